@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Tarvo and runs every test (QtTest programs on the offscreen platform, via CTest).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+build=${TARVO_BUILD_DIR:-build}
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

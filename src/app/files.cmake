@@ -1,0 +1,11 @@
+# Executables: tarvo-code (command-line front, core only) and tarvo (the program).
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/app/tarvo_code_main.cpp)
+  add_executable(tarvo-code ${CMAKE_CURRENT_SOURCE_DIR}/app/tarvo_code_main.cpp)
+  target_link_libraries(tarvo-code PRIVATE tarvo_core)
+  install(TARGETS tarvo-code RUNTIME DESTINATION bin)
+endif()
+if(TARGET tarvo_ui AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/app/tarvo_main.cpp)
+  add_executable(tarvo ${CMAKE_CURRENT_SOURCE_DIR}/app/tarvo_main.cpp)
+  target_link_libraries(tarvo PRIVATE tarvo_ui)
+  install(TARGETS tarvo RUNTIME DESTINATION bin)
+endif()

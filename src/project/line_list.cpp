@@ -1,0 +1,7 @@
+#include "project/line_list.h"
+
+namespace tarvo {
+
+LineList::LineList() { m_lines.append(ListLine{}); }
+
+} // namespace tarvo

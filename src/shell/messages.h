@@ -1,0 +1,23 @@
+// The one way the core and the windows talk to the user: a modal message with a
+// text, a title, an icon and buttons. The windows answer it with a real message
+// box, the command-line front writes it to standard error, tests record it and
+// give a prepared answer.
+#pragma once
+
+#include <QString>
+
+namespace tarvo {
+
+enum class MsgIcon { None, Exclamation, Information };
+enum class MsgButtons { Ok, YesNo };
+enum class MsgAnswer { Ok, Yes, No };
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // Shows the message and waits for the user's answer.
+    virtual MsgAnswer show(const QString &text, const QString &title, MsgIcon icon,
+                           MsgButtons buttons) = 0;
+};
+
+} // namespace tarvo
