@@ -18,6 +18,11 @@ constexpr int kListLineOverlap = 15;
 constexpr int kListNarrowWidth = 5340;    // a line appended while the list overflows
 constexpr int kListMaxLines = 32768;      // lastLine is a 16-bit number
 
+// Colours of the selection highlight (0x00BBGGRR).
+constexpr quint32 kYellow = 0x00FFFF;  // the usual highlight
+constexpr quint32 kCyan = 0xFFFF00;    // highlight when the background is yellow and the text too
+constexpr quint32 kMagenta = 0xFF00FF; // highlight when only the background is yellow
+
 struct ListLine {
     QString text;
     quint32 background = 0xFFFFFF;
@@ -85,7 +90,21 @@ public:
     // Gives every line this background (a colour change clears the highlight).
     void setAllBackgrounds(quint32 color);
 
+    // Appends line i > 0 as Open does, with the last line index the file gives
+    // (the scroll bar's maximum is set from it while the list overflows).
+    // Returns false, changing nothing, when the list is full.
+    bool appendLoaded(const QString &text, quint32 backgroundColor, int fontSize,
+                      int finalLastLine);
+
+    // Gives every line this width.
+    void setAllWidths(int width);
+
+    // Reserves room for this many lines (a fill of known size).
+    void reserve(int lines);
+
 private:
+    void appendLine(const QString &text, quint32 backgroundColor, int fontSize);
+
     QVector<ListLine> m_lines;
 };
 
