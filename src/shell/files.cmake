@@ -1,6 +1,7 @@
 # Files of this subsystem (see src/CMakeLists.txt).
 list(APPEND TARVO_CORE_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/shell/seams.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/shell/user_files.cpp
 )
 list(APPEND TARVO_UI_SOURCES
 )

@@ -4,6 +4,8 @@
 // to the desktop's own bus.
 #include "preview/dde_conversation.h"
 #include "preview/dde_show_file.h"
+#include "preview/preview.h"
+#include "shell_doubles.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <memory>
 
 using namespace tarvo;
+using namespace tarvo::testing;
 
 namespace {
 
@@ -213,6 +216,58 @@ private slots:
         QVERIFY(!DdeShowFile(QStringLiteral("Gone"), QStringLiteral("/two.htm"), false));
         QVERIFY(!ddeLink().conversation.isOpen());
         QCOMPARE(ddeLink().text, QString());
+    }
+
+    // Preview with a browser that answers: the page is shown through the
+    // conversations and the browser program is not started.
+    void previewAnsweredByRunningBrowser()
+    {
+        PeerProcess peer(QStringLiteral("Browse"), m_log);
+        QVERIFY(peer.ready());
+        PreviewRequest r;
+        r.pageText = QStringLiteral("<applet>");
+        r.pagePath = m_dir.filePath(QStringLiteral("my pages/HTMLFile.HTM"));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("my pages")));
+        r.browserFile = QStringLiteral("/opt/web/Browse.bin");
+        r.serviceName = QStringLiteral("Browse");
+        RecordingMessages messages;
+        RecordingProcesses processes;
+        QCOMPARE(runPreview(r, messages, processes, {}), PreviewOutcome::ShownByBrowser);
+        QVERIFY(processes.programs.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
+        const QStringList log = readLog(m_log);
+        QCOMPARE(log.size(), 4);
+        QCOMPARE(log.at(1), tab({"Request", "WWW_ShowFile", r.pagePath + ",text/html,-1,"}));
+        QCOMPARE(log.at(3), tab({"Request", "WWW_Activate", "65,0"}));
+    }
+
+    // An empty reply while failures are trapped: the failure reaches the
+    // preview, which starts the browser program as well.
+    void previewTrappedEmptyReplyStartsBrowser_data()
+    {
+        QTest::addColumn<bool>("trapErrors");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("not trapped") << false << false;
+        QTest::newRow("trapped") << true << true;
+    }
+    void previewTrappedEmptyReplyStartsBrowser()
+    {
+        QFETCH(bool, trapErrors);
+        QFETCH(bool, started);
+        PeerProcess peer(QStringLiteral("Browse"), m_log, {QStringLiteral("--reply"), QString()});
+        QVERIFY(peer.ready());
+        PreviewRequest r;
+        r.pageText = QStringLiteral("<applet>");
+        r.pagePath = m_dir.filePath(QStringLiteral("HTMLFile.HTM"));
+        r.browserFile = QStringLiteral("/opt/web/Browse.bin");
+        r.serviceName = QStringLiteral("Browse");
+        r.trapErrors = trapErrors;
+        RecordingMessages messages;
+        RecordingProcesses processes;
+        QCOMPARE(runPreview(r, messages, processes, {}),
+                 started ? PreviewOutcome::BrowserStarted : PreviewOutcome::ShownByBrowser);
+        QCOMPARE(processes.programs, started ? QStringList{r.browserFile} : QStringList());
+        QCOMPARE(readLog(m_log).size(), started ? 2 : 4);
     }
 
 private:

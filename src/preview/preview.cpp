@@ -1,0 +1,90 @@
+#include "preview/preview.h"
+
+#include <QSaveFile>
+#include <QStringEncoder>
+
+namespace tarvo {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kLfCr = QStringLiteral("\n\r");
+} // namespace
+
+QString noBrowserText()
+{
+    return QStringLiteral("You must choose a Browser before Applet can be previewed") + kCrLf
+           + QStringLiteral("Click on OPTIONS to select Browser");
+}
+
+QString noBrowserTitle() { return QStringLiteral("WARNING Browser has not been selected"); }
+
+QString browserErrorText()
+{
+    return QStringLiteral("An Error occured While trying to load the browser you have specified")
+           + kLfCr
+           + QStringLiteral("Click the OPTIONS button to check that the Browser name and path are correct")
+           + kLfCr + QStringLiteral("or choose another browser");
+}
+
+QString browserErrorTitle() { return QStringLiteral("WARNING Browser Error"); }
+
+QString pageNotWrittenText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The preview page could not be written:") + kCrLf + path + kCrLf + reason;
+}
+
+bool writePreviewPage(const QString &path, const QString &text, QString *error)
+{
+    QStringEncoder encoder("windows-1252");
+    const QByteArray bytes = encoder.encode(text + kCrLf);
+    QSaveFile file(path);
+    // The old page is replaced only when every byte of the new one is written.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+PreviewOutcome runPreview(const PreviewRequest &request, MessageSink &messages,
+                          ProcessSeam &processes, const std::function<void()> &openOptions,
+                          DdeLink &link)
+{
+    QString error;
+    if (!writePreviewPage(request.pagePath, request.pageText, &error)) {
+        messages.show(pageNotWrittenText(request.pagePath, error), QStringLiteral("Tarvo 1.4"),
+                      MsgIcon::Exclamation, MsgButtons::Ok);
+        return PreviewOutcome::PageNotWritten;
+    }
+
+    // Only leading blanks are ignored, and only for this test.
+    int first = 0;
+    while (first < request.browserFile.size() && request.browserFile.at(first) == QLatin1Char(' '))
+        ++first;
+    if (first == request.browserFile.size()) {
+        messages.show(noBrowserText(), noBrowserTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
+        if (openOptions)
+            openOptions();
+        return PreviewOutcome::NoBrowser;
+    }
+
+    bool shown = false;
+    try {
+        shown = DdeShowFile(request.serviceName, request.pagePath, request.trapErrors, link);
+    } catch (const DdeFailure &) {
+        shown = false; // the failure passed to us: the browser is started as well
+    }
+    if (shown)
+        return PreviewOutcome::ShownByBrowser;
+
+    if (!processes.startDetached(request.browserFile, QStringList{request.pagePath}, &error)) {
+        messages.show(browserErrorText(), browserErrorTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
+        return PreviewOutcome::BrowserNotStarted;
+    }
+    return PreviewOutcome::BrowserStarted;
+}
+
+} // namespace tarvo

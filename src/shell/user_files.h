@@ -1,0 +1,30 @@
+// Where the files that live beside the program go: the settings file
+// (tarvo.ini) and the preview page (HTMLFile.HTM) belong in the program
+// folder. When that folder cannot be written (an installed copy), they go to
+// the user's configuration folder and cache folder instead, and are read from
+// there as well, so reading and writing always use the same file.
+#pragma once
+
+#include <QStandardPaths>
+#include <QString>
+
+namespace tarvo {
+
+inline constexpr char kSettingsFileName[] = "tarvo.ini";
+inline constexpr char kPreviewFileName[] = "HTMLFile.HTM";
+
+// True when `fileName` can be written in `folder`: the file exists and opens
+// for writing, or it does not exist and a file can be created in the folder.
+// Nothing is changed on disk.
+bool canWriteInFolder(const QString &folder, const QString &fileName);
+
+// `folder`/`fileName` when it can be written there; otherwise the file of that
+// name in the user's `fallback` location (the folder is created when missing).
+QString fileBesideProgram(const QString &folder, const QString &fileName,
+                          QStandardPaths::StandardLocation fallback);
+
+// The settings file and the preview page for a program folder.
+QString settingsFilePath(const QString &programFolder);
+QString previewPagePath(const QString &programFolder);
+
+} // namespace tarvo
