@@ -1,0 +1,20 @@
+// The text the compile dialog copies and the preview shows: the bare tag, or a
+// small page around it when "HTML Code" is chosen.
+#pragma once
+
+#include "shell/messages.h"
+
+#include <QString>
+
+namespace tarvo {
+
+struct SettingsRecord;
+
+// The page around a tag: <HTML>, the head line, <BODY>, the tag, </BODY>,
+// </HTML>; CR LF between the lines, none after the last.
+QString wrapInPage(const QString &tag);
+
+// CreateApplet's tag, wrapped in the page when record.htmlSelected is set.
+QString CreateHtmlCode(SettingsRecord &record, MessageSink &messages);
+
+} // namespace tarvo

@@ -1,0 +1,96 @@
+#include "generator/tag_builder.h"
+
+#include "editor/effect_catalogue.h"
+#include "editor/numeric_check.h"
+#include "editor/settings_record.h"
+#include "generator/value_format.h"
+
+namespace tarvo {
+
+namespace {
+const QLatin1String kCrLf("\r\n");
+
+// A number of the opening tag: as it stands when numeric, else empty.
+QString tagNumber(const QString &text) { return isNumeric(text) ? text : QString(); }
+} // namespace
+
+QString paramLine(const QString &name, const QString &value)
+{
+    return QLatin1String("<param name=\"") + name + QLatin1String("\" value=\"") + value
+        + QLatin1String("\">") + kCrLf;
+}
+
+QString CreateApplet(SettingsRecord &record, MessageSink &messages)
+{
+    const QString caption = record.currentCaption();
+    const int ei = effectIndex(caption);
+
+    // Effect block.
+    QString classBase;
+    QString effectBlock;
+    if (ei >= 0) {
+        const Effect &e = effects()[ei];
+        classBase = QString::fromLatin1(e.classBase);
+        const QString display = record.speedDisplay.value(ei);
+        const QString speed = caption == QLatin1String("Serpent") ? serpentSpeedValue(display)
+                                                                  : htmlEscape(display);
+        effectBlock += paramLine(QStringLiteral("speed"), speed);
+        for (int f : e.tagFields)
+            effectBlock += paramLine(QString::fromLatin1(effectFields()[f].param),
+                                     htmlEscape(record.fieldText.value(f)));
+        if (e.fixedLine == FixedLine::Popcorn)
+            effectBlock += record.hopscotchRandomYes
+                ? QLatin1String("<param name=\"popcorn\" value=\"yes\">\r\n")
+                : QLatin1String("<param name=\"popcorn\" value=\"no\">\r\n");
+        else if (e.fixedLine == FixedLine::Center)
+            effectBlock += QLatin1String("<param name=\"center\" value=true>\r\n");
+    }
+
+    // Opening tag; applet fields are width, height, horizontal (hspace), vertical (vspace).
+    QString tag;
+    tag += QLatin1String("<applet") + kCrLf;
+    tag += QLatin1String(" code= ") + classBase + QLatin1String(".class") + kCrLf;
+    tag += QLatin1String(" width=") + tagNumber(record.appletText.value(0)) + QLatin1String(" height=")
+        + tagNumber(record.appletText.value(1)) + kCrLf;
+    tag += QLatin1String(" align = ") + GetAlignment(record) + kCrLf;
+    tag += QLatin1String(" vspace = ") + tagNumber(record.appletText.value(3))
+        + QLatin1String(" hspace = ") + tagNumber(record.appletText.value(2)) + kCrLf;
+    tag += QLatin1String(">") + kCrLf;
+
+    // Text block.
+    QString textBlock;
+    if (isListCaption(caption)) {
+        textBlock = GetMultiText(record.list);
+    } else {
+        if (record.stringCenterText.isEmpty())
+            record.stringCenterText = QString::fromLatin1(kDefaultText);
+        textBlock = paramLine(QStringLiteral("text"), htmlEscape(record.stringCenterText));
+    }
+
+    // Appearance lines.
+    QString appearance;
+    appearance += paramLine(QStringLiteral("font"), GetFontType(record, messages));
+    appearance += paramLine(QStringLiteral("fontsize"), GetFontSize(record));
+    appearance += paramLine(QStringLiteral("style"), GetStyleType(record));
+    appearance += paramLine(QStringLiteral("color"), GetForeGroundColorValue(record.line0ForeColor));
+    appearance += paramLine(QStringLiteral("background"),
+                            GetBackGroundColorValue(record.multitextBackColor));
+
+    QString out;
+    out.reserve(tag.size() + effectBlock.size() + textBlock.size() + appearance.size() + 48);
+    const auto &pages = pageAlignOptions();
+    const bool wrapped = record.pageAlign >= 0 && record.pageAlign < int(pages.size());
+    if (wrapped)
+        out += QLatin1String("<P Align=\"") + QLatin1String(pages[record.pageAlign].paramWord)
+            + QLatin1String("\">");
+    out += tag;
+    out += effectBlock;
+    out += textBlock;
+    out += appearance;
+    out += QLatin1String("</applet>");
+    if (wrapped)
+        out += QLatin1String("</P>");
+    return out;
+}
+
+} // namespace tarvo

@@ -1,0 +1,27 @@
+// The APPLET tag for the effect of the selected tab.
+#pragma once
+
+#include "shell/messages.h"
+
+#include <QString>
+
+namespace tarvo {
+
+struct SettingsRecord;
+
+// Builds the complete tag from the record: the opening tag from the applet size
+// fields, the effect's PARAM lines, the text (or the list lines on Curtain and
+// Marquee), the appearance lines, and the paragraph wrapper of the page
+// alignment. Lines end with CR LF except the last. On a single-text tab an empty
+// text is first replaced in the record by "Brellow Software". "Font not
+// supported!" goes to `messages`; the tag is still complete.
+//
+// Every text copied into a PARAM value is HTML-escaped, and the four numbers of
+// the opening tag (width, height, vspace, hspace) are written as they stand when
+// they are numeric (isNumeric) and as empty text otherwise.
+QString CreateApplet(SettingsRecord &record, MessageSink &messages);
+
+// One PARAM line: <param name="NAME" value="VALUE"> + CR LF (value as given).
+QString paramLine(const QString &name, const QString &value);
+
+} // namespace tarvo

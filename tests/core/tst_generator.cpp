@@ -1,0 +1,485 @@
+#include "editor/effect_catalogue.h"
+#include "editor/numeric_check.h"
+#include "editor/settings_record.h"
+#include "editor/tab_selection.h"
+#include "generator/class_files.h"
+#include "generator/page_builder.h"
+#include "generator/tag_builder.h"
+#include "generator/value_format.h"
+#include "recording_sink.h"
+
+#include <QtTest>
+
+using namespace tarvo;
+
+namespace {
+QString crlf(const QStringList &lines) { return lines.join(QStringLiteral("\r\n")); }
+
+// The settings of the worked example: Ricochet, Hello in Arial 24, bold, red on
+// white, 600 x 100, Top, vspace 20, hspace 10, centred on the page.
+SettingsRecord workedExample()
+{
+    SettingsRecord r;
+    selectTab(r, effectIndex("Ricochet"));
+    r.speedDisplay[0] = "500";
+    r.stringCenterText = "Hello";
+    r.sampleFontName = "Arial";
+    r.fontSizeBox = "24";
+    r.boldState = 1;
+    r.italicState = 2;
+    r.line0ForeColor = 255;
+    r.multitextBackColor = 0xFFFFFF;
+    r.pageAlign = 1;
+    r.lineAlign = 2;
+    return r;
+}
+
+const QStringList kWorkedTag = {
+    "<P Align=\"center\"><applet",
+    " code= ricochet.class",
+    " width=600 height=100",
+    " align = Top",
+    " vspace = 20 hspace = 10",
+    ">",
+    "<param name=\"speed\" value=\"500\">",
+    "<param name=\"startPosition\" value=\"20\">",
+    "<param name=\"horizontal\" value=\"5\">",
+    "<param name=\"vertical\" value=\"1\">",
+    "<param name=\"text\" value=\"Hello\">",
+    "<param name=\"font\" value=\"Helvetica\">",
+    "<param name=\"fontsize\" value=\" 24\">",
+    "<param name=\"style\" value=\"bold\">",
+    "<param name=\"color\" value=\"255,0,0\">",
+    "<param name=\"background\" value=\"255,255,255\">",
+    "</applet></P>",
+};
+
+// The lines between ">" and the text/list block: the effect's own lines.
+QString effectBlockOf(const QString &tag)
+{
+    const int start = tag.indexOf(QLatin1String(">\r\n")) + 3;
+    int end = tag.indexOf(QLatin1String("<param name=\"text\""));
+    if (end < 0)
+        end = tag.indexOf(QLatin1String("<param name=\"line1\""));
+    return tag.mid(start, end - start);
+}
+} // namespace
+
+class TestGenerator : public QObject {
+    Q_OBJECT
+private slots:
+    void workedTag()
+    {
+        SettingsRecord r = workedExample();
+        RecordingSink sink;
+        const QString tag = CreateApplet(r, sink);
+        QCOMPARE(tag.split("\r\n"), kWorkedTag);
+        QCOMPARE(tag, crlf(kWorkedTag));
+        QVERIFY(sink.messages.isEmpty());
+    }
+
+    void workedPage()
+    {
+        SettingsRecord r = workedExample();
+        r.htmlSelected = true;
+        RecordingSink sink;
+        QStringList expected = {"<HTML>", "<HEAD><TITLE>Title</TITLE></HEAD>", "<BODY>"};
+        expected += kWorkedTag;
+        expected += QStringList{"</BODY>", "</HTML>"};
+        QCOMPARE(expected.size(), 22);
+        QCOMPARE(CreateHtmlCode(r, sink), crlf(expected));
+    }
+
+    void bareTagUntilHtmlChosen()
+    {
+        SettingsRecord a = workedExample();
+        SettingsRecord b = workedExample();
+        RecordingSink sink;
+        QCOMPARE(CreateHtmlCode(a, sink), CreateApplet(b, sink));
+    }
+
+    void startupZoomTag()
+    {
+        SettingsRecord r;
+        RecordingSink sink;
+        const QString tag = CreateApplet(r, sink);
+        QCOMPARE(tag, crlf({
+            "<P Align=\"left\"><applet",
+            " code= zoom.class",
+            " width=600 height=100",
+            " align = Top",
+            " vspace = 20 hspace = 10",
+            ">",
+            "<param name=\"speed\" value=\"500\">",
+            "<param name=\"sizeChange\" value=\"2\">",
+            "<param name=\"FocalSize\" value=\"10\">",
+            "<param name=\"text\" value=\"Enter Text Here\">",
+            "<param name=\"font\" value=\"TimesRoman\">",
+            "<param name=\"fontsize\" value=\" 20\">",
+            "<param name=\"style\" value=\"normal\">",
+            "<param name=\"color\" value=\"64,64,64\">",
+            "<param name=\"background\" value=\"255,255,255\">",
+            "</applet></P>",
+        }));
+    }
+
+    void effectBlocks_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("block");
+        auto p = [](const char *n, const char *v) {
+            return QStringLiteral("<param name=\"%1\" value=\"%2\">\r\n").arg(n, v);
+        };
+        QTest::newRow("Ricochet") << "Ricochet"
+            << p("speed", "500") + p("startPosition", "20") + p("horizontal", "5") + p("vertical", "1");
+        QTest::newRow("Hopscotch") << "Hopscotch"
+            << p("speed", "500") + p("vertical", "10") + p("jumpstep", "20") + p("popcorn", "yes");
+        QTest::newRow("Zoom") << "Zoom" << p("speed", "500") + p("sizeChange", "2") + p("FocalSize", "10");
+        QTest::newRow("Slither") << "Slither" << p("speed", "500") + p("horizontal", "10") + p("vertical", "2");
+        QTest::newRow("Serpent") << "Serpent" << p("speed", " 26") + p("vertical", "2");
+        QTest::newRow("Ripple") << "Ripple" << p("speed", "500") + p("vertical", "5") + p("jumpheight", "10");
+        QTest::newRow("Curtain") << "Curtain"
+            << p("speed", "500") + p("vertical", "5") + "<param name=\"center\" value=true>\r\n";
+        QTest::newRow("Wanderer") << "Wanderer" << p("speed", "250");
+        QTest::newRow("Marquee") << "Marquee" << p("speed", "500") + p("horizontal", "10");
+        QTest::newRow("Scatter") << "Scatter" << p("speed", "500") + p("scatterDist", "10");
+        QTest::newRow("Undulate") << "Undulate" << p("speed", "500") + p("jumpheight", "21") + p("vertical", "7");
+        QTest::newRow("Morph") << "Morph" << p("speed", "500") + p("horizontal", "30");
+    }
+    void effectBlocks()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, block);
+        SettingsRecord r;
+        selectTab(r, effectIndex(caption));
+        RecordingSink sink;
+        const QString tag = CreateApplet(r, sink);
+        QCOMPARE(effectBlockOf(tag), block);
+        QVERIFY(tag.contains(" code= " + caption.toLower() + ".class\r\n"));
+    }
+
+    void popcornNo()
+    {
+        SettingsRecord r;
+        selectTab(r, effectIndex("Hopscotch"));
+        r.hopscotchRandomYes = false;
+        RecordingSink sink;
+        QVERIFY(CreateApplet(r, sink).contains("<param name=\"jumpstep\" value=\"20\">\r\n"
+                                               "<param name=\"popcorn\" value=\"no\">\r\n<param name=\"text\""));
+    }
+
+    void serpentSpeed_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("slider right") << "0" << " 51";
+        QTest::newRow("start") << "25" << " 26";
+        QTest::newRow("slider left") << "50" << " 1";
+        QTest::newRow("empty counts as 0") << "" << " 51";
+        QTest::newRow("not a number") << "abc" << " 51";
+        QTest::newRow("leading number") << "30x" << " 21";
+        QTest::newRow("half to even down") << "24.5" << " 26";
+        QTest::newRow("half to even up") << "25.5" << " 26";
+        QTest::newRow("beyond the slider") << "60" << "-9";
+    }
+    void serpentSpeed()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, value);
+        SettingsRecord r;
+        const int i = effectIndex("Serpent");
+        selectTab(r, i);
+        r.speedDisplay[i] = display;
+        RecordingSink sink;
+        QVERIFY(CreateApplet(r, sink).contains("<param name=\"speed\" value=\"" + value + "\">\r\n"));
+    }
+
+    void defaultText_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("textAfter");
+        QTest::addColumn<bool>("textLine");
+        QTest::newRow("single-text tab fills the box") << "Ricochet" << "Brellow Software" << true;
+        QTest::newRow("Curtain leaves it empty") << "Curtain" << "" << false;
+        QTest::newRow("Marquee leaves it empty") << "Marquee" << "" << false;
+    }
+    void defaultText()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, textAfter);
+        QFETCH(bool, textLine);
+        SettingsRecord r;
+        selectTab(r, effectIndex(caption));
+        r.stringCenterText.clear();
+        RecordingSink sink;
+        const QString tag = CreateApplet(r, sink);
+        QCOMPARE(r.stringCenterText, textAfter);
+        QCOMPARE(tag.contains("<param name=\"text\" value=\"Brellow Software\">\r\n"), textLine);
+        QCOMPARE(tag.contains("<param name=\"text\""), textLine);
+    }
+
+    void listLines()
+    {
+        SettingsRecord r;
+        selectTab(r, effectIndex("Marquee"));
+        for (const char *t : {"Welcome", "to", "my page"})
+            r.list.add(t, 0xFFFFFF, 10);
+        RecordingSink sink;
+        const QString tag = CreateApplet(r, sink);
+        QVERIFY(tag.contains("<param name=\"horizontal\" value=\"10\">\r\n"
+                             "<param name=\"line1\" value=\"Welcome\">\r\n"
+                             "<param name=\"line2\" value=\"to\">\r\n"
+                             "<param name=\"line3\" value=\"my page\">\r\n"
+                             "<param name=\"font\""));
+    }
+
+    void multiText_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty list gives line1") << QStringList{} << "<param name=\"line1\" value=\"\">\r\n";
+        QStringList ten;
+        for (int i = 1; i <= 10; ++i)
+            ten << QString::number(i);
+        QTest::newRow("tenth line") << ten << QString();
+        QTest::newRow("escaped line") << QStringList{"a<b>&\"c\""}
+                                      << "<param name=\"line1\" value=\"a&lt;b&gt;&amp;&quot;c&quot;\">\r\n";
+    }
+    void multiText()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, expected);
+        LineList l;
+        for (const QString &t : lines)
+            l.add(t, 0xFFFFFF, 10);
+        const QString out = GetMultiText(l);
+        if (!expected.isEmpty())
+            QCOMPARE(out, expected);
+        else
+            QVERIFY(out.endsWith("<param name=\"line9\" value=\"9\">\r\n<param name=\"line10\" value=\"10\">\r\n"));
+    }
+
+    void wrapperAndAlignment_data()
+    {
+        QTest::addColumn<int>("pageAlign");
+        QTest::addColumn<int>("lineAlign");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("alignLine");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("left, Left") << 0 << 0 << "<P Align=\"left\"><applet" << " align = Left" << "</applet></P>";
+        QTest::newRow("right, Right") << 2 << 1 << "<P Align=\"right\"><applet" << " align = Right" << "</applet></P>";
+        QTest::newRow("none, texttop") << -1 << 3 << "<applet" << " align = texttop" << "</applet>";
+        QTest::newRow("Middle") << 0 << 4 << "<P Align=\"left\"><applet" << " align = Middle" << "</applet></P>";
+        QTest::newRow("AbsMiddle") << 0 << 5 << "<P Align=\"left\"><applet" << " align = AbsMiddle" << "</applet></P>";
+        QTest::newRow("BaseLine") << 0 << 6 << "<P Align=\"left\"><applet" << " align = BaseLine" << "</applet></P>";
+        QTest::newRow("Bottom") << 0 << 7 << "<P Align=\"left\"><applet" << " align = Bottom" << "</applet></P>";
+        QTest::newRow("AbsBottom") << 0 << 8 << "<P Align=\"left\"><applet" << " align = AbsBottom" << "</applet></P>";
+        QTest::newRow("no line option") << 1 << -1 << "<P Align=\"center\"><applet" << " align = " << "</applet></P>";
+    }
+    void wrapperAndAlignment()
+    {
+        QFETCH(int, pageAlign);
+        QFETCH(int, lineAlign);
+        QFETCH(QString, first);
+        QFETCH(QString, alignLine);
+        QFETCH(QString, last);
+        SettingsRecord r;
+        r.pageAlign = pageAlign;
+        r.lineAlign = lineAlign;
+        RecordingSink sink;
+        const QStringList lines = CreateApplet(r, sink).split("\r\n");
+        QCOMPARE(lines.first(), first);
+        QCOMPARE(lines.at(3), alignLine);
+        QCOMPARE(lines.last(), last);
+    }
+
+    // Texts copied into values are escaped; the four numbers of the opening tag
+    // are written as they stand only when numeric.
+    void markupCannotGetIn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("textLine");
+        QTest::addColumn<QString>("sizeLine");
+        QTest::addColumn<QString>("fieldLine");
+        QTest::newRow("plain values unchanged") << "Hello" << "600" << "2"
+            << "<param name=\"text\" value=\"Hello\">" << " width=600 height=100"
+            << "<param name=\"sizeChange\" value=\"2\">";
+        QTest::newRow("quote and ampersand") << "Say \"hi\" & go" << " 600 " << "2"
+            << "<param name=\"text\" value=\"Say &quot;hi&quot; &amp; go\">" << " width= 600  height=100"
+            << "<param name=\"sizeChange\" value=\"2\">";
+        QTest::newRow("tags") << "<script>x</script>" << "-5" << "\"><script>"
+            << "<param name=\"text\" value=\"&lt;script&gt;x&lt;/script&gt;\">" << " width=-5 height=100"
+            << "<param name=\"sizeChange\" value=\"&quot;&gt;&lt;script&gt;\">";
+        QTest::newRow("attribute in the width") << "x" << "600 onload=alert(1)" << "2"
+            << "<param name=\"text\" value=\"x\">" << " width= height=100"
+            << "<param name=\"sizeChange\" value=\"2\">";
+        QTest::newRow("empty width") << "x" << "" << "2"
+            << "<param name=\"text\" value=\"x\">" << " width= height=100"
+            << "<param name=\"sizeChange\" value=\"2\">";
+        QTest::newRow("entity already written") << "&amp;" << "600" << "2"
+            << "<param name=\"text\" value=\"&amp;amp;\">" << " width=600 height=100"
+            << "<param name=\"sizeChange\" value=\"2\">";
+    }
+    void markupCannotGetIn()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, width);
+        QFETCH(QString, field);
+        QFETCH(QString, textLine);
+        QFETCH(QString, sizeLine);
+        QFETCH(QString, fieldLine);
+        SettingsRecord r;
+        r.stringCenterText = text;
+        r.appletText[0] = width;
+        r.fieldText[fieldIndex("txtSizechangeZoom")] = field;
+        RecordingSink sink;
+        const QStringList lines = CreateApplet(r, sink).split("\r\n");
+        QVERIFY2(lines.contains(textLine), qPrintable(lines.join('\n')));
+        QCOMPARE(lines.at(2), sizeLine);
+        QVERIFY(lines.contains(fieldLine));
+    }
+
+    void otherTagNumbersChecked()
+    {
+        SettingsRecord r;
+        r.appletText = {"600", "1\"00", "<10>", "20 "};
+        RecordingSink sink;
+        const QStringList lines = CreateApplet(r, sink).split("\r\n");
+        QCOMPARE(lines.at(2), QString(" width=600 height="));
+        QCOMPARE(lines.at(4), QString(" vspace = 20  hspace = "));
+    }
+
+    void unsupportedFont_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("Arial") << "Arial" << "Helvetica";
+        QTest::newRow("Times New Roman") << "Times New Roman" << "TimesRoman";
+        QTest::newRow("Courier New") << "Courier New" << "Courier";
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Dialog";
+        QTest::newRow("Arial Black") << "Arial Black" << "";
+        QTest::newRow("lower case") << "arial" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void unsupportedFont()
+    {
+        QFETCH(QString, font);
+        QFETCH(QString, value);
+        SettingsRecord r;
+        r.sampleFontName = font;
+        RecordingSink sink;
+        const QString tag = CreateApplet(r, sink);
+        QVERIFY(tag.contains("<param name=\"font\" value=\"" + value + "\">\r\n"));
+        QVERIFY(tag.endsWith("</applet></P>"));
+        if (value.isEmpty()) {
+            QCOMPARE(sink.messages.size(), 1);
+            QCOMPARE(sink.messages[0].text, QString("Font not supported!"));
+            QCOMPARE(sink.messages[0].title, QString("Tarvo 1.4"));
+            QCOMPARE(sink.messages[0].icon, MsgIcon::None);
+            QCOMPARE(sink.messages[0].buttons, MsgButtons::Ok);
+        } else {
+            QVERIFY(sink.messages.isEmpty());
+        }
+    }
+
+    void fontSize_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("12") << "12" << " 12";
+        QTest::newRow("8") << "8" << " 8";
+        QTest::newRow("blanks around") << " 36 " << " 36";
+        QTest::newRow("negative") << "-4" << "-4";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("not a number") << "big" << "";
+        QTest::newRow("fraction") << "10.5" << " 10.5";
+    }
+    void fontSize()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QCOMPARE(GetFontSize(box), value);
+    }
+
+    void style_data()
+    {
+        QTest::addColumn<int>("bold");
+        QTest::addColumn<int>("italic");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("start-up") << 0 << 0 << "normal";
+        QTest::newRow("bold") << 1 << 0 << "bold";
+        QTest::newRow("italic after bold off") << 2 << 1 << "italic";
+        QTest::newRow("both") << 1 << 1 << "bold+italic";
+        QTest::newRow("both off") << 2 << 2 << "normal";
+    }
+    void style()
+    {
+        QFETCH(int, bold);
+        QFETCH(int, italic);
+        QFETCH(QString, word);
+        QCOMPARE(GetStyleType(bold, italic), word);
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<quint32>("colour");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("black") << quint32(0) << "0,0,0";
+        QTest::newRow("dark grey") << quint32(4210752) << "64,64,64";
+        QTest::newRow("grey") << quint32(8421504) << "128,128,128";
+        QTest::newRow("white") << quint32(16777215) << "255,255,255";
+        QTest::newRow("red") << quint32(255) << "255,0,0";
+        QTest::newRow("green") << quint32(65280) << "0,255,0";
+        QTest::newRow("blue") << quint32(0xFF0000) << "0,0,255";
+        QTest::newRow("mixed") << quint32(0x0A1408) << "8,20,10";
+    }
+    void colours()
+    {
+        QFETCH(quint32, colour);
+        QFETCH(QString, value);
+        QCOMPARE(GetForeGroundColorValue(colour), value);
+        QCOMPARE(GetBackGroundColorValue(colour), value);
+    }
+
+    void classFileMessageLayout()
+    {
+        const QString eleven(11, ' ');
+        QCOMPARE(classFileMessage("Ricochet"),
+                 QString("The following files need to be copied to the same directory as the HTML file\r\n"
+                         "(Make sure the .class files are copied EXACTLY as they're shown below) :-\r\n\n"
+                         + eleven + "ricochet.class\r\n"
+                         "\n" + eleven + "paintPot.class\r\n"
+                         "\n" + eleven + "typeFace.class\r\n"
+                         "\n" + eleven + "stamp.class\r\n\n"
+                         "The Tarvo code has been copied to the Clipboard.\r\n"
+                         "Open your HTML editor, then use the paste function in the File\r\n"
+                         "menu to insert the Tarvo code into your HTML document."));
+        // An unknown caption lists the support files only.
+        QVERIFY(classFileMessage("Nothing").contains(":-\r\n\n\n" + eleven + "paintPot.class\r\n"));
+    }
+
+    void classFilesOfEveryEffect()
+    {
+        for (const Effect &e : effects()) {
+            const QStringList files = classFilesFor(e.caption);
+            QCOMPARE(files, (QStringList{QString(e.classBase) + ".class", "paintPot.class",
+                                         "typeFace.class", "stamp.class"}));
+            QVERIFY(classFileMessage(e.caption).contains(QString(11, ' ') + e.classBase + ".class\r\n"));
+        }
+    }
+
+    void unknownCaption()
+    {
+        SettingsRecord r;
+        r.currentTab = 40;
+        RecordingSink sink;
+        const QStringList lines = CreateApplet(r, sink).split("\r\n");
+        QCOMPARE(lines.at(1), QString(" code= .class"));
+        QCOMPARE(lines.at(6), QString("<param name=\"text\" value=\"Enter Text Here\">"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGenerator)
+#include "tst_generator.moc"
