@@ -7,9 +7,11 @@ namespace tarvo {
 namespace {
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-} // namespace
 
-bool isNumeric(const QString &text, double *value)
+// Reads a number (blanks, optional sign, digits with an optional decimal point)
+// from position 0. Gives the end of the number (the position of the first
+// character that cannot continue it) and its value; false when it has no digit.
+bool scanNumber(const QString &text, int &end, double &value)
 {
     int i = 0;
     const int n = int(text.size());
@@ -30,23 +32,35 @@ bool isNumeric(const QString &text, double *value)
             ++digits;
         }
     }
+    end = i;
     if (digits == 0)
         return false;
-    const int end = i;
+    QString core = text.mid(start, i - start);
+    if (core.startsWith(QLatin1Char('+')))
+        core.remove(0, 1);
+    if (core.endsWith(QLatin1Char('.')))
+        core.chop(1);
+    bool ok = false;
+    value = core.toDouble(&ok);
+    if (!ok)
+        value = 0.0;
+    return true;
+}
+} // namespace
+
+bool isNumeric(const QString &text, double *value)
+{
+    int i = 0;
+    double v = 0;
+    if (!scanNumber(text, i, v))
+        return false;
+    const int n = int(text.size());
     while (i < n && isBlank(text[i]))
         ++i;
     if (i != n)
         return false;
-    if (value) {
-        QString core = text.mid(start, end - start);
-        if (core.startsWith(QLatin1Char('+')))
-            core.remove(0, 1);
-        if (core.endsWith(QLatin1Char('.')))
-            core.chop(1);
-        bool ok = false;
-        const double v = core.toDouble(&ok);
-        *value = ok ? v : 0.0;
-    }
+    if (value)
+        *value = v;
     return true;
 }
 
@@ -89,35 +103,9 @@ QString signedNumberText(double n)
 
 double leadingNumber(const QString &text)
 {
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && isBlank(text[i]))
-        ++i;
-    const int start = i;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    int digits = 0;
-    while (i < n && isDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && isDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0;
-    QString core = text.mid(start, i - start);
-    if (core.startsWith(QLatin1Char('+')))
-        core.remove(0, 1);
-    if (core.endsWith(QLatin1Char('.')))
-        core.chop(1);
-    bool ok = false;
-    const double v = core.toDouble(&ok);
-    return ok ? v : 0.0;
+    int end = 0;
+    double v = 0;
+    return scanNumber(text, end, v) ? v : 0.0;
 }
 
 double roundHalfEven(double v)
