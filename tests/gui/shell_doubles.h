@@ -49,3 +49,45 @@ public:
 };
 
 } // namespace tarvo::testing
+
+namespace tarvo::testing {
+
+// Answers file dialogs from prepared answers: each run() or pickProgram()
+// takes the next answer (a file name, or a cancel when none is left or the
+// answer is null) and records what it was asked.
+class ScriptedFiles : public FileDialogSeam {
+public:
+    struct Call {
+        QString kind; // "open", "save" or "program"
+        QString filter, defaultSuffix, offeredName;
+    };
+    QList<Call> calls;
+    QStringList answers; // a null QString means cancel
+
+    bool run(Mode mode, const QString &filter, const QString &defaultSuffix,
+             QString &fileName) override
+    {
+        calls.append({mode == Mode::Open ? QStringLiteral("open") : QStringLiteral("save"), filter,
+                      defaultSuffix, fileName});
+        return answer(fileName);
+    }
+    bool pickProgram(QString &fileName) override
+    {
+        calls.append({QStringLiteral("program"), QString(), QString(), fileName});
+        return answer(fileName);
+    }
+
+private:
+    bool answer(QString &fileName)
+    {
+        if (answers.isEmpty())
+            return false;
+        const QString next = answers.takeFirst();
+        if (next.isNull())
+            return false;
+        fileName = next;
+        return true;
+    }
+};
+
+} // namespace tarvo::testing

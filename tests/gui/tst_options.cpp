@@ -1,0 +1,228 @@
+// The Options dialog driven as a user would: the browser picker, OK and
+// Cancel, the drive selector with a volume that cannot be read.
+#include "shell/folder_list.h"
+#include "shell/options_dialog.h"
+#include "shell_doubles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace tarvo;
+using namespace tarvo::testing;
+
+class TestOptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_messages = std::make_shared<RecordingMessages>();
+        m_files = std::make_shared<ScriptedFiles>();
+        seams().messages = m_messages;
+        seams().files = m_files;
+        m_ini.clear();
+        m_order.clear();
+        m_iniWrites = 0;
+        m_browserFile = QStringLiteral("/usr/bin/old-browser");
+        m_htmlFolder.clear();
+        m_volA.reset(new QTemporaryDir);
+        m_volB.reset(new QTemporaryDir);
+        QVERIFY(QDir(m_volA->path()).mkpath(QStringLiteral("pages/site")));
+        m_dialog.reset(new OptionsDialog(store(), nullptr,
+                                         {m_volA->path(), m_volB->path(),
+                                          QStringLiteral("/nonexistent-volume")}));
+        m_dialog->setBrowserText(m_browserFile);
+        m_dialog->setAnimationOn(true);
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    }
+    void cleanup() { m_dialog.reset(); }
+
+    void controls()
+    {
+        QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Options"));
+        QCOMPARE(child<QLabel>("Label4")->text(),
+                 QStringLiteral("This screen allows you to customise options. Turning off the Startup "
+                                "screen's animation will reduce the time it takes to load application . "
+                                "Selecting a default location for  HTML files will reduce the time taken "
+                                "to locate the files you are looking for. You need to select a browser in "
+                                "order to preview files from within application"));
+        QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("Your Default HTML File Location"));
+        QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("Startup Screen Animation"));
+        QCOMPARE(child<QLabel>("Label6")->text(), QStringLiteral("Please select your Browser"));
+        QCOMPARE(child<QRadioButton>("optOn")->text(), QStringLiteral("On"));
+        QCOMPARE(child<QRadioButton>("optOff")->text(), QStringLiteral("Off"));
+        QCOMPARE(child<QPushButton>("butOk")->text(), QStringLiteral("Ok"));
+        QCOMPARE(child<QPushButton>("butCancel")->text(), QStringLiteral("Cancel"));
+        QCOMPARE(child<QComboBox>("Drive1")->count(), 3);
+    }
+
+    // Picking a browser and cancelling: the next preview uses it, the file
+    // still holds the old one, the next opening shows the picked one.
+    void pickThenCancel()
+    {
+        m_files->answers = {QStringLiteral("/opt/new browser/web")};
+        QTest::mouseClick(child<QToolButton>("Picture6"), Qt::LeftButton);
+        QCOMPARE(m_files->calls.size(), 1);
+        QCOMPARE(m_files->calls.first().kind, QStringLiteral("program"));
+        QCOMPARE(m_files->calls.first().offeredName, QString());
+        QCOMPARE(child<QLineEdit>("txtBrowserFile")->text(), QStringLiteral("/opt/new browser/web"));
+        QCOMPARE(m_browserFile, QStringLiteral("/opt/new browser/web"));
+        QTest::mouseClick(child<QPushButton>("butCancel"), Qt::LeftButton);
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(m_iniWrites, 0);
+        m_dialog->show();
+        QCOMPARE(child<QLineEdit>("txtBrowserFile")->text(), QStringLiteral("/opt/new browser/web"));
+    }
+
+    // Typing and cancelling: BrowserFile stays, the text stays for next time.
+    void typeThenCancel()
+    {
+        QLineEdit *box = child<QLineEdit>("txtBrowserFile");
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("/usr/bin/typed"));
+        child<QRadioButton>("optOff")->click();
+        QTest::mouseClick(child<QPushButton>("butCancel"), Qt::LeftButton);
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(m_browserFile, QStringLiteral("/usr/bin/old-browser"));
+        QCOMPARE(m_iniWrites, 0);
+        QCOMPARE(box->text(), QStringLiteral("/usr/bin/typed"));
+        QVERIFY(child<QRadioButton>("optOff")->isChecked());
+    }
+
+    void cancelledPicker()
+    {
+        m_files->answers = {QString()};
+        QTest::mouseClick(child<QToolButton>("Picture6"), Qt::LeftButton);
+        QCOMPARE(m_files->calls.size(), 1);
+        QCOMPARE(child<QLineEdit>("txtBrowserFile")->text(), QStringLiteral("/usr/bin/old-browser"));
+        QCOMPARE(m_browserFile, QStringLiteral("/usr/bin/old-browser"));
+    }
+
+    // OK writes all three keys every time, in this order, and sets both settings.
+    void okWritesAllThree_data()
+    {
+        QTest::addColumn<QString>("browser");
+        QTest::addColumn<bool>("off");
+        QTest::newRow("unchanged") << "/usr/bin/old-browser" << false;
+        QTest::newRow("empty browser, animation off") << "" << true;
+    }
+    void okWritesAllThree()
+    {
+        QFETCH(QString, browser);
+        QFETCH(bool, off);
+        QLineEdit *box = child<QLineEdit>("txtBrowserFile");
+        if (box->text() != browser) {
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, browser);
+        }
+        if (off)
+            QTest::mouseClick(child<QRadioButton>("optOff"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>("butOk"), Qt::LeftButton);
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(m_iniWrites, 3);
+        QCOMPARE(m_order, (QStringList{"Browser/HTMLPath", "Browser/File", "SplashScreen/OnOffStatus"}));
+        QCOMPARE(m_ini.value(QStringLiteral("Browser/HTMLPath")), m_dialog->folderPath());
+        QCOMPARE(m_ini.value(QStringLiteral("Browser/File")), browser);
+        QCOMPARE(m_ini.value(QStringLiteral("SplashScreen/OnOffStatus")),
+                 off ? QStringLiteral("Off") : QStringLiteral("On"));
+        QCOMPARE(m_htmlFolder, m_dialog->folderPath());
+        QCOMPARE(m_browserFile, browser);
+    }
+
+    // A volume that cannot be read: the message once per selection, the
+    // selector stays on it, the folder list keeps its folder.
+    void unreadableVolume()
+    {
+        QComboBox *drive = child<QComboBox>("Drive1");
+        FolderList *dirs = child<FolderList>("DirPath");
+        drive->setCurrentIndex(0);
+        QCOMPARE(dirs->path(), m_volA->path());
+        QVERIFY(dirs->setPath(m_volA->path() + QStringLiteral("/pages/site")));
+        drive->setFocus();
+        QTest::keyClick(drive, Qt::Key_Down);
+        QCOMPARE(drive->currentIndex(), 1);
+        QCOMPARE(dirs->path(), m_volB->path());
+        QVERIFY(m_messages->shown.isEmpty());
+        QTest::keyClick(drive, Qt::Key_Down);
+        QCOMPARE(drive->currentIndex(), 2);
+        QCOMPARE(m_messages->shown.size(), 1);
+        const ShownMessage &m = m_messages->shown.first();
+        QCOMPARE(m.text, QStringLiteral("The drive you have chosen cannot be read. Check that drive is not empty."));
+        QCOMPARE(m.title, QStringLiteral("Tarvo 1.4"));
+        QCOMPARE(m.icon, MsgIcon::None);
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+        QCOMPARE(m_dialog->driveRoot(), QStringLiteral("/nonexistent-volume"));
+        QCOMPARE(dirs->path(), m_volB->path());
+    }
+
+    // Start-up's order: the folder first, then the drive of that folder; a
+    // folder on another volume is replaced by that volume's current folder.
+    void folderThenDrive()
+    {
+        const QString site = m_volA->path() + QStringLiteral("/pages/site");
+        child<QComboBox>("Drive1")->setCurrentIndex(0);
+        QVERIFY(m_dialog->setFolderPath(site));
+        m_dialog->setDrive(site);
+        QCOMPARE(m_dialog->folderPath(), site);
+        m_dialog->setDrive(m_volB->path());
+        QCOMPARE(m_dialog->driveRoot(), m_volB->path());
+        QCOMPARE(m_dialog->folderPath(), m_volB->path());
+        QVERIFY(!m_dialog->setFolderPath(QStringLiteral("/no/such/folder")));
+        QCOMPARE(m_dialog->folderPath(), m_volB->path());
+    }
+
+    // Activating a folder of the list makes it the current path.
+    void folderListNavigation()
+    {
+        FolderList *dirs = child<FolderList>("DirPath");
+        QVERIFY(dirs->setPath(m_volA->path()));
+        const QList<QListWidgetItem *> pages = dirs->findItems(QStringLiteral("pages"), Qt::MatchEndsWith);
+        QCOMPARE(pages.size(), 1);
+        dirs->setCurrentItem(pages.first());
+        dirs->setFocus();
+        QTest::keyClick(dirs, Qt::Key_Return);
+        QCOMPARE(dirs->path(), m_volA->path() + QStringLiteral("/pages"));
+    }
+
+private:
+    template <typename T> T *child(const char *name)
+    {
+        T *w = m_dialog->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    OptionsStore store()
+    {
+        OptionsStore s;
+        s.setIniValue = [this](const QString &section, const QString &key, const QString &value) {
+            ++m_iniWrites;
+            m_order.append(section + QLatin1Char('/') + key);
+            m_ini.insert(section + QLatin1Char('/') + key, value);
+        };
+        s.setHtmlFolder = [this](const QString &f) { m_htmlFolder = f; };
+        s.setBrowserFile = [this](const QString &f) { m_browserFile = f; };
+        return s;
+    }
+
+    std::shared_ptr<RecordingMessages> m_messages;
+    std::shared_ptr<ScriptedFiles> m_files;
+    std::unique_ptr<QTemporaryDir> m_volA, m_volB;
+    std::unique_ptr<OptionsDialog> m_dialog;
+    QMap<QString, QString> m_ini;
+    QStringList m_order;
+    int m_iniWrites = 0;
+    QString m_browserFile, m_htmlFolder;
+};
+
+QTEST_MAIN(TestOptions)
+#include "tst_options.moc"
