@@ -6,4 +6,5 @@ list(APPEND TARVO_CORE_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/generator/class_files.cpp
 )
 list(APPEND TARVO_UI_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/generator/compile_dialog.cpp
 )
