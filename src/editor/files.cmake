@@ -6,4 +6,12 @@ list(APPEND TARVO_CORE_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/editor/settings_record.cpp
 )
 list(APPEND TARVO_UI_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/main_form.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/main_form_commands.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/applet_size_dialog.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/artwork.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/effect_tabs.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/field_check.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/line_list_view.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/picture_button.cpp
 )
