@@ -1,0 +1,555 @@
+#include "editor/effect_catalogue.h"
+#include "editor/settings_record.h"
+#include "editor/tab_selection.h"
+#include "generator/value_format.h"
+#include "project/cp1252.h"
+#include "project/new_project.h"
+#include "project/project_file.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace tarvo;
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// New on the Ricochet tab, then Hello typed: the settings of the example file.
+SettingsRecord exampleSettings()
+{
+    SettingsRecord r;
+    selectTab(r, effectIndex("Ricochet"));
+    r = newProject(r);
+    r.stringCenterText = "Hello";
+    return r;
+}
+
+// Record texts of the example file, record 1 first.
+ProjectRecords exampleRecords()
+{
+    ProjectRecords recs = {
+        "Hello", " 16777215", " 0", "10", "20", "Times New Roman", "normal",
+        "20", "5", "1", " 25", "20", "10", "True", " 25", "2", "10", " 25",
+        "10", "2", " 25", "2", " 25", "10", "5", " 25", "5", " 25", " 25",
+        "10", " 25", "10", " 25", "21", "7", " 25", "30", " 25",
+        "600", "100", "10", "20", "Left", "Top", " 0", ""};
+    return recs;
+}
+
+QByteArray fileOf(const ProjectRecords &recs) { return encodeProject(recs).bytes; }
+
+// A settings record far from the defaults, with a list of `lines` lines.
+SettingsRecord busySettings(int lines)
+{
+    SettingsRecord r;
+    selectTab(r, effectIndex("Marquee"));
+    r.stringCenterText = "Caf\u00e9 \u20ac 5 & \"more\"";
+    r.sampleBackColor = r.backgroundColor = r.multitextBackColor = 0x336699;
+    r.sampleForeColor = r.line0ForeColor = r.textColor = 0x00FF00;
+    r.listFontSize = "14";
+    r.textFontSize = "36";
+    r.fontNameBox = r.sampleFontName = r.listFontName = "Courier New";
+    r.boldState = 1;
+    r.italicState = 1;
+    for (int i = 0; i < r.fieldText.size(); ++i)
+        r.fieldText[i] = QString::number(i * 3 + 1);
+    for (int i = 0; i < r.sliderValue.size(); ++i)
+        r.sliderValue[i] = i * 4;
+    r.hopscotchRandomYes = false;
+    r.appletText = {"400", "50", "7", "9"};
+    r.pageAlign = 2;
+    r.lineAlign = 8;
+    for (int i = 0; i < lines; ++i)
+        r.list.add(QStringLiteral("Line \u00e4 %1").arg(i), r.backgroundColor, 14);
+    return r;
+}
+} // namespace
+
+class TestProjectFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void exampleFile()
+    {
+        const QString file = path("example.tvp");
+        const SaveResult saved = saveProject(exampleSettings(), file);
+        QVERIFY2(saved.ok, qPrintable(saved.message.text));
+        const QByteArray b = readAll(file);
+        QCOMPARE(b.size(), 5888);
+        QCOMPARE(b.mid(0, 7), QByteArray::fromHex("050048656c6c6f"));
+        QCOMPARE(b.mid(128, 11), QByteArray::fromHex("0900203136373737323135"));
+        QCOMPARE(b.mid(5632, 4), QByteArray::fromHex("02002030"));
+        QCOMPARE(b.mid(5760, 2), QByteArray::fromHex("0000"));
+        QCOMPARE(b, fileOf(exampleRecords()));
+        // Padding is zero bytes.
+        QCOMPARE(b.mid(7, 121), QByteArray(121, '\0'));
+    }
+
+    void exampleWithThreeLines()
+    {
+        SettingsRecord r = exampleSettings();
+        for (const char *t : {"Welcome", "to", "my page"})
+            r.list.add(t, r.backgroundColor, 10);
+        const QString file = path("three.tvp");
+        QVERIFY(saveProject(r, file).ok);
+        ProjectRecords expected = exampleRecords();
+        expected[44] = " 2";
+        expected[45] = "Welcome";
+        expected << "to" << "my page";
+        const QByteArray b = readAll(file);
+        QCOMPARE(b.size(), 48 * 128);
+        QCOMPARE(b, fileOf(expected));
+        QCOMPARE(b.mid(5632, 4), QByteArray::fromHex("02002032"));
+    }
+
+    void saveOpenSaveGivesSameBytes_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty list") << 0;
+        QTest::newRow("one line") << 1;
+        QTest::newRow("ten lines") << 10;
+    }
+    void saveOpenSaveGivesSameBytes()
+    {
+        QFETCH(int, lines);
+        const SettingsRecord original = busySettings(lines);
+        const QString a = path("a.tvp"), b = path("b.tvp");
+        QVERIFY(saveProject(original, a).ok);
+        const OpenResult opened = openProject(SettingsRecord(), a);
+        QVERIFY2(opened.ok, qPrintable(opened.message.text));
+        QVERIFY(saveProject(opened.record, b).ok);
+        QCOMPARE(readAll(b), readAll(a));
+        QCOMPARE(projectRecords(opened.record), projectRecords(original));
+    }
+
+    void openRestoresTheEditor()
+    {
+        const QString file = path("busy.tvp");
+        QVERIFY(saveProject(busySettings(10), file).ok);
+        SettingsRecord start; // start-up state, Zoom tab
+        const OpenResult o = openProject(start, file);
+        QVERIFY(o.ok);
+        const SettingsRecord &r = o.record;
+        QCOMPARE(r.stringCenterText, QString("Caf\u00e9 \u20ac 5 & \"more\""));
+        QCOMPARE(r.backgroundColor, quint32(0x336699));
+        QCOMPARE(r.sampleBackColor, quint32(0x336699));
+        QCOMPARE(r.multitextBackColor, quint32(0x336699));
+        QCOMPARE(r.textColor, quint32(0x00FF00));
+        QCOMPARE(r.line0ForeColor, quint32(0x00FF00));
+        QCOMPARE(r.fontSizeBox, QString("36")); // Zoom is a single-text tab
+        QCOMPARE(r.sampleFontSize, 36);
+        QCOMPARE(r.fontNameBox, QString("Courier New"));
+        QCOMPARE(r.sampleFontName, QString("Courier New"));
+        QCOMPARE(r.listFontName, QString("Courier New"));
+        QCOMPARE(GetStyleType(r), QString("bold+italic"));
+        QCOMPARE(r.sliderValue[effectIndex("Serpent")], 16);
+        QCOMPARE(r.speedDisplay[effectIndex("Serpent")], QString("34"));
+        QCOMPARE(r.speedDisplay[effectIndex("Wanderer")], QString("220"));
+        QVERIFY(!r.hopscotchRandomYes);
+        QCOMPARE(r.appletText, (QVector<QString>{"400", "50", "7", "9"}));
+        QCOMPARE(r.pageAlign, 2);
+        QCOMPARE(r.lineAlign, 8);
+        QCOMPARE(r.currentTab, start.currentTab);
+        // The list: ten lines, scroll bar shown, lines 4 to 9 narrowed.
+        QCOMPARE(r.list.lastLine(), 9);
+        QVERIFY(r.list.scrollVisible);
+        QCOMPARE(r.list.scrollMax, 10);
+        QCOMPARE(r.list.listHeight, 285 + 9 * 222);
+        for (int i = 0; i <= 9; ++i) {
+            QCOMPARE(r.list.line(i).text, QStringLiteral("Line \u00e4 %1").arg(i));
+            QCOMPARE(r.list.line(i).width, i >= 4 ? 5340 : 5565);
+            QCOMPARE(r.list.line(i).background, quint32(0x336699));
+            QCOMPARE(r.list.line(i).fontSize, 14);
+            QCOMPARE(r.list.line(i).top, i * 207);
+        }
+    }
+
+    void openReplacesALongerList()
+    {
+        SettingsRecord before = busySettings(12);
+        const QString file = path("example.tvp");
+        QVERIFY(writeAll(file, fileOf(exampleRecords())));
+        const OpenResult o = openProject(before, file);
+        QVERIFY(o.ok);
+        QVERIFY(o.record.list.isEmpty());
+        QCOMPARE(o.record.list.listHeight, 285);
+        QVERIFY(!o.record.list.scrollVisible);
+        QCOMPARE(o.record.fontSizeBox, QString("10")); // Marquee shows the list size
+    }
+
+    // One record changed from the example file, and what Open makes of it.
+    void openRecordRules_data()
+    {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("style bold") << 7 << "bold" << "style" << "bold";
+        QTest::newRow("style italic") << 7 << "italic" << "style" << "italic";
+        QTest::newRow("style Bold changes nothing") << 7 << "Bold" << "style" << "bold+italic";
+        QTest::newRow("empty style changes nothing") << 7 << "" << "style" << "bold+italic";
+        QTest::newRow("random jump True") << 14 << "True" << "random" << "yes";
+        QTest::newRow("random jump true") << 14 << "true" << "random" << "no";
+        QTest::newRow("random jump empty") << 14 << "" << "random" << "no";
+        QTest::newRow("page Center") << 43 << "Center" << "page" << "1";
+        QTest::newRow("page center changes nothing") << 43 << "center" << "page" << "2";
+        QTest::newRow("line TextTop") << 44 << "TextTop" << "line" << "3";
+        QTest::newRow("line texttop changes nothing") << 44 << "texttop" << "line" << "8";
+        QTest::newRow("line empty changes nothing") << 44 << "" << "line" << "8";
+        QTest::newRow("speed 0") << 11 << " 0" << "ricochet speed" << "1000";
+        QTest::newRow("speed empty goes to 0") << 11 << "" << "ricochet speed" << "1000";
+        QTest::newRow("speed 50") << 11 << " 50" << "ricochet speed" << "0";
+        QTest::newRow("speed out of range keeps slider") << 11 << " 51" << "ricochet speed" << "1000";
+        QTest::newRow("Serpent speed 10") << 23 << " 10" << "serpent speed" << "40";
+        QTest::newRow("field as it stands") << 8 << " 7x" << "startpos" << " 7x";
+        QTest::newRow("font Arial") << 6 << "Arial" << "font" << "Arial|Arial";
+        QTest::newRow("empty font name") << 6 << "" << "font" << "|Courier New";
+        QTest::newRow("colour empty is black") << 2 << "" << "background" << "0";
+        QTest::newRow("colour no colour keeps") << 2 << " 99999999" << "background" << "3368601";
+        QTest::newRow("empty text size") << 5 << "" << "text size" << "|36";
+        QTest::newRow("last line without number") << 45 << "none" << "lines" << "0";
+    }
+    void openRecordRules()
+    {
+        QFETCH(int, record);
+        QFETCH(QString, text);
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        ProjectRecords recs = exampleRecords();
+        recs[record - 1] = text;
+        const QString file = path("rule.tvp");
+        QVERIFY(writeAll(file, fileOf(recs)));
+        // Start from settings that differ from the file, on the Ricochet tab.
+        SettingsRecord start = busySettings(0);
+        selectTab(start, effectIndex("Ricochet"));
+        start.sliderValue[0] = 0;
+        start.lineAlign = 8;
+        const OpenResult o = openProject(start, file);
+        QVERIFY(o.ok);
+        const SettingsRecord &r = o.record;
+        QString got;
+        if (what == "style")
+            got = GetStyleType(r);
+        else if (what == "random")
+            got = r.hopscotchRandomYes ? "yes" : "no";
+        else if (what == "page")
+            got = QString::number(r.pageAlign);
+        else if (what == "line")
+            got = QString::number(r.lineAlign);
+        else if (what == "ricochet speed")
+            got = r.speedDisplay[effectIndex("Ricochet")];
+        else if (what == "serpent speed")
+            got = r.speedDisplay[effectIndex("Serpent")];
+        else if (what == "startpos")
+            got = r.fieldByName("txtStartpos");
+        else if (what == "font")
+            got = r.fontNameBox + "|" + r.sampleFontName;
+        else if (what == "background")
+            got = QString::number(r.backgroundColor);
+        else if (what == "text size")
+            got = r.fontSizeBox + "|" + QString::number(r.sampleFontSize);
+        else if (what == "lines")
+            got = QString::number(r.list.lastLine());
+        QCOMPARE(got, expected);
+    }
+
+    void fontSizeBoxFollowsTheTab()
+    {
+        ProjectRecords recs = exampleRecords();
+        recs[3] = "12";
+        recs[4] = "28";
+        const QString file = path("sizes.tvp");
+        QVERIFY(writeAll(file, fileOf(recs)));
+        SettingsRecord onMarquee;
+        selectTab(onMarquee, effectIndex("Marquee"));
+        QCOMPARE(openProject(onMarquee, file).record.fontSizeBox, QString("12"));
+        SettingsRecord onRicochet;
+        selectTab(onRicochet, effectIndex("Ricochet"));
+        const SettingsRecord r = openProject(onRicochet, file).record;
+        QCOMPARE(r.fontSizeBox, QString("28"));
+        QCOMPARE(r.list.line(0).fontSize, 12);
+        QCOMPARE(r.sampleFontSize, 28);
+    }
+
+    // Short and odd files that still open.
+    void shortFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lastLine");
+        QTest::addColumn<QString>("line0");
+        const QByteArray full = fileOf(exampleRecords());
+        QTest::newRow("empty file") << QByteArray() << "" << 0 << "";
+        QTest::newRow("first record only") << full.left(7) << "Hello" << 0 << "";
+        QTest::newRow("45 records") << full.left(45 * 128) << "Hello" << 0 << "";
+        QTest::newRow("last record ends after its text") << full.left(45 * 128 + 2) << "Hello" << 0 << "";
+        ProjectRecords three = exampleRecords();
+        three[44] = " 2";
+        three[45] = "A";
+        three << "B" << "C";
+        QByteArray threeBytes = fileOf(three);
+        QTest::newRow("last line ends after its text") << threeBytes.left(47 * 128 + 3) << "Hello" << 2 << "A";
+        ProjectRecords extra = exampleRecords();
+        extra[44] = " 1";
+        extra[45] = "A";
+        extra << "B" << "C" << "D";
+        QTest::newRow("more records than lines") << fileOf(extra) << "Hello" << 1 << "A";
+    }
+    void shortFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(int, lastLine);
+        QFETCH(QString, line0);
+        const QString file = path("short.tvp");
+        QVERIFY(writeAll(file, bytes));
+        const OpenResult o = openProject(busySettings(3), file);
+        QVERIFY2(o.ok, qPrintable(o.message.text));
+        QCOMPARE(o.record.stringCenterText, text);
+        QCOMPARE(o.record.list.lastLine(), lastLine);
+        QCOMPARE(o.record.list.line(0).text, line0);
+        if (bytes.size() < 10 * 128) {
+            // Records beyond the end read as empty: sliders at 0, colours black.
+            QCOMPARE(o.record.speedDisplay[0], QString("1000"));
+            QCOMPARE(o.record.backgroundColor, quint32(0));
+            QCOMPARE(o.record.fieldByName("txtStartpos"), QString());
+            QVERIFY(!o.record.hopscotchRandomYes);
+        }
+    }
+
+    void textOf126BytesRoundTrips()
+    {
+        SettingsRecord r = exampleSettings();
+        r.stringCenterText = QString(125, 'x') + QChar(0x20AC);
+        const QString file = path("long.tvp");
+        QVERIFY(saveProject(r, file).ok);
+        QCOMPARE(readAll(file).mid(0, 2), QByteArray::fromHex("7e00"));
+        QCOMPARE(openProject(SettingsRecord(), file).record.stringCenterText, r.stringCenterText);
+    }
+
+    // Damaged files: a clear message naming the record, and nothing changed.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("names");
+        QByteArray tooLong = fileOf(exampleRecords());
+        tooLong[6 * 128] = char(127);
+        QTest::newRow("byte count 127") << tooLong << "record 7";
+        QByteArray huge = fileOf(exampleRecords());
+        huge[0] = char(0xFF);
+        huge[1] = char(0xFF);
+        QTest::newRow("byte count 65535") << huge << "record 1";
+        ProjectRecords neg = exampleRecords();
+        neg[44] = "-1";
+        QTest::newRow("negative last line") << fileOf(neg) << "record 45";
+        ProjectRecords big = exampleRecords();
+        big[44] = " 32768";
+        QTest::newRow("last line above 32767") << fileOf(big) << "record 45";
+        ProjectRecords beyond = exampleRecords();
+        beyond[44] = " 5";
+        beyond << "x" << "y";
+        QTest::newRow("last line beyond the records") << fileOf(beyond) << "record 45";
+        QTest::newRow("cut inside a text") << fileOf(exampleRecords()).left(3) << "record 1";
+        QTest::newRow("cut inside a byte count") << fileOf(exampleRecords()).left(128 * 9 + 1) << "record 10";
+        ProjectRecords lineLong = exampleRecords();
+        lineLong[44] = " 2";
+        lineLong << "b" << "c";
+        QByteArray lineBytes = fileOf(lineLong);
+        lineBytes[47 * 128] = char(200);
+        QTest::newRow("list line too long") << lineBytes << "record 48";
+    }
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, names);
+        const QString file = path("damaged.tvp");
+        QVERIFY(writeAll(file, bytes));
+        const SettingsRecord before = busySettings(6);
+        const OpenResult o = openProject(before, file);
+        QVERIFY(!o.ok);
+        QVERIFY2(o.message.text.contains(names + " ") || o.message.text.contains(names + ")")
+                     || o.message.text.contains(names + ":") || o.message.text.contains(names + ","),
+                 qPrintable(o.message.text));
+        QVERIFY(o.message.text.startsWith("The project file is damaged"));
+        QCOMPARE(o.message.title, QString("Tarvo 1.4"));
+        QCOMPARE(o.message.icon, MsgIcon::Exclamation);
+        QCOMPARE(projectRecords(o.record), projectRecords(before));
+        QCOMPARE(o.record.list.lastLine(), 5);
+        QCOMPARE(o.record.list.listHeight, before.list.listHeight);
+    }
+
+    void missingFile()
+    {
+        const SettingsRecord before = busySettings(2);
+        for (const QString &p : {path("nothing-here.tvp"), m_dir.path(), QString()}) {
+            const OpenResult o = openProject(before, p);
+            QVERIFY(!o.ok);
+            QCOMPARE(o.message.text, QString("File not found"));
+            QCOMPARE(o.message.title, QString("Tarvo 1.4"));
+            QCOMPARE(o.message.icon, MsgIcon::None);
+            QCOMPARE(projectRecords(o.record), projectRecords(before));
+        }
+    }
+
+    void unreadableFile()
+    {
+        if (geteuid() == 0)
+            QSKIP("file permissions do not bind the superuser");
+        const QString file = path("locked.tvp");
+        QVERIFY(writeAll(file, fileOf(exampleRecords())));
+        QFile::setPermissions(file, QFileDevice::WriteOwner);
+        const OpenResult o = openProject(SettingsRecord(), file);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!o.ok);
+        QVERIFY(o.message.text.startsWith("The project file could not be read"));
+    }
+
+    // Values no record can hold are refused before anything is written.
+    void saveRefuses_data()
+    {
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("badLine");
+        QTest::addColumn<QString>("badText");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("seventh line too long") << 8 << 6 << QString(127, 'x')
+            << "The project was not saved: the seventh list line is 127 bytes long, and a project "
+               "file holds at most 126 bytes for each setting.";
+        QTest::newRow("first line not in the code page") << 3 << 0 << QString("\u4e2d")
+            << "The project was not saved: the first list line holds the character \"\u4e2d\" "
+               "(U+4E2D), which a project file cannot hold.";
+        QTest::newRow("25th line with an emoji") << 30 << 24 << QString("a\U0001F600")
+            << "The project was not saved: the 25th list line holds the character \"\U0001F600\" "
+               "(U+1F600), which a project file cannot hold.";
+        QTest::newRow("the text") << 0 << -1 << QString(130, 'e')
+            << "The project was not saved: the text is 130 bytes long, and a project file holds "
+               "at most 126 bytes for each setting.";
+    }
+    void saveRefuses()
+    {
+        QFETCH(int, lineCount);
+        QFETCH(int, badLine);
+        QFETCH(QString, badText);
+        QFETCH(QString, message);
+        SettingsRecord r = exampleSettings();
+        for (int i = 0; i < lineCount; ++i)
+            r.list.add(QStringLiteral("L%1").arg(i), r.backgroundColor, 10);
+        if (badLine >= 0)
+            r.list.line(badLine).text = badText;
+        else
+            r.stringCenterText = badText;
+        const QString file = path("refused.tvp");
+        const QByteArray old = fileOf(exampleRecords());
+        QVERIFY(writeAll(file, old));
+        const SaveResult s = saveProject(r, file);
+        QVERIFY(!s.ok);
+        QCOMPARE(s.message.text, message);
+        QCOMPARE(s.message.icon, MsgIcon::Exclamation);
+        QCOMPARE(readAll(file), old);
+    }
+
+    void settingNames()
+    {
+        QCOMPARE(recordSettingName(8), QString("the Start Position field of Ricochet"));
+        QCOMPARE(recordSettingName(23), QString("the Serpent speed"));
+        QCOMPARE(recordSettingName(39), QString("the applet width field"));
+        QCOMPARE(recordSettingName(46 + 21), QString("the 22nd list line"));
+        QCOMPARE(recordSettingName(46 + 110), QString("the 111th list line"));
+    }
+
+    void saveFailsCleanly()
+    {
+        const SettingsRecord r = exampleSettings();
+        const SaveResult noFolder = saveProject(r, path("no/such/folder/x.tvp"));
+        QVERIFY(!noFolder.ok);
+        QVERIFY(noFolder.message.text.startsWith("The project was not saved"));
+        QVERIFY(!QFile::exists(path("no/such/folder/x.tvp")));
+
+        if (geteuid() != 0) {
+            const QString file = path("readonly.tvp");
+            const QByteArray old("old contents");
+            QVERIFY(writeAll(file, old));
+            QFile::setPermissions(file, QFileDevice::ReadOwner);
+            const SaveResult s = saveProject(r, file);
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QVERIFY(!s.ok);
+            QVERIFY(s.message.text.contains("cannot be written"));
+            QCOMPARE(readAll(file), old);
+        }
+    }
+
+    void codePageRoundTrip()
+    {
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        const QString text = cp1252::decode(all);
+        QCOMPARE(text.at(0x80), QChar(0x20AC));
+        QCOMPARE(text.at(0x9F), QChar(0x0178));
+        QCOMPARE(text.at(0x81), QChar(0x81));
+        QCOMPARE(text.at(0xE9), QChar(0xE9));
+        QByteArray back;
+        QVERIFY(cp1252::encode(text, back));
+        QCOMPARE(back, all);
+        int bad = -1;
+        QVERIFY(!cp1252::encode(QString("ab\u0100"), back, &bad));
+        QCOMPARE(bad, 2);
+    }
+
+    void newProject_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("sizeBox");
+        QTest::newRow("Marquee") << "Marquee" << "10";
+        QTest::newRow("Ricochet") << "Ricochet" << "20";
+    }
+    void newProject()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, sizeBox);
+        SettingsRecord r = busySettings(6);
+        selectTab(r, effectIndex(caption));
+        r.highlightColor = 0xFF00FF;
+        r.clearAllEnabled = r.editEnabled = r.deleteEnabled = true;
+        const SettingsRecord n = tarvo::newProject(r);
+        QCOMPARE(n.fontSizeBox, sizeBox);
+        QCOMPARE(n.listFontSize, QString("10"));
+        QCOMPARE(n.textFontSize, QString("20"));
+        QVERIFY(n.list.isEmpty());
+        QCOMPARE(n.list.listHeight, 285);
+        QVERIFY(!n.list.scrollVisible);
+        QVERIFY(!n.clearAllEnabled && !n.editEnabled && !n.deleteEnabled);
+        QCOMPARE(GetStyleType(n), QString("normal"));
+        QCOMPARE(n.backgroundColor, quint32(0xFFFFFF));
+        QCOMPARE(n.multitextBackColor, quint32(0xFFFFFF));
+        QCOMPARE(n.line0ForeColor, quint32(0));
+        QCOMPARE(n.stringCenterText, QString());
+        QCOMPARE(n.curtainEntry, QString());
+        QCOMPARE(n.highlightColor, quint32(0xFF00FF));
+        QCOMPARE(n.currentTab, r.currentTab);
+        QCOMPARE(n.pageAlign, 0);
+        QCOMPARE(n.lineAlign, 2);
+        // Everything else is what the example file holds.
+        SettingsRecord typed = n;
+        typed.stringCenterText = "Hello";
+        QCOMPARE(projectRecords(typed), exampleRecords());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectFile)
+#include "tst_project_file.moc"
