@@ -337,24 +337,23 @@
     }
   };
 
-  // Serpent: the text crawls from right to left along a zigzag path, each
+  // Serpent: the text crawls from right to left along a winding path, each
   // letter following the one in front and turning with the path. The head
-  // moves two pixels across and `vertical` pixels up or down per step.
+  // moves two pixels across and up to `vertical` pixels up or down per step.
   SETUP.serpent = function (p, st) {
     st.dy = p.num('vertical', 2);
     st.dx = 2;
+    st.a = Math.max(0, p.height - p.lineHeight) / 2;         // the path's half height
+    st.w = st.a > 0 ? st.dy / st.a : 0;                      // radians per step
   };
   DRAW.serpent = function (p, s, st) {
-    var range = Math.max(0, p.height - p.lineHeight), top = Math.min(p.height, p.lineHeight) / 2;
-    var span = p.width + p.textWidth + 2 * p.size;
+    var span = p.width + p.textWidth + 2 * p.size, y0 = p.height / 2;
     var head = p.width + p.size - wrap(st.dx * s + p.size + p.width / 3, span);   // starts in view
     for (var i = 0; i < p.chars.length; i++) {
-      var back = s - p.offsets[i] / st.dx;           // when the head was here
-      var y = bounce(range / 2 + st.dy * back, range);
+      var back = st.w * (s - (p.offsets[i] + p.widths[i] / 2) / st.dx);  // where the head was
       // The text reads against the way it travels: tilt each letter along the path behind it.
-      var rising = range > 0 && wrap(range / 2 + st.dy * back, 2 * range) > range;
-      var angle = range > 0 ? Math.atan2(rising ? st.dy : -st.dy, st.dx) : 0;
-      p.letter(i, head + p.offsets[i], top + y, angle);
+      var angle = Math.atan2(-st.dy * Math.cos(back), st.dx);
+      p.letter(i, head + p.offsets[i], y0 + st.a * Math.sin(back), angle);
     }
   };
 
@@ -512,7 +511,10 @@
     frames: 0,          // animation frames drawn since the start
     drawMs: 0,          // time spent drawing them
     running: false,
-    scan: scan
+    paused: false,      // set by pause(); the pictures stay as they are
+    scan: scan,
+    pause: function () { api.paused = true; update(); },
+    resume: function () { api.paused = false; update(); }
   };
   var request = 0, last = 0;
   var motion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
@@ -536,7 +538,7 @@
   }
 
   function update() {
-    var run = players.length > 0 && !document.hidden && !still();
+    var run = players.length > 0 && !api.paused && !document.hidden && !still();
     if (run && !api.running) {
       api.running = true;
       last = 0;

@@ -4,6 +4,7 @@
 # colours, motion, odd values, reduced motion, hidden page, console errors.
 # The pages come from tarvo-code when it is built.
 set -euo pipefail
+export PYTHONDONTWRITEBYTECODE=1
 src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 bin="${TARVO_BIN_DIR:-}"
 if ! command -v chromium >/dev/null 2>&1; then
