@@ -1,0 +1,160 @@
+// tarvo-code: the code Compile would copy, from the command line.
+//
+// Starts from the settings the main window has at start-up, optionally applies
+// New, optionally opens a project file with the rules of Open, selects a tab
+// (running the tab-selection rule) and writes the bare tag, the page, the
+// class-file message or the project file.
+
+#include "editor/effect_catalogue.h"
+#include "editor/settings_record.h"
+#include "editor/tab_selection.h"
+#include "generator/class_files.h"
+#include "generator/page_builder.h"
+#include "project/new_project.h"
+#include "project/project_file.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+using namespace tarvo;
+
+namespace {
+
+const char *const kName = "tarvo-code";
+
+// Messages the windows would show in a box go to standard error, and the
+// output goes on as it would in the window.
+class StderrSink : public MessageSink {
+public:
+    MsgAnswer show(const QString &text, const QString &, MsgIcon, MsgButtons buttons) override
+    {
+        const QByteArray line = text.trimmed().toUtf8();
+        std::fprintf(stderr, "%s: %s\n", kName, line.constData());
+        return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    }
+};
+
+int fail(const QString &message)
+{
+    QString oneLine = message.simplified();
+    std::fprintf(stderr, "%s: %s\n", kName, oneLine.toUtf8().constData());
+    return 2;
+}
+
+QString effectNames()
+{
+    QStringList names;
+    for (const Effect &e : effects())
+        names << QString::fromLatin1(e.caption);
+    return names.join(QStringLiteral(", "));
+}
+
+const char *const kDescription =
+    "Writes the code that Compile copies to the clipboard, for one effect.\n"
+    "\n"
+    "It starts from the settings the main window has at start-up, applies New\n"
+    "when --new is given, opens PROJECT.tvp when one is named (with the rules of\n"
+    "Open: a missing or damaged file is an error and nothing is written), then\n"
+    "selects the effect's tab, which puts the remembered font size of that kind\n"
+    "of effect into the size box. The text goes to standard output in UTF-8,\n"
+    "with CR LF between its lines and none after the last: the bare APPLET tag,\n"
+    "or with --page the HTML page around it. Messages the program would show in\n"
+    "a box (\"Font not supported!\") go to standard error and the output goes on.\n"
+    "Bad input gets one line on standard error, exit status 2 and no output.";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(kName));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.4"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(kDescription));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption newOpt(QStringLiteral("new"),
+                                    QStringLiteral("Applies New before opening or writing anything."));
+    const QCommandLineOption effectOpt(
+        QStringLiteral("effect"),
+        QStringLiteral("Selects the tab of effect NAME (exact caption; default Zoom, the start-up "
+                       "tab). One of: %1.")
+            .arg(effectNames()),
+        QStringLiteral("NAME"), QStringLiteral("Zoom"));
+    const QCommandLineOption pageOpt(QStringLiteral("page"),
+                                     QStringLiteral("Writes the HTML page around the tag (\"HTML Code\")."));
+    const QCommandLineOption filesOpt(QStringLiteral("files"),
+                                      QStringLiteral("Writes the message listing the class files to copy, "
+                                                     "instead of the code."));
+    const QCommandLineOption saveOpt(QStringLiteral("save"),
+                                     QStringLiteral("Writes the project to OUT.tvp as Save does, instead of "
+                                                    "the code."),
+                                     QStringLiteral("OUT.tvp"));
+    parser.addOptions({help, newOpt, effectOpt, pageOpt, filesOpt, saveOpt});
+    parser.addPositionalArgument(QStringLiteral("PROJECT.tvp"),
+                                 QStringLiteral("Project file to open (optional)."), QStringLiteral("[PROJECT.tvp]"));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(parser.errorText() + QStringLiteral(" (see --help)"));
+    if (parser.isSet(help)) {
+        QByteArray text = parser.helpText().toUtf8();
+        if (!text.endsWith('\n'))
+            text += '\n';
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const QStringList paths = parser.positionalArguments();
+    if (paths.size() > 1)
+        return fail(QStringLiteral("only one project file can be opened, got %1 (see --help)").arg(paths.size()));
+    const int outputs = int(parser.isSet(pageOpt)) + int(parser.isSet(filesOpt)) + int(parser.isSet(saveOpt));
+    if (outputs > 1)
+        return fail(QStringLiteral("--page, --files and --save each choose the output; use one of them"));
+    if (parser.values(effectOpt).size() > 1)
+        return fail(QStringLiteral("--effect is given more than once"));
+    const QString effectName = parser.value(effectOpt);
+    const int tab = effectIndex(effectName);
+    if (tab < 0)
+        return fail(QStringLiteral("unknown effect \"%1\"; the effects are %2").arg(effectName, effectNames()));
+
+    SettingsRecord record;
+    if (parser.isSet(newOpt))
+        record = newProject(record);
+    if (!paths.isEmpty()) {
+        const OpenResult opened = openProject(record, paths.first());
+        if (!opened.ok)
+            return fail(paths.first() + QStringLiteral(": ") + opened.message.text);
+        record = opened.record;
+    }
+    selectTab(record, tab);
+
+    if (parser.isSet(saveOpt)) {
+        const QString out = parser.value(saveOpt);
+        if (out.isEmpty())
+            return fail(QStringLiteral("--save needs a file name"));
+        const SaveResult saved = saveProject(record, out);
+        if (!saved.ok)
+            return fail(out + QStringLiteral(": ") + saved.message.text);
+        return 0;
+    }
+
+    QString text;
+    if (parser.isSet(filesOpt)) {
+        text = classFileMessage(record.currentCaption());
+    } else {
+        StderrSink sink;
+        record.htmlSelected = parser.isSet(pageOpt);
+        text = CreateHtmlCode(record, sink);
+    }
+    const QByteArray bytes = text.toUtf8();
+    const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    if (written != size_t(bytes.size()) || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: could not write to standard output\n", kName);
+        return 1;
+    }
+    return 0;
+}
