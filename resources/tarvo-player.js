@@ -243,6 +243,7 @@
   function makeCanvas(applet, player) {
     var canvas = document.createElement('canvas');
     var ratio = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
+    if (player.width * player.height * ratio * ratio > 16e6) ratio = 1;   // keep huge applets affordable
     player.scale = ratio;
     canvas.width = Math.round(player.width * ratio);
     canvas.height = Math.round(player.height * ratio);
@@ -519,6 +520,12 @@
   var request = 0, last = 0;
   var motion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
 
+  var watcher = window.IntersectionObserver ? new IntersectionObserver(function (entries) {
+    entries.forEach(function (e) {
+      for (var i = 0; i < players.length; i++) if (players[i].canvas === e.target) players[i].inView = e.isIntersecting;
+    });
+  }) : null;
+
   function still() { return !!(motion && motion.matches); }
 
   function tick(now) {
@@ -530,6 +537,7 @@
     for (var i = 0; i < players.length; i++) {
       var p = players[i];
       p.elapsed += step;
+      if (p.inView === false) continue;                   // scrolled away: the clock still runs
       try { p.frame(p.elapsed); } catch (e) { /* a faulty frame is skipped */ }
     }
     api.drawMs += performance.now() - t0;
@@ -561,6 +569,7 @@
         a.parentNode.replaceChild(p.canvas, a);
         p.frame(0);
         players.push(p);
+        if (watcher) watcher.observe(p.canvas);
       } catch (e) { /* leave that applet alone */ }
     }
     update();

@@ -122,7 +122,7 @@ def check_effects(b, site, tarvo_code):
                     effect: c.dataset.effect, w: r.width, h: r.height, cw: c.width, ch: c.height, ratio: devicePixelRatio,
                     parent: c.parentNode.tagName, palign: c.parentNode.getAttribute('align'),
                     valign: s.verticalAlign, mt: s.marginTop, mb: s.marginBottom, ml: s.marginLeft, mr: s.marginRight,
-                    label: c.getAttribute('aria-label')}; })()""")
+                    label: c.getAttribute('aria-label'), delay: TarvoPlayer.players[0].delay}; })()""")
         name = effect
         if not check(info is not None, name + ": a canvas replaces the applet"):
             continue
@@ -136,6 +136,8 @@ def check_effects(b, site, tarvo_code):
         want = " / ".join(["First line of %s" % effect, "Second line", "Third & last"]) \
             if effect in pages.LIST_EFFECTS else "Tarvo %s" % effect
         check(info["label"] == want, name + ": the text it plays is the page's text", info["label"])
+        check(info["delay"] == 20, name + ": the delay display's 20 read as 20 ms per step" +
+              (" (speed written reversed)" if effect == "Serpent" else ""), info["delay"])
         frames = shots(b, 0)
         counts = [count_colours(f, fg, bg) for f in frames]
         area = 600 * 100
@@ -180,6 +182,34 @@ def check_odd_values(b, site):
         name = pages.EFFECTS[i][0] if i < 12 else "bare Zoom"
         check(any(c[0] > 15 for c in counts), "odd values, %s: text drawn in black on white" % name, counts)
     console_clean(b, "odd values")
+
+
+# The effect numbers that stop the motion when they are 0 (Wanderer has none;
+# Serpent crawls across whatever its vertical says).
+STANDSTILL = {"Ricochet": ["horizontal", "vertical"], "Hopscotch": ["vertical"], "Zoom": ["sizeChange"],
+              "Slither": ["horizontal", "vertical"], "Ripple": ["vertical"], "Curtain": ["vertical"],
+              "Marquee": ["horizontal"], "Scatter": ["scatterDist"], "Undulate": ["vertical"],
+              "Morph": ["horizontal"]}
+
+
+def check_numbers_read_by_name(b, site):
+    """Each effect's motion numbers set to 0 stop it: the player reads them under their names."""
+    effects = [e for e in pages.EFFECTS if e[0] in STANDSTILL]
+    body = []
+    for effect, own, _ in effects:
+        zeroed = [(n, "0" if n in STANDSTILL[effect] else v) for n, v in own]
+        body.append(pages.write_tag(effect, text="Zero " + effect, lines=["Zero", "lines"], size="24",
+                                    color=(0, 0, 0), background=(255, 255, 255), height="60", speed="20",
+                                    own=zeroed, paragraph=None))
+    b.open(site.page("zero.html", "<br>\r\n".join(body) + "\r\n<script src=\"tarvo-player.js\"></script>"))
+    b.pump(0.3)
+    for i, (effect, _, _) in enumerate(effects):
+        frames = shots(b, i, n=3, gap=0.3)
+        nfg = count_colours(frames[0], (0, 0, 0), (255, 255, 255))[0]
+        check(nfg > 40 and len(set(frames)) == 1,
+              "%s with %s 0: drawn and standing still" % (effect, " and ".join(STANDSTILL[effect])), nfg)
+    check(b.evaluate("TarvoPlayer.running") is True, "zero numbers: the animation loop still runs")
+    console_clean(b, "zero numbers")
 
 
 def check_reduced_motion(b, site):
@@ -253,6 +283,7 @@ def main():
         with cdp.Chromium() as b:
             check_effects(b, site, args.tarvo_code)
             check_odd_values(b, site)
+            check_numbers_read_by_name(b, site)
             check_reduced_motion(b, site)
             check_hidden(b, site)
             check_foreign_applet(b, site)
