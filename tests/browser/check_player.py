@@ -95,25 +95,37 @@ class Site:
         return "file://" + path
 
 
-def effect_code(effect, fg, bg, tarvo_code):
+SCRIPT_LINE = '<script src="tarvo-player.js"></script>'
+
+
+def effect_code(effect, fg, bg, tarvo_code, folder):
+    """The page text for one effect: tarvo-code's output for a project with these
+    settings (the player line from its --player when it has one), or the same
+    code written here."""
     text = "Tarvo %s" % effect
     lines = ["First line of %s" % effect, "Second line", "Third & last"]
+    slider = dict((e[0], e[2]) for e in pages.EFFECTS)[effect]
     if tarvo_code:
-        return pages.effect_page_from_tarvo_code(tarvo_code, effect, text, lines, fg, bg)
-    row = dict((e[0], e) for e in pages.EFFECTS)[effect]
-    speed = str((50 - row[2]) * pages.FACTOR.get(effect, 20))
+        path = pages.tarvo_code_project(tarvo_code, folder, effect, text, lines, fg, bg, "28", slider)
+        if "--player" in pages.tarvo_code(tarvo_code, ["--help"]):
+            code = pages.tarvo_code(tarvo_code, ["--effect", effect, "--player", path])
+            check(code.endswith("</applet></P>\r\n" + SCRIPT_LINE),
+                  effect + ": tarvo-code --player puts the script line after the code", code[-80:])
+            return code
+        return pages.tarvo_code(tarvo_code, ["--effect", effect, path]) + "\r\n" + SCRIPT_LINE
+    speed = str((50 - slider) * pages.FACTOR.get(effect, 20))
     if effect == "Serpent":
         speed = " %d" % (51 - int(speed))
     return pages.write_tag(effect, text=text, lines=lines, size="28", style="bold", color=fg,
                            background=bg, align="Top", vspace="20", hspace="10", paragraph="center",
-                           speed=speed)
+                           speed=speed) + "\r\n" + SCRIPT_LINE
 
 
 def check_effects(b, site, tarvo_code):
     for i, (effect, _, _) in enumerate(pages.EFFECTS):
         fg, bg = COLOURS[i]
-        code = effect_code(effect, fg, bg, tarvo_code)
-        url = site.page(effect.lower() + ".html", code + "\r\n<script src=\"tarvo-player.js\"></script>")
+        code = effect_code(effect, fg, bg, tarvo_code, site.dir)
+        url = site.page(effect.lower() + ".html", code)
         b.open(url)
         b.pump(0.4)
         info = b.evaluate("""(() => { const c = document.querySelector('canvas');

@@ -63,6 +63,55 @@ def write_tag(effect, text=None, lines=None, font="Helvetica", size="24", style=
 
 
 def tarvo_code(program, args):
-    """Runs tarvo-code and returns what it prints, exactly."""
+    """Runs tarvo-code and returns what it prints, exactly (UTF-8)."""
     r = subprocess.run([program] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
-    return r.stdout.decode("latin-1")
+    return r.stdout.decode("utf-8")
+
+
+# Project file records (128 bytes: a 16-bit little-endian byte count, then the
+# text in Windows-1252) that the test pages change.
+RECORD_TEXT, RECORD_BACKGROUND, RECORD_COLOUR, RECORD_LIST_SIZE, RECORD_TEXT_SIZE = 1, 2, 3, 4, 5
+RECORD_FONT, RECORD_STYLE, RECORD_PARAGRAPH, RECORD_LAST_LINE, RECORD_FIRST_LINE = 6, 7, 43, 45, 46
+RECORD_SPEED = {"Ricochet": 11, "Hopscotch": 15, "Zoom": 18, "Slither": 21, "Serpent": 23, "Ripple": 26,
+                "Curtain": 28, "Wanderer": 29, "Marquee": 31, "Scatter": 33, "Undulate": 36, "Morph": 38}
+
+
+def signed(n):
+    return (" %d" % n) if n >= 0 else ("%d" % n)
+
+
+def colour_value(rgb):
+    return rgb[0] + rgb[1] * 256 + rgb[2] * 65536
+
+
+def project(base, changes):
+    """A project file: the records of base with the given records (number -> text) replaced."""
+    records = [base[i:i + 128] for i in range(0, len(base), 128)]
+    last = max([len(records)] + list(changes))
+    records += [b"\0" * 128] * (last - len(records))
+    for n, text in changes.items():
+        data = text.encode("cp1252")
+        if len(data) > 126:
+            raise ValueError("record %d too long" % n)
+        records[n - 1] = len(data).to_bytes(2, "little") + data + b"\0" * (126 - len(data))
+    return b"".join(records[:last])
+
+
+def tarvo_code_project(program, folder, effect, text, lines, fg, bg, size, slider):
+    """Writes a project with these settings (from tarvo-code's own New) and returns its path."""
+    import os
+    base_path = os.path.join(folder, "base.tvp")
+    if not os.path.exists(base_path):
+        tarvo_code(program, ["--new", "--save", base_path])
+    with open(base_path, "rb") as f:
+        base = f.read()
+    changes = {RECORD_TEXT: text, RECORD_BACKGROUND: signed(colour_value(bg)),
+               RECORD_COLOUR: signed(colour_value(fg)), RECORD_TEXT_SIZE: size, RECORD_LIST_SIZE: size,
+               RECORD_FONT: "Arial", RECORD_STYLE: "bold", RECORD_PARAGRAPH: "Center",
+               RECORD_SPEED[effect]: signed(slider), RECORD_LAST_LINE: signed(len(lines) - 1)}
+    for i, line in enumerate(lines):
+        changes[RECORD_FIRST_LINE + i] = line
+    path = os.path.join(folder, effect.lower() + ".tvp")
+    with open(path, "wb") as f:
+        f.write(project(base, changes))
+    return path
