@@ -10,6 +10,7 @@
 #include "editor/tab_selection.h"
 #include "generator/class_files.h"
 #include "generator/page_builder.h"
+#include "generator/player_script.h"
 #include "project/new_project.h"
 #include "project/project_file.h"
 
@@ -63,6 +64,9 @@ const char *const kDescription =
     "with CR LF between its lines and none after the last: the bare APPLET tag,\n"
     "or with --page the HTML page around it. Messages the program would show in\n"
     "a box (\"Font not supported!\") go to standard error and the output goes on.\n"
+    "With --player the code is followed by the line that loads the browser player,\n"
+    "which plays the effect in current browsers; --player-file DIR writes that\n"
+    "player, tarvo-player.js, into DIR.\n"
     "Bad input gets one line on standard error, exit status 2 and no output.";
 
 } // namespace
@@ -95,7 +99,15 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Writes the project to OUT.tvp as Save does, instead of "
                                                     "the code."),
                                      QStringLiteral("OUT.tvp"));
-    parser.addOptions({help, newOpt, effectOpt, pageOpt, filesOpt, saveOpt});
+    const QCommandLineOption playerOpt(
+        QStringLiteral("player"),
+        QStringLiteral("Puts the line <script src=\"tarvo-player.js\"></script> after the code (CR LF "
+                       "between); with --files, lists tarvo-player.js among the files to copy."));
+    const QCommandLineOption playerFileOpt(QStringLiteral("player-file"),
+                                           QStringLiteral("Writes the browser player tarvo-player.js into "
+                                                          "folder DIR, instead of the code."),
+                                           QStringLiteral("DIR"));
+    parser.addOptions({help, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerFileOpt});
     parser.addPositionalArgument(QStringLiteral("PROJECT.tvp"),
                                  QStringLiteral("Project file to open (optional)."), QStringLiteral("[PROJECT.tvp]"));
 
@@ -111,9 +123,21 @@ int main(int argc, char *argv[])
     const QStringList paths = parser.positionalArguments();
     if (paths.size() > 1)
         return fail(QStringLiteral("only one project file can be opened, got %1 (see --help)").arg(paths.size()));
-    const int outputs = int(parser.isSet(pageOpt)) + int(parser.isSet(filesOpt)) + int(parser.isSet(saveOpt));
+    const int outputs = int(parser.isSet(pageOpt)) + int(parser.isSet(filesOpt)) + int(parser.isSet(saveOpt)) +
+                        int(parser.isSet(playerFileOpt));
     if (outputs > 1)
-        return fail(QStringLiteral("--page, --files and --save each choose the output; use one of them"));
+        return fail(QStringLiteral("--page, --files, --save and --player-file each choose the output; use one of them"));
+    if (parser.isSet(playerOpt) && (parser.isSet(saveOpt) || parser.isSet(playerFileOpt)))
+        return fail(QStringLiteral("--player goes with the code or --files, not with --save or --player-file"));
+    if (parser.isSet(playerFileOpt)) {
+        const QString folder = parser.value(playerFileOpt);
+        if (folder.isEmpty())
+            return fail(QStringLiteral("--player-file needs a folder"));
+        QString error;
+        if (!writePlayerFile(folder, &error))
+            return fail(folder + QStringLiteral(": ") + error);
+        return 0;
+    }
     if (parser.values(effectOpt).size() > 1)
         return fail(QStringLiteral("--effect is given more than once"));
     const QString effectName = parser.value(effectOpt);
@@ -144,11 +168,14 @@ int main(int argc, char *argv[])
 
     QString text;
     if (parser.isSet(filesOpt)) {
-        text = classFileMessage(record.currentCaption());
+        text = parser.isSet(playerOpt) ? classFileMessageWithPlayer(record.currentCaption())
+                                       : classFileMessage(record.currentCaption());
     } else {
         StderrSink sink;
         record.htmlSelected = parser.isSet(pageOpt);
         text = CreateHtmlCode(record, sink);
+        if (parser.isSet(playerOpt))
+            text = withPlayerLine(text);
     }
     const QByteArray bytes = text.toUtf8();
     const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
