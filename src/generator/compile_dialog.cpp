@@ -1,8 +1,10 @@
 #include "generator/compile_dialog.h"
 
 #include "generator/class_files.h"
+#include "generator/player_script.h"
 #include "shell/seams.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -43,6 +45,10 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     labels->addWidget(m_label3);
     labels->addWidget(m_label2);
 
+    m_chkPlayer = new QCheckBox(QStringLiteral("Include player for modern browsers"), this);
+    m_chkPlayer->setObjectName(QStringLiteral("chkPlayer"));
+    m_chkPlayer->setChecked(false);
+
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("sscmdOk"));
     m_ok->setDefault(true);
@@ -54,6 +60,7 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_frame1);
     layout->addWidget(m_frame2);
+    layout->addWidget(m_chkPlayer);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -70,13 +77,18 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
 
 bool CompileDialog::htmlSelected() const { return m_optHtml->isChecked(); }
 
+bool CompileDialog::playerIncluded() const { return m_chkPlayer->isChecked(); }
+
 void CompileDialog::onOk()
 {
-    const QString code = m_createHtmlCode ? m_createHtmlCode() : QString();
+    QString code = m_createHtmlCode ? m_createHtmlCode() : QString();
+    if (playerIncluded())
+        code = withPlayerLine(code);
     if (seams().clipboard)
         seams().clipboard->setText(code);
     hide();
-    const QString message = classFileMessage(m_caption ? m_caption() : QString());
+    const QString caption = m_caption ? m_caption() : QString();
+    const QString message = playerIncluded() ? classFileMessageWithPlayer(caption) : classFileMessage(caption);
     if (seams().messages)
         seams().messages->show(message, QStringLiteral("Information"), MsgIcon::Information,
                                MsgButtons::Ok);

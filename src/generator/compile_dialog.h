@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <functional>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -25,6 +26,11 @@ public:
 
     bool htmlSelected() const;
 
+    // "Include player for modern browsers": off at first. On, OK copies the code
+    // followed by the line that loads the browser player, and the message lists
+    // tarvo-player.js among the files.
+    bool playerIncluded() const;
+
 signals:
     // The "HTML Code" choice changed.
     void htmlSelectedChanged(bool html);
@@ -41,6 +47,7 @@ private:
     QGroupBox *m_frame2 = nullptr;
     QLabel *m_label3 = nullptr;
     QLabel *m_label2 = nullptr;
+    QCheckBox *m_chkPlayer = nullptr;
     QPushButton *m_ok = nullptr;
 };
 

@@ -1,0 +1,137 @@
+// The compile dialog's "Include player for modern browsers" check box, used as
+// a user would: click or press Space on it, press OK, read the clipboard and
+// the message.
+#include "generator/class_files.h"
+#include "generator/compile_dialog.h"
+#include "shell/seams.h"
+#include "shell_doubles.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace tarvo;
+using namespace tarvo::testing;
+
+namespace {
+class RecordingClipboard : public ClipboardSeam {
+public:
+    QStringList texts;
+    void setText(const QString &text) override { texts.append(text); }
+};
+
+const QString kTag = QStringLiteral("<P Align=\"left\"><applet\r\n code= ricochet.class\r\n"
+                                    "<param name=\"text\" value=\"Tom &amp; Jerry\">\r\n</applet></P>");
+const QString kPage = QStringLiteral("<HTML>\r\n<HEAD><TITLE>Title</TITLE></HEAD>\r\n<BODY>\r\n") + kTag +
+                      QStringLiteral("\r\n</BODY>\r\n</HTML>");
+const QString kLine = QStringLiteral("<script src=\"tarvo-player.js\"></script>");
+} // namespace
+
+class TestCompilePlayer : public QObject {
+    Q_OBJECT
+    std::shared_ptr<RecordingMessages> m_messages;
+    std::shared_ptr<RecordingClipboard> m_clipboard;
+    CompileDialog *m_dialog = nullptr;
+
+    QCheckBox *box() { return m_dialog->findChild<QCheckBox *>(QStringLiteral("chkPlayer")); }
+
+    void pressOk()
+    {
+        auto *ok = m_dialog->findChild<QPushButton *>(QStringLiteral("sscmdOk"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+
+    void openDialog()
+    {
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+    }
+
+private slots:
+    void init()
+    {
+        m_messages = std::make_shared<RecordingMessages>();
+        m_clipboard = std::make_shared<RecordingClipboard>();
+        seams().messages = m_messages;
+        seams().clipboard = m_clipboard;
+        // The code is the page when "HTML Code" is chosen, as the main window gives it.
+        m_dialog = new CompileDialog(
+            [this] { return m_dialog->htmlSelected() ? kPage : kTag; },
+            [] { return QStringLiteral("Ricochet"); });
+    }
+
+    void cleanup()
+    {
+        delete m_dialog;
+        m_dialog = nullptr;
+        seams().messages.reset();
+        seams().clipboard.reset();
+    }
+
+    void offAtFirstCopiesTheCodeUnchanged()
+    {
+        openDialog();
+        QVERIFY(box());
+        QCOMPARE(box()->text(), QStringLiteral("Include player for modern browsers"));
+        QVERIFY(!box()->isChecked());
+        pressOk();
+        QCOMPARE(m_clipboard->texts, QStringList{kTag});
+        QCOMPARE(m_messages->shown.size(), 1);
+        QCOMPARE(m_messages->shown[0].text, classFileMessage(QStringLiteral("Ricochet")));
+        QVERIFY(!m_messages->shown[0].text.contains(QStringLiteral("tarvo-player.js")));
+    }
+
+    void onPutsTheScriptLineAfterTheCodeAndListsThePlayer_data()
+    {
+        QTest::addColumn<bool>("html");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("APPLET Code") << false << kTag;
+        QTest::newRow("HTML Code") << true << kPage;
+    }
+
+    void onPutsTheScriptLineAfterTheCodeAndListsThePlayer()
+    {
+        QFETCH(bool, html);
+        QFETCH(QString, code);
+        openDialog();
+        if (html)
+            QTest::mouseClick(m_dialog->findChild<QRadioButton *>(QStringLiteral("optHtml")), Qt::LeftButton);
+        QTest::mouseClick(box(), Qt::LeftButton);
+        QVERIFY(box()->isChecked());
+        pressOk();
+        QCOMPARE(m_clipboard->texts, QStringList{code + QStringLiteral("\r\n") + kLine});
+        QVERIFY(m_dialog->isHidden());
+        QCOMPARE(m_messages->shown.size(), 1);
+        const ShownMessage &m = m_messages->shown[0];
+        QCOMPARE(m.title, QStringLiteral("Information"));
+        QCOMPARE(m.icon, MsgIcon::Information);
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+        const QString eleven(11, QLatin1Char(' '));
+        QVERIFY(m.text.contains(eleven + QStringLiteral("stamp.class\r\n\n") + eleven +
+                                QStringLiteral("tarvo-player.js\r\n\nThe Tarvo code")));
+    }
+
+    void choiceIsKeptWhileTheDialogExists()
+    {
+        openDialog();
+        box()->setFocus();
+        QTest::keyClick(box(), Qt::Key_Space);
+        QVERIFY(box()->isChecked());
+        pressOk();
+        openDialog(); // opened again: still on
+        QVERIFY(box()->isChecked());
+        pressOk();
+        openDialog();
+        box()->setFocus();
+        QTest::keyClick(box(), Qt::Key_Space);
+        QVERIFY(!box()->isChecked());
+        pressOk();
+        QCOMPARE(m_clipboard->texts,
+                 (QStringList{kTag + QStringLiteral("\r\n") + kLine, kTag + QStringLiteral("\r\n") + kLine, kTag}));
+    }
+};
+
+QTEST_MAIN(TestCompilePlayer)
+#include "tst_compile_player.moc"
