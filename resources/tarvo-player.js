@@ -80,7 +80,7 @@
   }
 
   function readParams(applet) {
-    var map = {};
+    var map = Object.create(null);       // any name, "constructor" or "__proto__" included
     var list = applet.getElementsByTagName('param');
     for (var i = 0; i < list.length; i++) {
       var name = (list[i].getAttribute('name') || '').trim().toLowerCase();
