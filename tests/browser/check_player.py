@@ -285,6 +285,28 @@ def check_foreign_applet(b, site):
     console_clean(b, "foreign applet")
 
 
+def check_inline(b, site, player, tarvo_code):
+    """The preview's page: the whole page, then the player inline in one script element."""
+    if tarvo_code:
+        page = pages.tarvo_code(tarvo_code, ["--page", "--effect", "Undulate"])
+    else:
+        page = "<HTML>\r\n<HEAD><TITLE>Title</TITLE></HEAD>\r\n<BODY>\r\n%s\r\n</BODY>\r\n</HTML>" \
+            % pages.write_tag("Undulate", text="Enter Text Here", size=" 20", style="normal",
+                              color=(64, 64, 64), font="TimesRoman")
+    with open(player, encoding="utf-8") as f:
+        script = f.read()
+    path = os.path.join(site.dir, "HTMLFile.HTM")
+    with open(path, "w", encoding="cp1252", newline="") as f:
+        f.write(page + "\r\n<script>\r\n" + script + "</script>\r\n")
+    b.open("file://" + path)
+    b.pump(0.3)
+    frames = shots(b, 0, n=3, gap=0.3)
+    counts = [count_colours(f, (64, 64, 64), (255, 255, 255)) for f in frames]
+    check(b.evaluate("document.querySelectorAll('canvas').length") == 1 and any(c[0] > 40 for c in counts)
+          and len(set(frames)) > 1, "inline player after a whole page (as the preview writes it): plays", counts)
+    console_clean(b, "inline player")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--player", required=True)
@@ -299,6 +321,7 @@ def main():
             check_reduced_motion(b, site)
             check_hidden(b, site)
             check_foreign_applet(b, site)
+            check_inline(b, site, args.player, args.tarvo_code)
     finally:
         shutil.rmtree(site.dir, ignore_errors=True)
     if FAILURES:
