@@ -1,16 +1,30 @@
-// The program: installs the platform seams and shows the main window.
-#include "editor/main_form.h"
+// The program: installs the platform seams and runs start-up (Main), which
+// shows the splash window or the main window; from then on everything happens
+// in window events until the main window ends the program.
+#include "shell/failure.h"
 #include "shell/qt_seams.h"
+#include "shell/startup.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Names the user's configuration and cache folders (used when the program
+    // folder cannot be written).
+    QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
     tarvo::installRealSeams();
-    tarvo::MainForm::setHelpFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Tarvo.hlp")));
-    tarvo::MainForm form;
-    form.show();
-    return app.exec();
+    int result = 0;
+    try {
+        tarvo::Main();
+        result = app.exec();
+    } catch (const std::exception &failure) {
+        // A failure nothing handled: reported, and the program ends.
+        if (tarvo::seams().messages)
+            tarvo::seams().messages->show(tarvo::failureReport(failure), QString(),
+                                          tarvo::MsgIcon::Exclamation, tarvo::MsgButtons::Ok);
+        result = 1;
+    }
+    tarvo::destroyShellWindows();
+    return result;
 }

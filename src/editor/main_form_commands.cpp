@@ -1,19 +1,100 @@
 // The commands of the main window's command bar that other parts of the program
 // carry out: Preview, New, Open, Save, Compile and Option are wired here.
 #include "editor/main_form.h"
+#include "generator/compile_dialog.h"
+#include "preview/preview.h"
+#include "project/new_project.h"
+#include "project/project_file.h"
+#include "shell/file_filter.h"
+#include "shell/seams.h"
+#include "shell/startup.h"
+
+#include <QVariant>
 
 namespace tarvo {
 
-void MainForm::onPreview() {}
+namespace {
 
-void MainForm::onNew() {}
+// The project file dialog: its filter and default extension; the file name it
+// offers carries over from one Save or Open to the next.
+const QString kProjectFilter = QStringLiteral("TVP (*.tvp)| *.tvp");
+const QString kProjectSuffix = QStringLiteral("tvp");
+const char kFileNameProperty[] = "projectFileName";
 
-void MainForm::onOpen() {}
+void showUserMessage(const UserMessage &m)
+{
+    if (m.isEmpty() || !seams().messages)
+        return;
+    seams().messages->show(m.text, m.title.isEmpty() ? QStringLiteral("Tarvo 1.4") : m.title, m.icon,
+                           MsgButtons::Ok);
+}
 
-void MainForm::onSave() {}
+// Shows the project file dialog; false when it was cancelled or gave no name.
+bool chooseProjectFile(QObject *form, FileDialogSeam::Mode mode, QString &fileName)
+{
+    if (!seams().files)
+        return false;
+    fileName = form->property(kFileNameProperty).toString();
+    if (!seams().files->run(mode, qtNameFilter(kProjectFilter), kProjectSuffix, fileName))
+        return false;
+    form->setProperty(kFileNameProperty, fileName);
+    return !fileName.isEmpty();
+}
 
-void MainForm::onCompile() {}
+} // namespace
 
-void MainForm::onOption() {}
+void MainForm::onPreview()
+{
+    previewCommand(CreateHtmlCode(), [] { openOptionsDialog(); });
+}
+
+void MainForm::onNew()
+{
+    showRecord(newProject(snapshot()));
+}
+
+void MainForm::onOpen()
+{
+    QString fileName;
+    if (!chooseProjectFile(this, FileDialogSeam::Mode::Open, fileName))
+        return;
+    const OpenResult result = openProject(snapshot(), fileName);
+    if (!result.ok) {
+        showUserMessage(result.message); // nothing changes
+        return;
+    }
+    showRecord(result.record);
+}
+
+void MainForm::onSave()
+{
+    QString fileName;
+    if (!chooseProjectFile(this, FileDialogSeam::Mode::Save, fileName))
+        return;
+    const SaveResult result = saveProject(snapshot(), fileName);
+    if (!result.ok)
+        showUserMessage(result.message);
+}
+
+void MainForm::onCompile()
+{
+    auto *dialog = findChild<CompileDialog *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog) {
+        // Created on first use, with "APPLET Code" chosen; the choice lives in the dialog.
+        dialog = new CompileDialog([this] { return CreateHtmlCode(); },
+                                   [this] { return currentCaption(); }, this);
+        setHtmlCodeSelected(dialog->htmlSelected());
+        connect(dialog, &CompileDialog::htmlSelectedChanged, this,
+                [this](bool html) { setHtmlCodeSelected(html); });
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void MainForm::onOption()
+{
+    openOptionsDialog();
+}
 
 } // namespace tarvo

@@ -1,5 +1,8 @@
 #include "preview/dde_show_file.h"
 
+#include "shell/app_settings.h"
+#include "shell/failure.h"
+
 #include <QCoreApplication>
 
 namespace tarvo {
@@ -10,45 +13,52 @@ DdeLink &ddeLink()
     return link;
 }
 
+bool DdeShowFile(const QString &service, const QString &filePath)
+{
+    return DdeShowFile(service, filePath, appSettings().trapErrors);
+}
+
 bool DdeShowFile(const QString &service, const QString &filePath, bool trapErrors, DdeLink &link)
 {
-    // A failing step from here on is skipped, or passed to the caller while trapped.
-    auto failed = [trapErrors](const QString &what) {
-        if (trapErrors)
-            throw DdeFailure(what.toStdString());
-    };
-
     link.conversation.close();
     link.text.clear();
-    const QString showTopic = QStringLiteral("WWW_ShowFile");
     const QString showItem = filePath + QStringLiteral(",text/html,") + QString::number(-1)
                              + QStringLiteral(",");
 
-    if (!link.conversation.open(service, showTopic))
+    if (!link.conversation.open(service, QStringLiteral("WWW_ShowFile")))
         return false;
 
     QString reply;
     if (link.conversation.request(showItem, reply))
         link.text = reply; // a request that fails is ignored and changes nothing
 
+    // From here a failing step is skipped, or passed to the caller while trapped.
+    const FailureGuard guard = FailureGuard::trapErrorsRule(trapErrors);
     QCoreApplication::processEvents();
 
     QString windowNumber;
-    if (link.text.isEmpty())
-        failed(QStringLiteral("The browser sent no window number"));
-    else
+    guard.step([&] {
+        if (link.text.isEmpty())
+            throw Failure(QStringLiteral("Invalid procedure call or argument"), 5);
         windowNumber = QString::number(link.text.toUcs4().value(0));
+    });
 
     link.conversation.close();
     const QString activateItem = windowNumber + QStringLiteral(",0");
-    QString error;
-    if (!link.conversation.open(service, QStringLiteral("WWW_Activate"), &error)) {
-        failed(error);
-        return true;
+    bool activated = false;
+    guard.step([&] {
+        QString error;
+        if (!link.conversation.open(service, QStringLiteral("WWW_Activate"), &error))
+            throw Failure(error);
+        activated = true;
+    });
+    if (activated) {
+        guard.step([&] {
+            QString ignored, error;
+            if (!link.conversation.request(activateItem, ignored, &error))
+                throw Failure(error);
+        });
     }
-    QString ignored;
-    if (!link.conversation.request(activateItem, ignored, &error))
-        failed(error);
     return true;
 }
 

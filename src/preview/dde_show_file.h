@@ -5,7 +5,6 @@
 #include "preview/dde_conversation.h"
 
 #include <QString>
-#include <stdexcept>
 
 namespace tarvo {
 
@@ -19,21 +18,17 @@ struct DdeLink {
 // The process-wide link, created on first use.
 DdeLink &ddeLink();
 
-// A failure passed to the caller while failures are trapped.
-class DdeFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Shows `filePath` in the browser answering for `service`: a conversation on
 // "WWW_ShowFile" requests "<filePath>,text/html,-1,"; the first character of
 // the reply gives the window number n; a conversation on "WWW_Activate" then
 // requests "<n>,0". False when no conversation on "WWW_ShowFile" could be
 // opened; true otherwise, whether or not the browser showed the file. With
 // `trapErrors` on, a failure after the first request (an empty reply, a second
-// conversation that does not open or answer) throws DdeFailure instead of
-// being skipped.
+// conversation that does not open or answer) is passed to the caller (a
+// tarvo::Failure is thrown) instead of being skipped.
 bool DdeShowFile(const QString &service, const QString &filePath, bool trapErrors,
                  DdeLink &link = ddeLink());
+// The same with the process-wide TrapErrors.
+bool DdeShowFile(const QString &service, const QString &filePath);
 
 } // namespace tarvo

@@ -1,5 +1,10 @@
 #include "preview/preview.h"
 
+#include "shell/app_settings.h"
+#include "shell/failure.h"
+#include "shell/paths.h"
+#include "shell/user_files.h"
+
 #include <QSaveFile>
 #include <QStringEncoder>
 
@@ -74,7 +79,7 @@ PreviewOutcome runPreview(const PreviewRequest &request, MessageSink &messages,
     bool shown = false;
     try {
         shown = DdeShowFile(request.serviceName, request.pagePath, request.trapErrors, link);
-    } catch (const DdeFailure &) {
+    } catch (const std::exception &) {
         shown = false; // the failure passed to us: the browser is started as well
     }
     if (shown)
@@ -85,6 +90,40 @@ PreviewOutcome runPreview(const PreviewRequest &request, MessageSink &messages,
         return PreviewOutcome::BrowserNotStarted;
     }
     return PreviewOutcome::BrowserStarted;
+}
+
+QString browserServiceName(const QString &browserFile)
+{
+    return StripExtension(GetFileName(browserFile));
+}
+
+PreviewOutcome previewCommand(const QString &pageText, const std::function<void()> &openOptions)
+{
+    const AppSettings &settings = appSettings();
+    PreviewRequest request;
+    request.pageText = pageText;
+    request.pagePath = previewPagePath(programFolder());
+    request.browserFile = settings.browserFile;
+    request.trapErrors = settings.trapErrors;
+    // A failure here leaves the service name empty: no browser answers it.
+    FailureGuard::skipOnFailure().step(
+        [&] { request.serviceName = browserServiceName(settings.browserFile); });
+
+    class NoMessages : public MessageSink {
+    public:
+        MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons) override
+        {
+            return MsgAnswer::Ok;
+        }
+    } none;
+    class NoProcesses : public ProcessSeam {
+    public:
+        bool startDetached(const QString &, const QStringList &, QString *) override { return false; }
+    } cannotStart;
+    MessageSink &messages = seams().messages ? *seams().messages : static_cast<MessageSink &>(none);
+    ProcessSeam &processes =
+        seams().processes ? *seams().processes : static_cast<ProcessSeam &>(cannotStart);
+    return runPreview(request, messages, processes, openOptions);
 }
 
 } // namespace tarvo

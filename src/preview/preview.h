@@ -40,6 +40,15 @@ PreviewOutcome runPreview(const PreviewRequest &request, MessageSink &messages,
                           ProcessSeam &processes, const std::function<void()> &openOptions,
                           DdeLink &link = ddeLink());
 
+// Preview as the main window runs it: the page beside the program (or in the
+// user's cache folder), the browser and TrapErrors of the process-wide
+// settings, the seams for messages and processes.
+PreviewOutcome previewCommand(const QString &pageText, const std::function<void()> &openOptions);
+
+// The service name of a browser program: its file name up to the first dot.
+// Empty when that cannot be found (the failure is passed on while TrapErrors is on).
+QString browserServiceName(const QString &browserFile);
+
 // The messages of Preview.
 QString noBrowserText();
 QString noBrowserTitle();

@@ -6,6 +6,7 @@ list(APPEND TARVO_CORE_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/shell/app_settings.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/shell/seams.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/shell/user_files.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/shell/file_filter.cpp
 )
 list(APPEND TARVO_UI_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/shell/qt_seams.cpp
@@ -14,6 +15,7 @@ list(APPEND TARVO_UI_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/shell/options_dialog.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/shell/splash_artwork.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/shell/splash_screen.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/shell/startup.cpp
 )
 
 # The help file lives beside the program.

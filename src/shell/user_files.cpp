@@ -1,11 +1,28 @@
 #include "shell/user_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace tarvo {
+
+namespace {
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString programFolder()
+{
+    const QString &set = programFolderOverride();
+    return set.isEmpty() ? QCoreApplication::applicationDirPath() : set;
+}
+
+void setProgramFolder(const QString &folder) { programFolderOverride() = folder; }
 
 bool canWriteInFolder(const QString &folder, const QString &fileName)
 {

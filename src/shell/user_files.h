@@ -13,6 +13,11 @@ namespace tarvo {
 inline constexpr char kSettingsFileName[] = "tarvo.ini";
 inline constexpr char kPreviewFileName[] = "HTMLFile.HTM";
 
+// The program folder: the folder of the executable unless set otherwise
+// (tests, or a program started from elsewhere).
+QString programFolder();
+void setProgramFolder(const QString &folder);
+
 // True when `fileName` can be written in `folder`: the file exists and opens
 // for writing, or it does not exist and a file can be created in the folder.
 // Nothing is changed on disk.

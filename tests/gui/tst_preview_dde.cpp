@@ -5,6 +5,7 @@
 #include "preview/dde_conversation.h"
 #include "preview/dde_show_file.h"
 #include "preview/preview.h"
+#include "shell/failure.h"
 #include "shell_doubles.h"
 
 #include <QDBusConnection>
@@ -182,7 +183,7 @@ private slots:
         const QString trappedLog = m_log + QStringLiteral(".trapped");
         PeerProcess peer(QStringLiteral("Browse"), trappedLog, peerOptions);
         QVERIFY(peer.ready());
-        QVERIFY_THROWS_EXCEPTION(DdeFailure,
+        QVERIFY_THROWS_EXCEPTION(Failure,
                                  DdeShowFile(QStringLiteral("Browse"), QStringLiteral("/p.htm"), true));
         const QStringList log = readLog(trappedLog);
         QCOMPARE(log.size(), 2);
