@@ -5,20 +5,31 @@
 
 namespace tarvo {
 
+namespace {
+const QLatin1String kPageHead("<HTML>\r\n<HEAD><TITLE>Title</TITLE></HEAD>\r\n<BODY>\r\n");
+const QLatin1String kPageFoot("\r\n</BODY>\r\n</HTML>");
+} // namespace
+
 QString wrapInPage(const QString &tag)
 {
     QString page;
-    page.reserve(tag.size() + 80);
-    page += QLatin1String("<HTML>\r\n<HEAD><TITLE>Title</TITLE></HEAD>\r\n<BODY>\r\n");
+    page.reserve(tag.size() + kPageHead.size() + kPageFoot.size());
+    page += kPageHead;
     page += tag;
-    page += QLatin1String("\r\n</BODY>\r\n</HTML>");
+    page += kPageFoot;
     return page;
 }
 
 QString CreateHtmlCode(SettingsRecord &record, MessageSink &messages)
 {
-    const QString tag = CreateApplet(record, messages);
-    return record.htmlSelected ? wrapInPage(tag) : tag;
+    QString out;
+    out.reserve(appletSizeHint(record) + kPageHead.size() + kPageFoot.size());
+    if (record.htmlSelected)
+        out += kPageHead;
+    appendApplet(out, record, messages);
+    if (record.htmlSelected)
+        out += kPageFoot;
+    return out;
 }
 
 } // namespace tarvo

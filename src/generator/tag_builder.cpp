@@ -20,7 +20,24 @@ QString paramLine(const QString &name, const QString &value)
         + QLatin1String("\">") + kCrLf;
 }
 
+qsizetype appletSizeHint(const SettingsRecord &record)
+{
+    qsizetype size = 1024 + record.stringCenterText.size();
+    if (isListCaption(record.currentCaption()))
+        for (const ListLine &l : record.list.lines())
+            size += l.text.size() + 40;
+    return size;
+}
+
 QString CreateApplet(SettingsRecord &record, MessageSink &messages)
+{
+    QString out;
+    out.reserve(appletSizeHint(record));
+    appendApplet(out, record, messages);
+    return out;
+}
+
+void appendApplet(QString &out, SettingsRecord &record, MessageSink &messages)
 {
     const QString caption = record.currentCaption();
     const int ei = effectIndex(caption);
@@ -57,11 +74,11 @@ QString CreateApplet(SettingsRecord &record, MessageSink &messages)
         + QLatin1String(" hspace = ") + tagNumber(record.appletText.value(2)) + kCrLf;
     tag += QLatin1String(">") + kCrLf;
 
-    // Text block.
+    // Text block: on a single-text tab an empty text becomes the default text
+    // first (the list tabs take their lines when the tag is assembled).
+    const bool listTab = isListCaption(caption);
     QString textBlock;
-    if (isListCaption(caption)) {
-        textBlock = GetMultiText(record.list);
-    } else {
+    if (!listTab) {
         if (record.stringCenterText.isEmpty())
             record.stringCenterText = QString::fromLatin1(kDefaultText);
         textBlock = paramLine(QStringLiteral("text"), htmlEscape(record.stringCenterText));
@@ -76,8 +93,6 @@ QString CreateApplet(SettingsRecord &record, MessageSink &messages)
     appearance += paramLine(QStringLiteral("background"),
                             GetBackGroundColorValue(record.multitextBackColor));
 
-    QString out;
-    out.reserve(tag.size() + effectBlock.size() + textBlock.size() + appearance.size() + 48);
     const auto &pages = pageAlignOptions();
     const bool wrapped = record.pageAlign >= 0 && record.pageAlign < int(pages.size());
     if (wrapped)
@@ -85,12 +100,14 @@ QString CreateApplet(SettingsRecord &record, MessageSink &messages)
             + QLatin1String("\">");
     out += tag;
     out += effectBlock;
-    out += textBlock;
+    if (listTab)
+        appendMultiText(out, record.list);
+    else
+        out += textBlock;
     out += appearance;
     out += QLatin1String("</applet>");
     if (wrapped)
         out += QLatin1String("</P>");
-    return out;
 }
 
 } // namespace tarvo

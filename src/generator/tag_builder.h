@@ -21,6 +21,13 @@ struct SettingsRecord;
 // they are numeric (isNumeric) and as empty text otherwise.
 QString CreateApplet(SettingsRecord &record, MessageSink &messages);
 
+// The same tag appended to `out` (the page builder writes the page around it
+// in one buffer).
+void appendApplet(QString &out, SettingsRecord &record, MessageSink &messages);
+
+// A size to reserve for the tag of this record.
+qsizetype appletSizeHint(const SettingsRecord &record);
+
 // One PARAM line: <param name="NAME" value="VALUE"> + CR LF (value as given).
 QString paramLine(const QString &name, const QString &value);
 

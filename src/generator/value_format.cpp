@@ -1,27 +1,28 @@
 #include "generator/value_format.h"
 
+#include "generator/text_scan.h"
+
 #include "editor/effect_catalogue.h"
 #include "editor/numeric_check.h"
 #include "editor/settings_record.h"
 #include "project/line_list.h"
 
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 namespace tarvo {
 
-QString htmlEscape(const QString &text)
+namespace {
+bool needsEscape(QStringView text) { return textscan::hasMarkup(text.utf16(), text.size()); }
+} // namespace
+
+void appendEscaped(QString &out, QStringView text)
 {
-    // Fast path: most values carry none of the four characters.
-    bool plain = true;
-    for (QChar c : text) {
-        if (c == QLatin1Char('&') || c == QLatin1Char('"') || c == QLatin1Char('<')
-            || c == QLatin1Char('>')) {
-            plain = false;
-            break;
-        }
+    if (!needsEscape(text)) {
+        out += text;
+        return;
     }
-    if (plain)
-        return text;
-    QString out;
-    out.reserve(text.size() + 16);
     for (QChar c : text) {
         switch (c.unicode()) {
         case '&': out += QLatin1String("&amp;"); break;
@@ -31,6 +32,15 @@ QString htmlEscape(const QString &text)
         default: out += c;
         }
     }
+}
+
+QString htmlEscape(const QString &text)
+{
+    if (!needsEscape(text))
+        return text; // shared, no copy
+    QString out;
+    out.reserve(text.size() + 16);
+    appendEscaped(out, text);
     return out;
 }
 
@@ -98,22 +108,89 @@ QString GetAlignment(int lineAlign)
 
 QString GetAlignment(const SettingsRecord &record) { return GetAlignment(record.lineAlign); }
 
+namespace {
+// How many characters escaping adds to a text.
+qsizetype escapeGrowth(QStringView text)
+{
+    const char16_t *u = text.utf16();
+    if (!textscan::hasMarkup(u, text.size()))
+        return 0;
+    qsizetype extra = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = u[i];
+        extra += (c == u'&') * 4 + (c == u'"') * 5 + (c == u'<' || c == u'>') * 3;
+    }
+    return extra;
+}
+
+char16_t *put(char16_t *p, const char16_t *s, qsizetype n)
+{
+    std::memcpy(p, s, size_t(n) * sizeof(char16_t));
+    return p + n;
+}
+
+char16_t *putEscaped(char16_t *p, QStringView text)
+{
+    for (QChar ch : text) {
+        switch (ch.unicode()) {
+        case '&': p = put(p, u"&amp;", 5); break;
+        case '"': p = put(p, u"&quot;", 6); break;
+        case '<': p = put(p, u"&lt;", 4); break;
+        case '>': p = put(p, u"&gt;", 4); break;
+        default: *p++ = ch.unicode();
+        }
+    }
+    return p;
+}
+
+int decimalDigits(int n)
+{
+    int d = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++d;
+    }
+    return d;
+}
+} // namespace
+
+void appendMultiText(QString &out, const LineList &list)
+{
+    static constexpr char16_t kBefore[] = u"<param name=\"line";
+    static constexpr char16_t kMiddle[] = u"\" value=\"";
+    static constexpr char16_t kAfter[] = u"\">\r\n";
+    constexpr qsizetype nBefore = std::size(kBefore) - 1;
+    constexpr qsizetype nMiddle = std::size(kMiddle) - 1;
+    constexpr qsizetype nAfter = std::size(kAfter) - 1;
+
+    // First the exact size, then one pass of plain copies into the buffer.
+    const auto &lines = list.lines();
+    std::vector<qsizetype> growth(size_t(lines.size()));
+    qsizetype total = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        growth[size_t(i)] = escapeGrowth(lines[i].text);
+        total += nBefore + decimalDigits(i + 1) + nMiddle + lines[i].text.size() + growth[size_t(i)] + nAfter;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + total);
+    char16_t *p = reinterpret_cast<char16_t *>(out.data()) + start;
+    for (int i = 0; i < lines.size(); ++i) {
+        p = put(p, kBefore, nBefore);
+        const int digits = decimalDigits(i + 1);
+        for (int n = i + 1, d = digits - 1; d >= 0; --d, n /= 10)
+            p[d] = char16_t(u'0' + n % 10);
+        p += digits;
+        p = put(p, kMiddle, nMiddle);
+        const QString &text = lines[i].text;
+        p = growth[size_t(i)] == 0 ? put(p, reinterpret_cast<const char16_t *>(text.constData()), text.size()) : putEscaped(p, text);
+        p = put(p, kAfter, nAfter);
+    }
+}
+
 QString GetMultiText(const LineList &list)
 {
     QString out;
-    const auto &lines = list.lines();
-    qsizetype size = 0;
-    for (const ListLine &l : lines)
-        size += l.text.size() + 40;
-    out.reserve(size);
-    int number = 1;
-    for (const ListLine &l : lines) {
-        out += QLatin1String("<param name=\"line");
-        out += QString::number(number++);
-        out += QLatin1String("\" value=\"");
-        out += htmlEscape(l.text);
-        out += QLatin1String("\">\r\n");
-    }
+    appendMultiText(out, list);
     return out;
 }
 

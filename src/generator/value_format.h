@@ -44,6 +44,10 @@ QString GetAlignment(const SettingsRecord &record);
 
 // One PARAM line per list line, line1 .. lineN, each ending with CR LF.
 QString GetMultiText(const LineList &list);
+// The same, appended to `out`.
+void appendMultiText(QString &out, const LineList &list);
+// Appends a text HTML-escaped (see htmlEscape).
+void appendEscaped(QString &out, QStringView text);
 
 // The Serpent speed value: 51 minus the leading number of the delay display,
 // rounded half to even, written signed (" 26" for "25").

@@ -1,5 +1,7 @@
 #include "project/cp1252.h"
 
+#include "generator/text_scan.h"
+
 namespace tarvo::cp1252 {
 
 namespace {
@@ -27,37 +29,55 @@ int byteFor(char16_t c)
 
 QString decode(const char *data, int size)
 {
-    QString out(size, Qt::Uninitialized);
-    QChar *d = out.data();
+    // Latin-1 agrees with the code page everywhere but 0x80..0x9F.
+    QString out = QString::fromLatin1(data, size);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    if (textscan::isAscii(data, size))
+        return out;
+    QChar *d = nullptr;
     for (int i = 0; i < size; ++i) {
-        const unsigned char b = static_cast<unsigned char>(data[i]);
-        char16_t c = b;
-        if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0)
-            c = kHigh[b - 0x80];
-        d[i] = QChar(c);
+        const unsigned char b = bytes[i];
+        if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0) {
+            if (!d)
+                d = out.data();
+            d[i] = QChar(kHigh[b - 0x80]);
+        }
     }
     return out;
 }
 
-bool encode(const QString &text, QByteArray &out, int *badIndex)
+int encodeInto(QStringView text, char *buffer, int capacity, int *badIndex)
 {
-    out.resize(text.size());
-    char *o = out.data();
-    const QChar *s = text.constData();
+    if (text.size() > capacity)
+        return -2;
+    if (textscan::isAscii(text.utf16(), text.size())) {
+        textscan::narrowAscii(text.utf16(), text.size(), buffer);
+        return int(text.size());
+    }
+    const QChar *s = text.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = s[i].unicode();
         if (c < 0x80) {
-            o[i] = char(c);
+            buffer[i] = char(c);
             continue;
         }
         const int b = byteFor(c);
         if (b < 0) {
             if (badIndex)
                 *badIndex = int(i);
-            out.clear();
-            return false;
+            return -1;
         }
-        o[i] = char(b);
+        buffer[i] = char(b);
+    }
+    return int(text.size());
+}
+
+bool encode(const QString &text, QByteArray &out, int *badIndex)
+{
+    out.resize(text.size());
+    if (encodeInto(text, out.data(), int(text.size()), badIndex) < 0) {
+        out.clear();
+        return false;
     }
     return true;
 }

@@ -16,4 +16,9 @@ inline QString decode(const QByteArray &bytes) { return decode(bytes.constData()
 // the code page cannot hold in *badIndex, when there is one.
 bool encode(const QString &text, QByteArray &out, int *badIndex = nullptr);
 
+// Encodes text into a buffer of `capacity` bytes. Returns the byte count; -1
+// when a character cannot be encoded (its position in *badIndex), -2 when the
+// text needs more than `capacity` bytes.
+int encodeInto(QStringView text, char *buffer, int capacity, int *badIndex = nullptr);
+
 } // namespace tarvo::cp1252

@@ -8,18 +8,18 @@ constexpr int kNarrowWhenOver = kListPanelHeight; // the list overflows above th
 
 LineList::LineList() { m_lines.append(ListLine{}); }
 
-void LineList::appendLine(const QString &text, quint32 backgroundColor, int fontSize)
+void LineList::appendLine(QString text, quint32 backgroundColor, int fontSize)
 {
-    const ListLine &prev = m_lines.constLast();
-    ListLine l;
-    l.left = prev.left;
-    l.top = prev.top + prev.height - kListLineOverlap;
+    const int left = m_lines.constLast().left;
+    const int top = m_lines.constLast().top + m_lines.constLast().height - kListLineOverlap;
+    ListLine &l = m_lines.emplaceBack();
+    l.left = left;
+    l.top = top;
     l.background = backgroundColor;
     l.visible = true;
     l.height = kListLineHeight;
     l.fontSize = fontSize;
-    l.text = text;
-    m_lines.append(std::move(l));
+    l.text = std::move(text);
     listHeight += kListLineHeight;
     if (listHeight > kNarrowWhenOver) {
         m_lines.last().width = kListNarrowWidth;
@@ -169,9 +169,14 @@ void LineList::appendLoaded(const QString &text, quint32 backgroundColor, int fo
 bool LineList::appendLoaded(const QString &text, quint32 backgroundColor, int fontSize,
                             int finalLastLine)
 {
+    return appendLoaded(QString(text), backgroundColor, fontSize, finalLastLine);
+}
+
+bool LineList::appendLoaded(QString &&text, quint32 backgroundColor, int fontSize, int finalLastLine)
+{
     if (isFull())
         return false;
-    appendLine(text, backgroundColor, fontSize);
+    appendLine(std::move(text), backgroundColor, fontSize);
     if (listHeight > kNarrowWhenOver)
         scrollMax = finalLastLine + 1;
     return true;

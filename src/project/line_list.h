@@ -33,6 +33,9 @@ struct ListLine {
     int fontSize = 10;    // points; each line keeps the size it was last given
     bool visible = true;
 };
+} // namespace tarvo
+Q_DECLARE_TYPEINFO(tarvo::ListLine, Q_RELOCATABLE_TYPE);
+namespace tarvo {
 
 class LineList {
 public:
@@ -95,6 +98,7 @@ public:
     // Returns false, changing nothing, when the list is full.
     bool appendLoaded(const QString &text, quint32 backgroundColor, int fontSize,
                       int finalLastLine);
+    bool appendLoaded(QString &&text, quint32 backgroundColor, int fontSize, int finalLastLine);
 
     // Gives every line this width.
     void setAllWidths(int width);
@@ -103,7 +107,7 @@ public:
     void reserve(int lines);
 
 private:
-    void appendLine(const QString &text, quint32 backgroundColor, int fontSize);
+    void appendLine(QString text, quint32 backgroundColor, int fontSize);
 
     QVector<ListLine> m_lines;
 };

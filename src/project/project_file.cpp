@@ -87,10 +87,11 @@ QString recordSettingName(int n)
     return QStringLiteral("record %1").arg(n);
 }
 
-ProjectRecords projectRecords(const SettingsRecord &r)
+namespace {
+// Records 1 to 45.
+ProjectRecords fixedRecords(const SettingsRecord &r)
 {
-    const int lastLine = r.list.lastLine();
-    ProjectRecords recs(kFixedRecords + 1 + lastLine);
+    ProjectRecords recs(kFixedRecords);
     auto set = [&](int n, const QString &text) { recs[n - 1] = text; };
     set(kRecText, r.stringCenterText);
     set(kRecBack, signedNumberText(r.sampleBackColor));
@@ -118,62 +119,92 @@ ProjectRecords projectRecords(const SettingsRecord &r)
             break;
         }
     }
-    set(kRecLastLine, signedNumberText(lastLine));
-    const auto &lines = r.list.lines();
-    for (int i = 0; i <= lastLine; ++i)
-        recs[kFirstLineRecord - 1 + i] = lines[i].text;
+    set(kRecLastLine, signedNumberText(r.list.lastLine()));
     return recs;
 }
 
-EncodedProject encodeProject(const ProjectRecords &records)
+// Writes the records whose texts `text(i)` gives for i = 0 .. count-1 into
+// whole 128-byte records; refuses a text no record can hold.
+template <class TextOf>
+EncodedProject encodeRecords(int count, TextOf text)
 {
     EncodedProject out;
-    out.bytes = QByteArray(qsizetype(records.size()) * kRecordSize, '\0');
+    out.bytes = QByteArray(qsizetype(count) * kRecordSize, Qt::Uninitialized);
     char *base = out.bytes.data();
-    QByteArray text;
-    for (int n = 0; n < records.size(); ++n) {
+    for (int n = 0; n < count; ++n) {
+        const QString &s = text(n);
+        char *rec = base + qsizetype(n) * kRecordSize;
         int bad = -1;
-        if (!cp1252::encode(records[n], text, &bad)) {
-            const QString s = records[n];
+        int bytes = cp1252::encodeInto(s, rec + 2, kRecordTextMax, &bad);
+        if (bytes == -2) {
+            // Every character takes one byte: too long, unless a character
+            // cannot be written at all, which is named first.
+            QByteArray whole;
+            bytes = cp1252::encode(s, whole, &bad) ? -2 : -1;
+        }
+        if (bytes == -1) {
             const char32_t code = s[bad].isHighSurrogate() && bad + 1 < s.size()
                 ? QChar::surrogateToUcs4(s[bad], s[bad + 1])
                 : s[bad].unicode();
-            const QString ch = QString::fromUcs4(&code, 1);
             out.bytes.clear();
             out.message = warning(
                 QStringLiteral("The project was not saved: %1 holds the character \"%2\" (U+%3), "
                                "which a project file cannot hold.")
-                    .arg(recordSettingName(n + 1), ch,
+                    .arg(recordSettingName(n + 1), QString::fromUcs4(&code, 1),
                          QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper()));
             return out;
         }
-        if (text.size() > kRecordTextMax) {
+        if (bytes == -2) {
             out.bytes.clear();
             out.message = warning(
                 QStringLiteral("The project was not saved: %1 is %2 bytes long, and a project file "
                                "holds at most %3 bytes for each setting.")
                     .arg(recordSettingName(n + 1))
-                    .arg(text.size())
+                    .arg(s.size())
                     .arg(kRecordTextMax));
             return out;
         }
-        char *rec = base + qsizetype(n) * kRecordSize;
-        rec[0] = char(text.size() & 0xFF);
-        rec[1] = char((text.size() >> 8) & 0xFF);
-        if (!text.isEmpty())
-            std::memcpy(rec + 2, text.constData(), size_t(text.size()));
+        rec[0] = char(bytes & 0xFF);
+        rec[1] = char((bytes >> 8) & 0xFF);
+        std::memset(rec + 2 + bytes, 0, size_t(kRecordTextMax - bytes));
     }
     out.ok = true;
     return out;
 }
 
+// The bytes Save writes for these settings.
+EncodedProject encodeSettings(const SettingsRecord &r)
+{
+    const ProjectRecords fixed = fixedRecords(r);
+    const auto &lines = r.list.lines();
+    return encodeRecords(kFixedRecords + int(lines.size()), [&](int n) -> const QString & {
+        return n < kFixedRecords ? fixed[n] : lines[n - kFixedRecords].text;
+    });
+}
+} // namespace
+
+ProjectRecords projectRecords(const SettingsRecord &r)
+{
+    ProjectRecords recs = fixedRecords(r);
+    for (const ListLine &l : r.list.lines())
+        recs.append(l.text);
+    return recs;
+}
+
+EncodedProject encodeProject(const ProjectRecords &records)
+{
+    return encodeRecords(int(records.size()), [&](int n) -> const QString & { return records[n]; });
+}
+
 namespace {
-// Reads record n (1-based) of the bytes; false when the record is damaged.
-bool readRecord(const QByteArray &bytes, int n, QString &text, QString &problem)
+// Checks record n (1-based) of the bytes and gives where its text lies (count
+// 0 for a record wholly beyond the end); false when the record is damaged.
+bool checkRecord(const QByteArray &bytes, int n, qsizetype &textStart, int &count, QString &problem)
 {
     const qint64 offset = qint64(n - 1) * kRecordSize;
     const qint64 size = bytes.size();
-    text.clear();
+    textStart = 0;
+    count = 0;
     if (offset >= size)
         return true; // wholly beyond the end: the empty text
     if (offset + 2 > size) {
@@ -181,7 +212,7 @@ bool readRecord(const QByteArray &bytes, int n, QString &text, QString &problem)
         return false;
     }
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData() + offset);
-    const int count = p[0] | (p[1] << 8);
+    count = p[0] | (p[1] << 8);
     if (count > kRecordTextMax) {
         problem = QStringLiteral("record %1 claims %2 bytes, but a record holds at most %3")
                       .arg(n)
@@ -193,8 +224,29 @@ bool readRecord(const QByteArray &bytes, int n, QString &text, QString &problem)
         problem = QStringLiteral("record %1 is cut off: the file ends inside its text").arg(n);
         return false;
     }
-    text = cp1252::decode(bytes.constData() + offset + 2, count);
+    textStart = offset + 2;
     return true;
+}
+
+// Record n of bytes that were checked already.
+QString decodeChecked(const QByteArray &bytes, int n)
+{
+    const qsizetype offset = qsizetype(n - 1) * kRecordSize;
+    if (offset >= bytes.size())
+        return QString();
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData() + offset);
+    const int count = p[0] | (p[1] << 8);
+    return count == 0 ? QString() : cp1252::decode(bytes.constData() + offset + 2, count);
+}
+
+QString decodeRecord(const QByteArray &bytes, int n)
+{
+    qsizetype start = 0;
+    int count = 0;
+    QString problem;
+    if (!checkRecord(bytes, n, start, count, problem) || count == 0)
+        return QString();
+    return cp1252::decode(bytes.constData() + start, count);
 }
 
 ProjectReadResult damaged(const QString &problem)
@@ -206,16 +258,25 @@ ProjectReadResult damaged(const QString &problem)
 }
 } // namespace
 
+QString ProjectReadResult::record(int n) const
+{
+    if (n >= 1 && n <= records.size())
+        return records[n - 1];
+    if (n < 1 || n > kFirstLineRecord + lastLine)
+        return QString();
+    return decodeRecord(bytes, n);
+}
+
 ProjectReadResult parseProject(const QByteArray &bytes, qint64 fileSize)
 {
     ProjectReadResult result;
     QString problem;
-    QString text;
-    result.records.reserve(kFixedRecords + 1);
+    qsizetype start = 0;
+    int count = 0;
     for (int n = 1; n <= kFixedRecords; ++n) {
-        if (!readRecord(bytes, n, text, problem))
+        if (!checkRecord(bytes, n, start, count, problem))
             return damaged(problem);
-        result.records.append(text);
+        result.records.append(decodeRecord(bytes, n));
     }
     const double value = roundHalfEven(leadingNumber(result.records[kRecLastLine - 1]));
     const qint64 present = (fileSize + kRecordSize - 1) / kRecordSize;
@@ -232,12 +293,12 @@ ProjectReadResult parseProject(const QByteArray &bytes, qint64 fileSize)
                                       "holds only %2 records")
                            .arg(lastLine)
                            .arg(present));
-    result.records.reserve(kFirstLineRecord + lastLine);
-    for (int n = kFirstLineRecord; n <= kFirstLineRecord + lastLine; ++n) {
-        if (!readRecord(bytes, n, text, problem))
+    // Every list record is checked now; their texts are read when they are applied.
+    for (int n = kFirstLineRecord; n <= kFirstLineRecord + lastLine; ++n)
+        if (!checkRecord(bytes, n, start, count, problem))
             return damaged(problem);
-        result.records.append(text);
-    }
+    result.records.append(decodeRecord(bytes, kFirstLineRecord));
+    result.bytes = bytes;
     result.lastLine = lastLine;
     result.status = ProjectReadResult::Ok;
     return result;
@@ -272,10 +333,11 @@ ProjectReadResult readProjectFile(const QString &path)
     return parseProject(bytes, size);
 }
 
-SettingsRecord applyProject(const SettingsRecord &current, const ProjectRecords &records, int lastLine)
+SettingsRecord applyProject(const SettingsRecord &current, const ProjectReadResult &file)
 {
     SettingsRecord r = current;
-    auto rec = [&](int n) -> QString { return n - 1 < records.size() ? records[n - 1] : QString(); };
+    const int lastLine = file.lastLine;
+    auto rec = [&](int n) -> QString { return file.record(n); };
 
     // Empty the list the way the window does, from the last line down.
     r.list.emptyAll();
@@ -370,7 +432,8 @@ SettingsRecord applyProject(const SettingsRecord &current, const ProjectRecords 
         const int fontSize = first.fontSize;
         r.list.reserve(lastLine + 1);
         for (int i = 1; i <= lastLine; ++i)
-            r.list.appendLoaded(rec(kFirstLineRecord + i), r.backgroundColor, fontSize, lastLine);
+            r.list.appendLoaded(decodeChecked(file.bytes, kFirstLineRecord + i), r.backgroundColor,
+                                fontSize, lastLine);
     }
     return r;
 }
@@ -384,7 +447,7 @@ OpenResult openProject(const SettingsRecord &current, const QString &path)
         result.message = read.message;
         return result;
     }
-    result.record = applyProject(current, read.records, read.lastLine);
+    result.record = applyProject(current, read);
     result.ok = true;
     return result;
 }
@@ -392,7 +455,7 @@ OpenResult openProject(const SettingsRecord &current, const QString &path)
 SaveResult saveProject(const SettingsRecord &record, const QString &path)
 {
     SaveResult result;
-    const EncodedProject encoded = encodeProject(projectRecords(record));
+    const EncodedProject encoded = encodeSettings(record);
     if (!encoded.ok) {
         result.message = encoded.message;
         return result;

@@ -52,9 +52,13 @@ EncodedProject encodeProject(const ProjectRecords &records);
 struct ProjectReadResult {
     enum Status { Ok, NotFound, Unreadable, Damaged };
     Status status = NotFound;
-    ProjectRecords records; // records 1 .. 46 + last line index; beyond the end: empty
+    ProjectRecords records; // records 1 .. 46 (the fixed settings and the first line)
     int lastLine = 0;       // the checked last line index of record 45
     UserMessage message;    // for every status but Ok
+    QByteArray bytes;       // the file's bytes (the checked records are read from them)
+
+    // The text of record n, 1 .. 46 + lastLine (beyond the end of the file: empty).
+    QString record(int n) const;
 };
 // Checks file bytes: a byte count over 126, a record cut off by the end of the
 // file, or a last line index that is negative, above 32,767 or beyond the
@@ -64,8 +68,7 @@ ProjectReadResult parseProject(const QByteArray &bytes, qint64 fileSize);
 ProjectReadResult readProjectFile(const QString &path);
 
 // Open applied to a record: what the editor holds after opening these records.
-SettingsRecord applyProject(const SettingsRecord &current, const ProjectRecords &records,
-                            int lastLine);
+SettingsRecord applyProject(const SettingsRecord &current, const ProjectReadResult &file);
 
 // Open: the record unchanged and a message when the file is missing ("File not
 // found"), unreadable or damaged; otherwise the record after Open.

@@ -341,6 +341,27 @@ private slots:
         QVERIFY(lines.contains(fieldLine));
     }
 
+    // Long texts are scanned in blocks: a special character is found wherever it
+    // stands, also in the last, partial block.
+    void escapingAtEveryPosition()
+    {
+        for (int length : {1, 7, 8, 9, 15, 16, 17, 33}) {
+            for (int at = 0; at < length; ++at) {
+                for (QChar special : {QChar('&'), QChar('"'), QChar('<'), QChar('>')}) {
+                    QString text(length, QChar('a'));
+                    text[at] = special;
+                    QString expected = text;
+                    expected.replace("&", "&amp;").replace("\"", "&quot;").replace("<", "&lt;").replace(">", "&gt;");
+                    QCOMPARE(htmlEscape(text), expected);
+                    LineList list;
+                    list.add(text, 0xFFFFFF, 10);
+                    QCOMPARE(GetMultiText(list), "<param name=\"line1\" value=\"" + expected + "\">\r\n");
+                }
+            }
+            QCOMPARE(htmlEscape(QString(length, QChar(0x263A))), QString(length, QChar(0x263A)));
+        }
+    }
+
     void otherTagNumbersChecked()
     {
         SettingsRecord r;

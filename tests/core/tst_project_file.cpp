@@ -509,6 +509,21 @@ private slots:
         int bad = -1;
         QVERIFY(!cp1252::encode(QString("ab\u0100"), back, &bad));
         QCOMPARE(bad, 2);
+        // Long texts are checked in blocks: a character past the ASCII range is
+        // handled wherever it stands.
+        for (int length : {15, 16, 17, 40}) {
+            for (int at = 0; at < length; ++at) {
+                QString t(length, 'x');
+                t[at] = QChar(0x20AC);
+                QVERIFY(cp1252::encode(t, back));
+                QCOMPARE(back.size(), length);
+                QCOMPARE(quint8(back[at]), quint8(0x80));
+                QCOMPARE(cp1252::decode(back), t);
+                t[at] = QChar(0x4E2D);
+                QVERIFY(!cp1252::encode(t, back, &bad));
+                QCOMPARE(bad, at);
+            }
+        }
     }
 
     void newProject_data()
