@@ -123,6 +123,13 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
 
 MainForm::~MainForm()
 {
+    // While the controls are torn down they still send signals and events (the
+    // font box losing the focus reports its item as chosen); none of them may
+    // reach this window, whose members are gone by then.
+    for (QObject *child : findChildren<QObject *>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
+    }
     delete m_appletSize.data();
 }
 
@@ -202,7 +209,7 @@ void MainForm::buildToolStrip()
     for (const FontMapping &f : fontMap())
         m_fontName->addItem(QString::fromLatin1(f.name));
     m_fontName->setGeometry(px(870), px(60), px(1995), px(330));
-    m_fontName->setEditText(QStringLiteral("Times New Roman"));
+    m_fontName->setCurrentIndex(m_fontName->findText(QStringLiteral("Times New Roman")));
 
     m_fontSize = new QComboBox(m_picture4);
     m_fontSize->setObjectName(QStringLiteral("cmbFontsize"));
@@ -211,7 +218,7 @@ void MainForm::buildToolStrip()
     for (const char *s : fontSizeItems())
         m_fontSize->addItem(QString::fromLatin1(s));
     m_fontSize->setGeometry(px(2910), px(60), px(870), px(330));
-    m_fontSize->setEditText(QStringLiteral("20"));
+    m_fontSize->setCurrentIndex(m_fontSize->findText(QStringLiteral("20")));
 
     m_foreground = tool("vsecmdForeground", "foreground", 3840, 70);
     m_background = tool("vsecmdBackground", "background", 4230, 75);
@@ -222,6 +229,13 @@ void MainForm::buildToolStrip()
     connect(m_foreground, &QAbstractButton::clicked, this, &MainForm::chooseTextColor);
     connect(m_background, &QAbstractButton::clicked, this, &MainForm::chooseBackgroundColor);
     connect(m_appletSizeButton, &QAbstractButton::clicked, this, &MainForm::onAppletSize);
+
+    // The boxes are checked by their own rules when Enter is pressed or they
+    // are left: the typed text is neither completed nor matched to an item.
+    for (QComboBox *box : {m_fontName, m_fontSize}) {
+        box->setCompleter(nullptr);
+        QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
+    }
 
     connect(m_fontName, &QComboBox::activated, this,
             [this](int index) { applyFontName(m_fontName->itemText(index)); });

@@ -1,0 +1,266 @@
+// The Enter and leave checks of the effect fields, typed and left as a user does.
+#include "support_seams.h"
+
+#include "editor/effect_catalogue.h"
+#include "editor/main_form.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::testsupport;
+
+class TestNumberFields : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void enterCheck_data();
+    void enterCheck();
+    void rangeMessageIsExact();
+    void validEnterMovesToSuccessor_data();
+    void validEnterMovesToSuccessor();
+    void hopscotchSuccessorIsTheSelectedOption();
+    void leaveCheck_data();
+    void leaveCheck();
+    void refusedFieldCannotBeLeft();
+    void failedLeaveReselectsCurtain();
+    void failedLeaveKeepsClickedTabForRipple();
+
+private:
+    QLineEdit *field(const char *name) { return control<QLineEdit>(m_form, QString::fromLatin1(name)); }
+    Doubles *m_doubles = nullptr;
+    MainForm *m_form = nullptr;
+};
+
+void TestNumberFields::init()
+{
+    m_doubles = new Doubles;
+    m_form = new MainForm;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void TestNumberFields::cleanup()
+{
+    delete m_form;
+    delete m_doubles;
+}
+
+void TestNumberFields::enterCheck_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("message"); // when refused
+    const QString m0_100 = QStringLiteral("Enter a Number between 0 and  100\r\n");
+    QTest::newRow("top of range") << "txtVertRicochet" << "100" << true << "";
+    QTest::newRow("bottom of range") << "txtStartpos" << "0" << true << "";
+    QTest::newRow("above") << "txtVertRicochet" << "101" << false << m0_100;
+    QTest::newRow("negative") << "txtVertRicochet" << "-1" << false << m0_100;
+    QTest::newRow("full stop and zero") << "txtHorizRicochet" << "5.0" << false << m0_100;
+    QTest::newRow("trailing full stop") << "txtHorizRicochet" << "5." << false << m0_100;
+    QTest::newRow("leading blank") << "txtHorizRicochet" << " 5" << true << "";
+    QTest::newRow("empty") << "txtVerticalSlither" << "" << false << m0_100;
+    QTest::newRow("letters") << "txtVertCurtain" << "abc" << false << m0_100;
+    QTest::newRow("focal size 0 on Enter") << "txtFocalSizeZoom" << "0" << false
+                                           << "Enter a Number between 1 and  100\r\n";
+    QTest::newRow("focal size 1") << "txtFocalSizeZoom" << "1" << true << "";
+    QTest::newRow("jump height 9000") << "txtJumpHeightUndulate" << "9000" << true << "";
+    QTest::newRow("jump height 0") << "txtJumpHeightUndulate" << "0" << false
+                                   << "Enter a Number between 1 and  9000\r\n";
+    QTest::newRow("jump height 9001") << "txtJumpHeightUndulate" << "9001" << false
+                                      << "Enter a Number between 1 and  9000\r\n";
+    QTest::newRow("plus sign") << "txtHorizMarquee" << "+5" << true << "";
+    QTest::newRow("morph 30") << "txtHorizontalMorph" << "30" << true << "";
+}
+
+void TestNumberFields::enterCheck()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QString, message);
+    const int f = fieldIndex(name);
+    QVERIFY(f >= 0);
+    // Go to the field's tab the way a user does.
+    for (int e = 0; e < kEffectCount; ++e)
+        for (int fi : effects()[e].fields)
+            if (fi == f)
+                clickTab(*m_form, e);
+    auto *box = control<QLineEdit>(m_form, name);
+    retype(m_form, name, typed);
+    QCOMPARE(box->text(), typed);
+    QVERIFY(box->hasFocus());
+    pressEnter(m_form);
+    if (accepted) {
+        QCOMPARE(m_doubles->messages->count(), 0);
+        QCOMPARE(box->text(), typed); // never reformatted
+        QVERIFY(!box->hasFocus());    // went on to the successor
+    } else {
+        QCOMPARE(m_doubles->messages->count(), 1);
+        const RecordedMessage m = m_doubles->messages->last();
+        QCOMPARE(m.text, message);
+        QCOMPARE(m.title, QStringLiteral("Warning Invalid Input Entered"));
+        QCOMPARE(m.icon, MsgIcon::Exclamation);
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+        QCOMPARE(box->text(), QString());
+        QVERIFY(box->hasFocus());
+    }
+}
+
+void TestNumberFields::rangeMessageIsExact()
+{
+    retype(m_form, "txtSizechangeZoom", "101");
+    // The message is shown before the field is emptied.
+    QString textWhileShown = QStringLiteral("unset");
+    m_doubles->messages->onShow = [&](const RecordedMessage &) { textWhileShown = field("txtSizechangeZoom")->text(); };
+    pressEnter(m_form);
+    QCOMPARE(textWhileShown, QStringLiteral("101"));
+    const QByteArray bytes = m_doubles->messages->last().text.toLatin1();
+    QCOMPARE(bytes, QByteArray("Enter a Number between 0 and  100\x0d\x0a"));
+}
+
+void TestNumberFields::validEnterMovesToSuccessor_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("successor");
+    QTest::newRow("start position") << 0 << "txtStartpos" << "txtHorizRicochet";
+    QTest::newRow("horizontal ricochet") << 0 << "txtHorizRicochet" << "txtVertRicochet";
+    QTest::newRow("vertical ricochet") << 0 << "txtVertRicochet" << "sldSpeedRicochet";
+    QTest::newRow("jumpstep") << 1 << "txtJumpstepHopscotch" << "txtVerticalHopscotch";
+    QTest::newRow("size change") << 2 << "txtSizechangeZoom" << "txtFocalSizeZoom";
+    QTest::newRow("focal size") << 2 << "txtFocalSizeZoom" << "sldSpeedZoom";
+    QTest::newRow("slither") << 3 << "txtHorizontalSlither" << "txtVerticalSlither";
+    QTest::newRow("serpent") << 4 << "txtVerticalSerpent" << "sldSpeedSerpent";
+    QTest::newRow("ripple jump") << 5 << "txtJumpHeightRipple" << "txtVerticalRipple";
+    QTest::newRow("ripple vertical") << 5 << "txtVerticalRipple" << "sldSpeedRipple";
+    QTest::newRow("curtain") << 6 << "txtVertCurtain" << "sldSpeedCurtain";
+    QTest::newRow("marquee") << 8 << "txtHorizMarquee" << "sldSpeedMarquee";
+    QTest::newRow("scatter") << 9 << "txtScatterDistScatter" << "sldSpeedScatter";
+    QTest::newRow("undulate jump") << 10 << "txtJumpHeightUndulate" << "sldSpeedUndulate";
+    QTest::newRow("undulate vertical") << 10 << "txtVerticalUndulate" << "sldSpeedUndulate";
+    QTest::newRow("morph") << 11 << "txtHorizontalMorph" << "sldSpeedMorph";
+}
+
+void TestNumberFields::validEnterMovesToSuccessor()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, name);
+    QFETCH(QString, successor);
+    clickTab(*m_form, tab);
+    retype(m_form, name, "7");
+    pressEnter(m_form);
+    QCOMPARE(QApplication::focusWidget(), control(m_form, successor));
+    QCOMPARE(m_doubles->messages->count(), 0);
+}
+
+void TestNumberFields::hopscotchSuccessorIsTheSelectedOption()
+{
+    clickTab(*m_form, 1);
+    retype(m_form, "txtVerticalHopscotch", "10");
+    pressEnter(m_form);
+    QCOMPARE(QApplication::focusWidget(), control(m_form, "optYes"));
+    click(m_form, "optNo");
+    QVERIFY(control<QRadioButton>(m_form, "optNo")->isChecked());
+    retype(m_form, "txtVerticalHopscotch", "10");
+    pressEnter(m_form);
+    QCOMPARE(QApplication::focusWidget(), control(m_form, "optNo"));
+}
+
+void TestNumberFields::leaveCheck_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // "" when accepted
+    QTest::newRow("focal size 0 by Tab is accepted") << 2 << "txtFocalSizeZoom" << "0" << "";
+    QTest::newRow("letters") << 0 << "txtStartpos" << "abc" << "Enter a Number between 0 and  100\r\n";
+    QTest::newRow("empty") << 3 << "txtHorizontalSlither" << "" << "Enter a Number between 0 and  100\r\n";
+    QTest::newRow("undulate 9001") << 10 << "txtJumpHeightUndulate" << "9001"
+                                   << "Enter a Number between 1 and  9000\r\n";
+    QTest::newRow("blank and number") << 11 << "txtHorizontalMorph" << " 7 " << "";
+}
+
+void TestNumberFields::leaveCheck()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    clickTab(*m_form, tab);
+    retype(m_form, name, typed);
+    pressTab(m_form);
+    auto *box = control<QLineEdit>(m_form, name);
+    if (message.isEmpty()) {
+        QCOMPARE(m_doubles->messages->count(), 0);
+        QCOMPARE(box->text(), typed);
+        QVERIFY(!box->hasFocus());
+    } else {
+        QCOMPARE(m_doubles->messages->count(), 1);
+        QCOMPARE(m_doubles->messages->last().text, message);
+        QCOMPARE(m_doubles->messages->last().title, QStringLiteral("Warning Invalid Input Entered"));
+        QCOMPARE(m_doubles->messages->last().icon, MsgIcon::Exclamation);
+        QCOMPARE(box->text(), QString());
+        QVERIFY(box->hasFocus());
+        QCOMPARE(m_form->currentTab(), tab);
+    }
+}
+
+void TestNumberFields::refusedFieldCannotBeLeft()
+{
+    retype(m_form, "txtSizechangeZoom", "x");
+    pressTab(m_form);
+    QCOMPARE(m_doubles->messages->count(), 1);
+    // Emptied and still refused: every attempt to leave brings the message back.
+    pressTab(m_form);
+    QCOMPARE(m_doubles->messages->count(), 2);
+    QVERIFY(field("txtSizechangeZoom")->hasFocus());
+    click(m_form, "txtFocalSizeZoom");
+    QCOMPARE(m_doubles->messages->count(), 3);
+    QVERIFY(field("txtSizechangeZoom")->hasFocus());
+    // An accepted value lets the user go.
+    QTest::keyClicks(field("txtSizechangeZoom"), "3");
+    pressTab(m_form);
+    QCOMPARE(m_doubles->messages->count(), 3);
+    QVERIFY(!field("txtSizechangeZoom")->hasFocus());
+}
+
+void TestNumberFields::failedLeaveReselectsCurtain()
+{
+    clickTab(*m_form, 6);
+    retype(m_form, "txtVertCurtain", "abc");
+    clickTab(*m_form, 0); // the user clicks Ricochet
+    QCOMPARE(m_doubles->messages->count(), 1);
+    QCOMPARE(m_doubles->messages->last().text, QStringLiteral("Enter a Number between 0 and  100\r\n"));
+    QCOMPARE(m_form->currentCaption(), QStringLiteral("Curtain"));
+    QCOMPARE(field("txtVertCurtain")->text(), QString());
+    QVERIFY(field("txtVertCurtain")->hasFocus());
+    // The list panel belongs to Curtain and is shown again.
+    QVERIFY(control(m_form, "picMultitext")->isVisible());
+}
+
+void TestNumberFields::failedLeaveKeepsClickedTabForRipple()
+{
+    clickTab(*m_form, 5);
+    retype(m_form, "txtVerticalRipple", "abc");
+    clickTab(*m_form, 0);
+    QCOMPARE(m_doubles->messages->count(), 1);
+    QCOMPARE(m_doubles->messages->last().title, QStringLiteral("Warning Invalid Input Entered"));
+    QCOMPARE(m_form->currentCaption(), QStringLiteral("Ricochet"));
+    QCOMPARE(field("txtVerticalRipple")->text(), QString());
+    // The field is on a page that is not shown: it cannot hold the focus, and
+    // is checked again when the user next leaves it.
+    QVERIFY(!field("txtVerticalRipple")->hasFocus());
+    clickTab(*m_form, 5);
+    field("txtVerticalRipple")->setFocus();
+    pressTab(m_form);
+    QCOMPARE(m_doubles->messages->count(), 2);
+}
+
+QTEST_MAIN(TestNumberFields)
+#include "tst_number_fields.moc"
