@@ -1,0 +1,201 @@
+// The Compile command as a user meets it: the modeless compile dialog, its OK
+// putting the tag (or the page) on the clipboard, hiding the dialog and then
+// listing the class files; the choice carrying over to the next use and to Preview.
+#include "support_seams.h"
+#include "shell_doubles.h"
+
+#include "editor/effect_catalogue.h"
+#include "editor/main_form.h"
+#include "generator/compile_dialog.h"
+#include "generator/tag_builder.h"
+#include "shell/app_settings.h"
+#include "shell/user_files.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tarvo;
+using namespace tarvo::testsupport;
+
+namespace {
+
+QString classFileText(const char *effectClass)
+{
+    const QString indent(11, QLatin1Char(' '));
+    return QStringLiteral("The following files need to be copied to the same directory as the HTML file\r\n"
+                          "(Make sure the .class files are copied EXACTLY as they're shown below) :-\r\n\n")
+           + indent + QLatin1String(effectClass) + QStringLiteral("\r\n")
+           + QStringLiteral("\n") + indent + QStringLiteral("paintPot.class\r\n")
+           + QStringLiteral("\n") + indent + QStringLiteral("typeFace.class\r\n")
+           + QStringLiteral("\n") + indent + QStringLiteral("stamp.class\r\n\n")
+           + QStringLiteral("The Tarvo code has been copied to the Clipboard.\r\n"
+                            "Open your HTML editor, then use the paste function in the File\r\n"
+                            "menu to insert the Tarvo code into your HTML document.");
+}
+
+} // namespace
+
+class TestCompile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_doubles = new Doubles;
+        m_form = new MainForm;
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+    }
+    void cleanup()
+    {
+        delete m_form;
+        m_form = nullptr;
+        delete m_doubles;
+        m_doubles = nullptr;
+    }
+
+    // First use on a fresh start: the dialog opens modeless with "APPLET
+    // Code"; OK puts exactly the tag on the clipboard, hides the dialog, and
+    // only then shows the class files.
+    void firstUseCopiesTheTag()
+    {
+        click(m_form, QStringLiteral("sscmdCompile"));
+        CompileDialog *dialog = compileDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Compile"));
+        QCOMPARE(control<QGroupBox>(dialog, QStringLiteral("Frame1"))->title(), QStringLiteral("Compile as:"));
+        QCOMPARE(control<QRadioButton>(dialog, QStringLiteral("optApplet"))->text(), QStringLiteral("APPLET Code"));
+        QCOMPARE(control<QRadioButton>(dialog, QStringLiteral("optHtml"))->text(), QStringLiteral("HTML Code"));
+        QVERIFY(control<QRadioButton>(dialog, QStringLiteral("optApplet"))->isChecked());
+        QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label3"))->text(),
+                 QStringLiteral("Applet code copies Applet code to ClipBoard"));
+        QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label2"))->text(),
+                 QStringLiteral("HTML code copies HTML code to ClipBoard"));
+
+        // The tag of the settings a fresh start holds.
+        SettingsRecord fresh;
+        SilentMessages none;
+        const QString expected = tarvo::CreateApplet(fresh, none);
+
+        bool hiddenDuringMessage = false;
+        QStringList clipboardDuringMessage;
+        m_doubles->messages->onShow = [&](const RecordedMessage &) {
+            hiddenDuringMessage = !dialog->isVisible();
+            clipboardDuringMessage = m_doubles->clipboard->texts;
+        };
+        click(dialog, QStringLiteral("sscmdOk"));
+
+        QCOMPARE(m_doubles->clipboard->texts, QStringList{expected});
+        QVERIFY(expected.startsWith(QStringLiteral("<P Align=\"left\"><applet")));
+        QVERIFY(hiddenDuringMessage);
+        QCOMPARE(clipboardDuringMessage, QStringList{expected});
+        QCOMPARE(m_doubles->messages->count(), 1);
+        const RecordedMessage m = m_doubles->messages->last();
+        QCOMPARE(m.text, classFileText("zoom.class"));
+        QCOMPARE(m.title, QStringLiteral("Information"));
+        QCOMPARE(m.icon, MsgIcon::Information);
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!m_form->htmlCodeSelected());
+    }
+
+    // "HTML Code": the page around the tag; the choice stays with the dialog,
+    // reaches the record, and "APPLET Code" brings the bare tag back.
+    void htmlCodeChoice()
+    {
+        click(m_form, QStringLiteral("sscmdCompile"));
+        CompileDialog *dialog = compileDialog();
+        click(dialog, QStringLiteral("optHtml"));
+        QVERIFY(m_form->htmlCodeSelected());
+        QVERIFY(m_form->snapshot().htmlSelected);
+        click(dialog, QStringLiteral("sscmdOk"));
+        QCOMPARE(m_doubles->clipboard->texts.size(), 1);
+        const QString page = m_doubles->clipboard->texts.first();
+        const QString tag = m_form->CreateApplet();
+        QCOMPARE(page, QStringLiteral("<HTML>\r\n<HEAD><TITLE>Title</TITLE></HEAD>\r\n<BODY>\r\n") + tag
+                           + QStringLiteral("\r\n</BODY>\r\n</HTML>"));
+
+        // Opened again: the same dialog, still on "HTML Code".
+        click(m_form, QStringLiteral("sscmdCompile"));
+        QCOMPARE(compileDialog(), dialog);
+        QVERIFY(control<QRadioButton>(dialog, QStringLiteral("optHtml"))->isChecked());
+        click(dialog, QStringLiteral("optApplet"));
+        QVERIFY(!m_form->htmlCodeSelected());
+        click(dialog, QStringLiteral("sscmdOk"));
+        QCOMPARE(m_doubles->clipboard->texts.last(), tag);
+    }
+
+    // The class files follow the selected tab; the effect's own file first.
+    void classFilesFollowTheTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("classFile");
+        for (int i = 0; i < kEffectCount; ++i) {
+            const Effect &e = effects().at(i);
+            QTest::newRow(e.caption) << i << QString::fromLatin1(e.classBase) + QStringLiteral(".class");
+        }
+    }
+    void classFilesFollowTheTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, classFile);
+        clickTab(*m_form, tab);
+        click(m_form, QStringLiteral("sscmdCompile"));
+        click(compileDialog(), QStringLiteral("sscmdOk"));
+        QCOMPARE(m_doubles->messages->last().text, classFileText(classFile.toLatin1().constData()));
+    }
+
+    // After "HTML Code" was chosen, the next preview writes the whole page.
+    void previewFollowsTheChoice()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        setProgramFolder(dir.path());
+        auto processes = std::make_shared<testing::RecordingProcesses>();
+        seams().processes = processes;
+        appSettings().browserFile = QStringLiteral("/usr/bin/fakebrowser");
+        appSettings().trapErrors = false;
+
+        click(m_form, QStringLiteral("sscmdCompile"));
+        click(compileDialog(), QStringLiteral("optHtml"));
+        click(compileDialog(), QStringLiteral("sscmdOk"));
+        click(m_form, QStringLiteral("sscmdPreview"));
+
+        const QString pagePath = dir.filePath(QStringLiteral("HTMLFile.HTM"));
+        QCOMPARE(processes->programs, QStringList{QStringLiteral("/usr/bin/fakebrowser")});
+        QCOMPARE(processes->arguments.first(), QStringList{pagePath});
+        QFile page(pagePath);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray bytes = page.readAll();
+        QVERIFY(bytes.startsWith("<HTML>\r\n<HEAD><TITLE>Title</TITLE></HEAD>\r\n<BODY>\r\n<P Align=\"left\"><applet"));
+        QVERIFY(bytes.endsWith("</applet></P>\r\n</BODY>\r\n</HTML>\r\n"));
+        setProgramFolder(QString());
+        appSettings() = AppSettings();
+    }
+
+private:
+    // Swallows the messages of a build outside the window.
+    class SilentMessages : public MessageSink {
+    public:
+        MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons) override
+        {
+            return MsgAnswer::Ok;
+        }
+    };
+    CompileDialog *compileDialog() const { return m_form->findChild<CompileDialog *>(); }
+
+    Doubles *m_doubles = nullptr;
+    MainForm *m_form = nullptr;
+};
+
+QTEST_MAIN(TestCompile)
+#include "tst_compile.moc"

@@ -1,0 +1,259 @@
+// Save, Open and New from the main window's command bar: the file dialog
+// (filter, default extension, remembered name), Save -> New -> Open restoring
+// every setting the file holds, failures reported as messages, and New on a
+// list tab and on a single-text tab.
+#include "support_seams.h"
+#include "shell_doubles.h"
+
+#include "editor/effect_catalogue.h"
+#include "editor/main_form.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tarvo;
+using namespace tarvo::testsupport;
+
+namespace {
+constexpr int kRicochet = 0;
+constexpr int kMarquee = 8;
+}
+
+class TestProjectCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_doubles = new Doubles;
+        m_files = std::make_shared<testing::ScriptedFiles>();
+        seams().files = m_files;
+        m_dir.reset(new QTemporaryDir);
+        QVERIFY(m_dir->isValid());
+        m_form = new MainForm;
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+    }
+    void cleanup()
+    {
+        delete m_form;
+        m_form = nullptr;
+        delete m_doubles;
+        m_doubles = nullptr;
+    }
+
+    // Save -> New -> Open gives back every setting the file holds, a list of
+    // ten lines with its scroll bar and the narrow lines 4 to 9 included.
+    void saveNewOpenRestoresEverything()
+    {
+        // Settings a user makes: text, bold, a background colour, a field, a
+        // slider, the random jump, and ten list lines on the Marquee tab.
+        clickTab(*m_form, kRicochet);
+        retype(m_form, QStringLiteral("txtStringCenter"), QStringLiteral("Hello there"));
+        click(m_form, QStringLiteral("vsecmdBold"));
+        m_doubles->backgroundColor->next = 0x00FF8000;
+        click(m_form, QStringLiteral("vsecmdBackground"));
+        retype(m_form, QStringLiteral("txtStartpos"), QStringLiteral("33"));
+        pressEnter(m_form);
+        auto *slider = control<QSlider>(m_form, QStringLiteral("sldSpeedRicochet"));
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        clickTab(*m_form, 1);
+        click(m_form, QStringLiteral("optNo"));
+        clickTab(*m_form, kMarquee);
+        for (int i = 0; i < 10; ++i) {
+            retype(m_form, QStringLiteral("txtMarquee"), QStringLiteral("Line %1").arg(i));
+            click(m_form, QStringLiteral("sscmdAddMarquee"));
+        }
+        const SettingsRecord before = m_form->snapshot();
+        QCOMPARE(before.list.lastLine(), 9);
+        QVERIFY(before.list.scrollVisible);
+        QCOMPARE(before.stringCenterText, QStringLiteral("Hello there"));
+        QCOMPARE(before.boldState, qint16(1));
+        QVERIFY(!before.hopscotchRandomYes);
+        QCOMPARE(before.fieldByName(QStringLiteral("txtStartpos")), QStringLiteral("33"));
+
+        const QString path = m_dir->filePath(QStringLiteral("my project.tvp"));
+        m_files->answers = {path};
+        click(m_form, QStringLiteral("sscmdSave"));
+        QCOMPARE(m_doubles->messages->count(), 0);
+        QCOMPARE(QFileInfo(path).size(), qint64((46 + 9) * 128));
+
+        click(m_form, QStringLiteral("sscmdNew"));
+        const SettingsRecord fresh = m_form->snapshot();
+        QCOMPARE(fresh.list.lastLine(), 0);
+        QCOMPARE(fresh.stringCenterText, QString());
+        QVERIFY(fresh.hopscotchRandomYes);
+
+        m_files->answers = {path};
+        click(m_form, QStringLiteral("sscmdOpen"));
+        QCOMPARE(m_doubles->messages->count(), 0);
+        const SettingsRecord after = m_form->snapshot();
+
+        QCOMPARE(after.stringCenterText, before.stringCenterText);
+        QCOMPARE(after.backgroundColor, before.backgroundColor);
+        // The file keeps the sample's text colour, which Open makes the text colour.
+        QCOMPARE(after.sampleForeColor, before.sampleForeColor);
+        QCOMPARE(after.textColor, before.sampleForeColor);
+        QCOMPARE(after.sampleBackColor, before.sampleBackColor);
+        QCOMPARE(after.listFontSize, before.listFontSize);
+        QCOMPARE(after.textFontSize, before.textFontSize);
+        QCOMPARE(after.fontNameBox, before.fontNameBox);
+        // The style word "bold": bold on (1), italic off (2; it was 0 since start-up).
+        QCOMPARE(after.boldState, qint16(1));
+        QCOMPARE(after.italicState, qint16(2));
+        QCOMPARE(after.fieldText, before.fieldText);
+        QCOMPARE(after.sliderValue, before.sliderValue);
+        QCOMPARE(after.speedDisplay, before.speedDisplay);
+        QCOMPARE(after.hopscotchRandomYes, before.hopscotchRandomYes);
+        QCOMPARE(after.appletText, before.appletText);
+        QCOMPARE(after.pageAlign, before.pageAlign);
+        QCOMPARE(after.lineAlign, before.lineAlign);
+        QCOMPARE(after.list.lastLine(), 9);
+        for (int i = 0; i <= 9; ++i)
+            QCOMPARE(after.list.line(i).text, QStringLiteral("Line %1").arg(i));
+        QVERIFY(after.list.scrollVisible);
+        QCOMPARE(after.list.scrollMax, before.list.scrollMax);
+        for (int i = 0; i <= 3; ++i)
+            QCOMPARE(after.list.line(i).width, before.list.line(i).width);
+        for (int i = 4; i <= 9; ++i)
+            QCOMPARE(after.list.line(i).width, 5340);
+        // Open keeps the tab and does not touch the entry boxes.
+        QCOMPARE(m_form->currentCaption(), QStringLiteral("Marquee"));
+
+        // The dialog: the Qt form of "TVP (*.tvp)| *.tvp", default extension
+        // "tvp", and the name chosen last offered again.
+        QCOMPARE(m_files->calls.size(), 2);
+        QCOMPARE(m_files->calls.at(0).kind, QStringLiteral("save"));
+        QCOMPARE(m_files->calls.at(0).filter, QStringLiteral("TVP (*.tvp)"));
+        QCOMPARE(m_files->calls.at(0).defaultSuffix, QStringLiteral("tvp"));
+        QCOMPARE(m_files->calls.at(0).offeredName, QString());
+        QCOMPARE(m_files->calls.at(1).kind, QStringLiteral("open"));
+        QCOMPARE(m_files->calls.at(1).filter, QStringLiteral("TVP (*.tvp)"));
+        QCOMPARE(m_files->calls.at(1).offeredName, path);
+    }
+
+    // Cancelled dialogs write and change nothing.
+    void cancelChangesNothing()
+    {
+        retype(m_form, QStringLiteral("txtStringCenter"), QStringLiteral("Keep me"));
+        m_files->answers = {QString()};
+        click(m_form, QStringLiteral("sscmdSave"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+        m_files->answers = {QString()};
+        click(m_form, QStringLiteral("sscmdOpen"));
+        QCOMPARE(m_form->snapshot().stringCenterText, QStringLiteral("Keep me"));
+        QCOMPARE(m_doubles->messages->count(), 0);
+        QCOMPARE(m_files->calls.size(), 2);
+    }
+
+    // Open of a damaged or missing file: a message, nothing changes.
+    void openFailureChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << QByteArray() << "File not found";
+        QByteArray longRecord(128, '\0');
+        longRecord[0] = char(200); // a byte count no record can hold
+        QTest::newRow("byte count over 126") << longRecord << "";
+        QByteArray cut(5 * 128 + 3, '\0');
+        cut[5 * 128] = 40; // record 6 says 40 bytes, the file ends after 1
+        QTest::newRow("record cut off") << cut << "";
+    }
+    void openFailureChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        clickTab(*m_form, kMarquee);
+        for (int i = 0; i < 3; ++i) {
+            retype(m_form, QStringLiteral("txtMarquee"), QStringLiteral("Row %1").arg(i));
+            click(m_form, QStringLiteral("sscmdAddMarquee"));
+        }
+        retype(m_form, QStringLiteral("txtHorizMarquee"), QStringLiteral("12"));
+        pressEnter(m_form);
+        const SettingsRecord before = m_form->snapshot();
+
+        const QString path = m_dir->filePath(QStringLiteral("damaged.tvp"));
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        m_files->answers = {path};
+        click(m_form, QStringLiteral("sscmdOpen"));
+        QCOMPARE(m_doubles->messages->count(), 1);
+        const RecordedMessage m = m_doubles->messages->last();
+        if (!text.isEmpty())
+            QCOMPARE(m.text, text);
+        QVERIFY(!m.text.isEmpty());
+        QCOMPARE(m.title, QStringLiteral("Tarvo 1.4"));
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+
+        const SettingsRecord after = m_form->snapshot();
+        QCOMPARE(after.fieldText, before.fieldText);
+        QCOMPARE(after.list.lastLine(), before.list.lastLine());
+        for (int i = 0; i <= before.list.lastLine(); ++i)
+            QCOMPARE(after.list.line(i).text, before.list.line(i).text);
+        QCOMPARE(after.stringCenterText, before.stringCenterText);
+        QCOMPARE(after.sliderValue, before.sliderValue);
+    }
+
+    // A file that cannot be written is reported, never a silent success.
+    void saveFailureIsReported()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("no such folder/p.tvp"));
+        m_files->answers = {path};
+        click(m_form, QStringLiteral("sscmdSave"));
+        QCOMPARE(m_doubles->messages->count(), 1);
+        QVERIFY(!m_doubles->messages->last().text.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // New on a list tab and on a single-text tab: the size box shows the size
+    // of the tab's kind; the two remembered sizes are 10 and 20.
+    void newOnTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("sizeBox");
+        QTest::newRow("Marquee") << kMarquee << "10";
+        QTest::newRow("Ricochet") << kRicochet << "20";
+    }
+    void newOnTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, sizeBox);
+        clickTab(*m_form, tab);
+        auto *size = control<QComboBox>(m_form, QStringLiteral("cmbFontsize"));
+        size->setFocus();
+        size->lineEdit()->selectAll();
+        QTest::keyClicks(size, QStringLiteral("14"));
+        pressEnter(m_form);
+        retype(m_form, QStringLiteral("txtStringCenter"), QStringLiteral("old"));
+        click(m_form, QStringLiteral("sscmdNew"));
+        QCOMPARE(size->currentText(), sizeBox);
+        QCOMPARE(m_form->listFontSize(), QStringLiteral("10"));
+        QCOMPARE(m_form->textFontSize(), QStringLiteral("20"));
+        QCOMPARE(m_form->currentTab(), tab);
+        const SettingsRecord r = m_form->snapshot();
+        QCOMPARE(r.stringCenterText, QString());
+        QCOMPARE(r.textColor, 0u);
+        QCOMPARE(r.backgroundColor, 0xFFFFFFu);
+        QCOMPARE(r.fontNameBox, QStringLiteral("Times New Roman"));
+        QCOMPARE(m_doubles->messages->count(), 0);
+        QVERIFY(m_files->calls.isEmpty());
+    }
+
+private:
+    Doubles *m_doubles = nullptr;
+    std::shared_ptr<testing::ScriptedFiles> m_files;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    MainForm *m_form = nullptr;
+};
+
+QTEST_MAIN(TestProjectCommands)
+#include "tst_project_commands.moc"
