@@ -1,0 +1,193 @@
+// The applet size and alignment dialog, opened from the tool strip.
+#include "support_seams.h"
+
+#include "editor/applet_size_dialog.h"
+#include "editor/main_form.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::testsupport;
+
+class TestAppletSize : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensModalWithInitialValues();
+    void fieldChecks_data();
+    void fieldChecks();
+    void horizontalSpaceTakesFourCharacters();
+    void okHidesAndKeepsValues();
+    void closeBoxDiscardsValues();
+    void optionGroups();
+
+private:
+    AppletSizeDialog *open();
+    Doubles *m_doubles = nullptr;
+    MainForm *m_form = nullptr;
+};
+
+void TestAppletSize::init()
+{
+    m_doubles = new Doubles;
+    m_form = new MainForm;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void TestAppletSize::cleanup()
+{
+    delete m_form;
+    delete m_doubles;
+}
+
+AppletSizeDialog *TestAppletSize::open()
+{
+    click(m_form, "vsecmdAppletSize");
+    auto *dialog = m_form->findChild<AppletSizeDialog *>(QStringLiteral("frmAppletSize"));
+    if (dialog)
+        (void)QTest::qWaitForWindowActive(dialog);
+    return dialog;
+}
+
+void TestAppletSize::opensModalWithInitialValues()
+{
+    QVERIFY(!m_form->hasAppletSizeDialog());
+    AppletSizeDialog *d = open();
+    QVERIFY(d);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(d->windowTitle(), QStringLiteral("Applet Size (Pixels) & Alignment"));
+    QCOMPARE(d->size(), QSize(278, 351));
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    const QStringList names = {"txtappletwidth", "txtappletHeight", "txtappletHorizontal", "txtappletVertical"};
+    const QStringList values = {"600", "100", "10", "20"};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(control<QLineEdit>(d, names[i])->text(), values[i]);
+    QVERIFY(control<QRadioButton>(d, "optleftAlign")->isChecked());
+    QVERIFY(control<QRadioButton>(d, "optTop")->isChecked());
+    QCOMPARE(control(d, "sscmdOk")->geometry(), QRect(98, 308, 75, 33));
+}
+
+void TestAppletSize::fieldChecks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byTab");
+    QTest::addColumn<QString>("message"); // "" when accepted
+    const QString m5 = QStringLiteral("Enter a Number between 5 and  9000\r\n");
+    QTest::newRow("width 0") << "txtappletwidth" << "0" << false << "";
+    QTest::newRow("height 0") << "txtappletHeight" << "0" << false << m5;
+    QTest::newRow("hspace 0") << "txtappletHorizontal" << "0" << false << m5;
+    QTest::newRow("vspace 0") << "txtappletVertical" << "0" << false << m5;
+    QTest::newRow("width 9000") << "txtappletwidth" << "9000" << false << "";
+    QTest::newRow("height 9000") << "txtappletHeight" << "9000" << false << "";
+    QTest::newRow("hspace 9000") << "txtappletHorizontal" << "9000" << false << "";
+    QTest::newRow("vspace 9000") << "txtappletVertical" << "9000" << false << "";
+    QTest::newRow("width 9001") << "txtappletwidth" << "9001" << false
+                                << "Enter a Number between 0 and  9000\r\n";
+    QTest::newRow("vspace 9001 left") << "txtappletVertical" << "9001" << true << m5;
+    QTest::newRow("height letters left") << "txtappletHeight" << "big" << true << m5;
+    QTest::newRow("width 400 left") << "txtappletwidth" << "400" << true << "";
+}
+
+void TestAppletSize::fieldChecks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(bool, byTab);
+    QFETCH(QString, message);
+    AppletSizeDialog *d = open();
+    retype(d, name, typed);
+    auto *box = control<QLineEdit>(d, name);
+    if (byTab)
+        pressTab(d);
+    else
+        pressEnter(d);
+    if (message.isEmpty()) {
+        QCOMPARE(m_doubles->messages->count(), 0);
+        QCOMPARE(box->text(), typed);
+        // Enter with a valid value leaves the focus where it is.
+        QCOMPARE(box->hasFocus(), !byTab);
+    } else {
+        QCOMPARE(m_doubles->messages->count(), 1);
+        const RecordedMessage m = m_doubles->messages->last();
+        QCOMPARE(m.text, message);
+        QCOMPARE(m.title, QStringLiteral("Warning Invalid Input Entered"));
+        QCOMPARE(m.icon, MsgIcon::Exclamation);
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+        QCOMPARE(box->text(), QString());
+        QVERIFY(box->hasFocus());
+        // The other fields are untouched.
+        QCOMPARE(control<QLineEdit>(d, "txtappletwidth")->text(),
+                 name == QLatin1String("txtappletwidth") ? QString() : QStringLiteral("600"));
+    }
+}
+
+void TestAppletSize::horizontalSpaceTakesFourCharacters()
+{
+    AppletSizeDialog *d = open();
+    retype(d, "txtappletHorizontal", "12345");
+    QCOMPARE(control<QLineEdit>(d, "txtappletHorizontal")->text(), QStringLiteral("1234"));
+    retype(d, "txtappletVertical", "12345");
+    QCOMPARE(control<QLineEdit>(d, "txtappletVertical")->text(), QStringLiteral("12345"));
+}
+
+void TestAppletSize::okHidesAndKeepsValues()
+{
+    AppletSizeDialog *d = open();
+    retype(d, "txtappletwidth", "400");
+    click(d, "sscmdOk");
+    QVERIFY(!d->isVisible());
+    QCOMPARE(m_doubles->messages->count(), 0);
+    QVERIFY(m_form->CreateApplet().contains(QStringLiteral(" width=400 height=100\r\n")));
+    AppletSizeDialog *again = open();
+    QCOMPARE(again, d);
+    QCOMPARE(control<QLineEdit>(again, "txtappletwidth")->text(), QStringLiteral("400"));
+}
+
+void TestAppletSize::closeBoxDiscardsValues()
+{
+    AppletSizeDialog *d = open();
+    retype(d, "txtappletwidth", "400");
+    click(d, "optcenteralign");
+    QVERIFY(d->close()); // the close box
+    settle();
+    QVERIFY(!m_form->hasAppletSizeDialog());
+    const QString tag = m_form->CreateApplet();
+    QVERIFY(tag.contains(QStringLiteral(" width=600 height=100\r\n")));
+    QVERIFY(tag.startsWith(QStringLiteral("<P Align=\"left\"><applet\r\n")));
+    AppletSizeDialog *fresh = open();
+    QCOMPARE(control<QLineEdit>(fresh, "txtappletwidth")->text(), QStringLiteral("600"));
+    QVERIFY(control<QRadioButton>(fresh, "optleftAlign")->isChecked());
+}
+
+void TestAppletSize::optionGroups()
+{
+    AppletSizeDialog *d = open();
+    click(d, "optcenteralign");
+    QVERIFY(control<QRadioButton>(d, "optcenteralign")->isChecked());
+    QVERIFY(!control<QRadioButton>(d, "optleftAlign")->isChecked());
+    QVERIFY(control<QRadioButton>(d, "optTop")->isChecked()); // the other group is untouched
+    click(d, "optAbsBottom");
+    QVERIFY(control<QRadioButton>(d, "optAbsBottom")->isChecked());
+    QVERIFY(!control<QRadioButton>(d, "optTop")->isChecked());
+    QVERIFY(control<QRadioButton>(d, "optcenteralign")->isChecked());
+    int checked = 0;
+    for (const char *n : {"optleft", "optRight", "optTop", "optTextTop", "optMiddle", "optAbsMiddle",
+                          "optBaseLine", "optBottom", "optAbsBottom"})
+        checked += control<QRadioButton>(d, n)->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 1);
+    click(d, "sscmdOk");
+    const QString tag = m_form->CreateApplet();
+    QVERIFY(tag.startsWith(QStringLiteral("<P Align=\"center\"><applet\r\n")));
+    QVERIFY(tag.contains(QStringLiteral("\r\n align = AbsBottom\r\n")));
+}
+
+QTEST_MAIN(TestAppletSize)
+#include "tst_applet_size.moc"

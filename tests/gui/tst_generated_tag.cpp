@@ -1,0 +1,149 @@
+// The tag and the page built from a window set up by hand, as a user would.
+#include "support_seams.h"
+
+#include "editor/applet_size_dialog.h"
+#include "editor/main_form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::testsupport;
+
+class TestGeneratedTag : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void workedRicochetTag();
+    void untouchedZoomTag();
+    void emptySampleGetsDefaultText();
+    void listEffectTakesItsLines();
+    void htmlCodeWrapsThePage();
+
+private:
+    void pick(const char *comboName, const QString &item);
+    Doubles *m_doubles = nullptr;
+    MainForm *m_form = nullptr;
+};
+
+void TestGeneratedTag::init()
+{
+    m_doubles = new Doubles;
+    m_form = new MainForm;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void TestGeneratedTag::cleanup()
+{
+    delete m_form;
+    delete m_doubles;
+}
+
+void TestGeneratedTag::pick(const char *comboName, const QString &item)
+{
+    auto *combo = control<QComboBox>(m_form, QString::fromLatin1(comboName));
+    const int target = combo->findText(item);
+    QVERIFY(target >= 0);
+    combo->setFocus();
+    if (combo->currentIndex() == target)
+        QTest::keyClick(combo, target > 0 ? Qt::Key_Up : Qt::Key_Down);
+    while (combo->currentIndex() != target)
+        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    settle();
+}
+
+void TestGeneratedTag::workedRicochetTag()
+{
+    clickTab(*m_form, 0);
+    retype(m_form, "txtStringCenter", "Hello");
+    pick("cmbFontName", "Arial");
+    pick("cmbFontsize", "24");
+    click(m_form, "vsecmdBold");
+    m_doubles->textColor->next = 0x0000FF; // red 255, green 0, blue 0
+    click(m_form, "vsecmdForeground");
+    click(m_form, "vsecmdAppletSize");
+    auto *dialog = m_form->findChild<AppletSizeDialog *>(QStringLiteral("frmAppletSize"));
+    QVERIFY(dialog);
+    click(dialog, "optcenteralign");
+    click(dialog, "sscmdOk");
+    QCOMPARE(m_doubles->messages->count(), 0);
+
+    const QStringList lines = {
+        "<P Align=\"center\"><applet",
+        " code= ricochet.class",
+        " width=600 height=100",
+        " align = Top",
+        " vspace = 20 hspace = 10",
+        ">",
+        "<param name=\"speed\" value=\"500\">",
+        "<param name=\"startPosition\" value=\"20\">",
+        "<param name=\"horizontal\" value=\"5\">",
+        "<param name=\"vertical\" value=\"1\">",
+        "<param name=\"text\" value=\"Hello\">",
+        "<param name=\"font\" value=\"Helvetica\">",
+        "<param name=\"fontsize\" value=\" 24\">",
+        "<param name=\"style\" value=\"bold\">",
+        "<param name=\"color\" value=\"255,0,0\">",
+        "<param name=\"background\" value=\"255,255,255\">",
+        "</applet></P>",
+    };
+    QCOMPARE(m_form->CreateApplet(), lines.join(QStringLiteral("\r\n")));
+}
+
+void TestGeneratedTag::untouchedZoomTag()
+{
+    const QString tag = m_form->CreateApplet();
+    QVERIFY(tag.contains(QStringLiteral(" code= zoom.class\r\n")));
+    QVERIFY(tag.contains(QStringLiteral("<param name=\"speed\" value=\"500\">\r\n"
+                                        "<param name=\"sizeChange\" value=\"2\">\r\n"
+                                        "<param name=\"FocalSize\" value=\"10\">\r\n")));
+    QVERIFY(tag.contains(QStringLiteral("<param name=\"text\" value=\"Enter Text Here\">\r\n")));
+    QVERIFY(tag.contains(QStringLiteral("<param name=\"font\" value=\"TimesRoman\">\r\n")));
+    QVERIFY(tag.contains(QStringLiteral("<param name=\"color\" value=\"64,64,64\">\r\n")));
+    QVERIFY(tag.endsWith(QStringLiteral("</applet></P>")));
+    QCOMPARE(m_doubles->messages->count(), 0);
+}
+
+void TestGeneratedTag::emptySampleGetsDefaultText()
+{
+    clickTab(*m_form, 0);
+    retype(m_form, "txtStringCenter", "");
+    const QString tag = m_form->CreateApplet();
+    QVERIFY(tag.contains(QStringLiteral("<param name=\"text\" value=\"Brellow Software\">\r\n")));
+    QCOMPARE(control<QLineEdit>(m_form, "txtStringCenter")->text(), QStringLiteral("Brellow Software"));
+}
+
+void TestGeneratedTag::listEffectTakesItsLines()
+{
+    clickTab(*m_form, 8); // Marquee
+    retype(m_form, "txtMarquee", "Anna");
+    click(m_form, "sscmdAddMarquee");
+    retype(m_form, "txtMarquee", "Ben");
+    click(m_form, "sscmdAddMarquee");
+    retype(m_form, "txtStringCenter", "");
+    const QString tag = m_form->CreateApplet();
+    QVERIFY(tag.contains(QStringLiteral(" code= marquee.class\r\n")));
+    QVERIFY(tag.contains(QStringLiteral("<param name=\"line1\" value=\"Anna\">\r\n")));
+    QVERIFY(tag.contains(QStringLiteral("<param name=\"line2\" value=\"Ben\">\r\n")));
+    QVERIFY(!tag.contains(QStringLiteral("name=\"text\"")));
+    QVERIFY(tag.contains(QStringLiteral("<param name=\"fontsize\" value=\" 10\">\r\n")));
+    QCOMPARE(control<QLineEdit>(m_form, "txtStringCenter")->text(), QString());
+}
+
+void TestGeneratedTag::htmlCodeWrapsThePage()
+{
+    const QString tag = m_form->CreateApplet();
+    QCOMPARE(m_form->CreateHtmlCode(), tag);
+    m_form->setHtmlCodeSelected(true);
+    const QString page = m_form->CreateHtmlCode();
+    QVERIFY(page.startsWith(QStringLiteral("<HTML>\r\n")));
+    QVERIFY(page.contains(tag));
+    QVERIFY(!page.endsWith(QStringLiteral("\r\n")));
+}
+
+QTEST_MAIN(TestGeneratedTag)
+#include "tst_generated_tag.moc"
