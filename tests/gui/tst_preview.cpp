@@ -3,6 +3,7 @@
 // the page path as one whole argument, and where the page and the settings
 // file go when the program folder cannot be written.
 #include "preview/preview.h"
+#include "shell/qt_seams.h"
 #include "shell/user_files.h"
 #include "shell_doubles.h"
 
@@ -130,7 +131,53 @@ private slots:
     // quotes arrives as one argument, and nothing is run through a shell.
     void fakeBrowserProgram()
     {
-        QSKIP("needs the real process seam");
+        // The browser: a script in a folder with blanks, writing each argument
+        // it receives on a line of its own.
+        const QString folder = m_dir->filePath(QStringLiteral("my browser"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString record = m_dir->filePath(QStringLiteral("arguments.txt"));
+        const QString program = folder + QStringLiteral("/fake browser.sh");
+        {
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" '"
+                         + record.toUtf8() + "'\n");
+            script.close();
+            QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+        }
+        const QString pages = m_dir->filePath(QStringLiteral("pages with 'quotes' & \"more\"; $(x)"));
+        QVERIFY(QDir().mkpath(pages));
+        PreviewRequest r = request(program);
+        r.pagePath = pages + QStringLiteral("/HTMLFile.HTM");
+        QtProcess real;
+        QCOMPARE(runPreview(r, m_messages, real, {}), PreviewOutcome::BrowserStarted);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("1\n") + r.pagePath + QStringLiteral("\n"));
+        QVERIFY(m_messages.shown.isEmpty());
+    }
+
+    // Whatever the reason a browser cannot be started, the message says so.
+    void realBrowserCannotBeStarted_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing program") << false;
+        QTest::newRow("not executable") << true;
+    }
+    void realBrowserCannotBeStarted()
+    {
+        QFETCH(bool, exists);
+        const QString program = m_dir->filePath(QStringLiteral("browser"));
+        if (exists) {
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a program\n");
+        }
+        QtProcess real;
+        QCOMPARE(runPreview(request(program), m_messages, real, {}), PreviewOutcome::BrowserNotStarted);
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown.first().title, QStringLiteral("WARNING Browser Error"));
     }
 
     // The program folder is used when it can be written, the user's folders

@@ -1,0 +1,233 @@
+// Start-up as a user meets it: with and without the settings file, the splash
+// window or the main window first, the Options dialog filled from the file,
+// and its OK and Cancel read back from the file.
+#include "support_seams.h"
+
+#include "editor/main_form.h"
+#include "shell/app_settings.h"
+#include "shell/options_dialog.h"
+#include "shell/profile_file.h"
+#include "shell/splash_screen.h"
+#include "shell/startup.h"
+#include "shell/user_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tarvo;
+using namespace tarvo::testsupport;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_startDir = QDir::currentPath();
+    }
+    void init()
+    {
+        m_doubles = new Doubles;
+        m_dir.reset(new QTemporaryDir);
+        QVERIFY(m_dir->isValid());
+        m_folder = m_dir->path();
+        setProgramFolder(m_folder);
+        // The working folder lies on the program folder's volume.
+        QDir::setCurrent(m_folder);
+        appSettings() = AppSettings();
+        m_ini = m_folder + QStringLiteral("/tarvo.ini");
+    }
+    void cleanup()
+    {
+        destroyShellWindows();
+        QDir::setCurrent(m_startDir);
+        setProgramFolder(QString());
+        appSettings() = AppSettings();
+        delete m_doubles;
+        m_doubles = nullptr;
+    }
+
+    // Which window comes first, by the splash status in the file.
+    void firstWindow_data()
+    {
+        QTest::addColumn<QByteArray>("ini"); // empty: no file
+        QTest::addColumn<bool>("splash");
+        QTest::newRow("no file") << QByteArray() << true;
+        QTest::newRow("Off") << QByteArray("[SplashScreen]\nOnOffStatus=Off\n") << false;
+        QTest::newRow("off") << QByteArray("[SplashScreen]\nOnOffStatus=off\n") << true;
+        QTest::newRow("On") << QByteArray("[SplashScreen]\nOnOffStatus=On\n") << true;
+        QTest::newRow("no key") << QByteArray("[Browser]\nFile=/usr/bin/web\n") << true;
+    }
+    void firstWindow()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, splash);
+        if (!ini.isEmpty())
+            writeFile(m_ini, ini);
+        Main();
+        MainForm *form = mainFormWindow();
+        QVERIFY(form);
+        auto *optOn = control<QRadioButton>(&optionsDialog(), QStringLiteral("optOn"));
+        auto *optOff = control<QRadioButton>(&optionsDialog(), QStringLiteral("optOff"));
+        QVERIFY(!optionsDialog().isVisible());
+        QCOMPARE(optOn->isChecked(), splash);
+        QCOMPARE(optOff->isChecked(), !splash);
+        if (splash) {
+            QVERIFY(splashWindow());
+            QVERIFY(splashWindow()->isVisible());
+            QVERIFY(!form->isVisible());
+            if (ini.isEmpty()) {
+                // The animation (4.6 s) ends in the main window; the splash window goes.
+                QTRY_VERIFY_WITH_TIMEOUT(form->isVisible(), 10000);
+                QTRY_VERIFY(!splashWindow());
+                QCOMPARE(m_doubles->sound->played, QStringList{m_folder + QStringLiteral("/tarvo.wav")});
+            } else {
+                splashWindow()->close();
+                QVERIFY(form->isVisible());
+            }
+        } else {
+            QVERIFY(!splashWindow());
+            QVERIFY(form->isVisible());
+            QTest::qWait(2 * SplashScreen::kStepMs);
+            QVERIFY(m_doubles->sound->played.isEmpty());
+        }
+        QCOMPARE(QFile::exists(m_ini), !ini.isEmpty()); // start-up never writes it
+    }
+
+    // No file: the program folder is the HTML folder, no browser, splash on.
+    void missingFile()
+    {
+        const StartupSettings s = Main();
+        QVERIFY(!s.iniFound);
+        QCOMPARE(appSettings().htmlFolder, m_folder);
+        QCOMPARE(appSettings().browserFile, QString());
+        QVERIFY(!appSettings().trapErrors);
+        QCOMPARE(appSettings().iniFile, m_ini);
+        QCOMPARE(MainForm::helpFile(), m_folder + QStringLiteral("/Tarvo.hlp"));
+        QCOMPARE(control<QLineEdit>(&optionsDialog(), QStringLiteral("txtBrowserFile"))->text(), QString());
+        // Closed early: the main window at once, no animation.
+        splashWindow()->close();
+        QVERIFY(mainFormWindow()->isVisible());
+        QVERIFY(m_doubles->sound->played.isEmpty());
+    }
+
+    // The file fills the settings and the Options dialog.
+    void fileFillsOptions()
+    {
+        const QString html = m_folder + QStringLiteral("/site/pages");
+        QVERIFY(QDir().mkpath(html));
+        writeFile(m_ini, "[Debug]\nTrap Errors=Yes\n[Browser]\nHTMLPath=" + html.toUtf8()
+                             + "\nFile=/opt/web browser/run\n[SplashScreen]\nOnOffStatus=Off\n");
+        Main();
+        QVERIFY(appSettings().trapErrors);
+        QCOMPARE(appSettings().htmlFolder, html);
+        QCOMPARE(appSettings().browserFile, QStringLiteral("/opt/web browser/run"));
+        QCOMPARE(optionsDialog().folderPath(), html);
+        QCOMPARE(control<QLineEdit>(&optionsDialog(), QStringLiteral("txtBrowserFile"))->text(),
+                 QStringLiteral("/opt/web browser/run"));
+        QVERIFY(control<QRadioButton>(&optionsDialog(), QStringLiteral("optOff"))->isChecked());
+    }
+
+    // OK writes all three keys, keeping every other line; Cancel writes nothing.
+    void optionsOkAndCancel()
+    {
+        const QByteArray original = "; written by hand\n[Debug]\nTrap Errors=no\n[Browser]\nHTMLPath="
+                                    + m_folder.toUtf8() + "\nFile=/usr/bin/old\n[SplashScreen]\nOnOffStatus=Off\n";
+        writeFile(m_ini, original);
+        Main();
+        OptionsDialog &options = optionsDialog();
+        options.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&options));
+
+        retype(&options, QStringLiteral("txtBrowserFile"), QStringLiteral("/usr/bin/typed"));
+        click(&options, QStringLiteral("optOn"));
+        click(&options, QStringLiteral("butCancel"));
+        QVERIFY(!options.isVisible());
+        QCOMPARE(readFile(m_ini), original);
+        QCOMPARE(appSettings().browserFile, QStringLiteral("/usr/bin/old"));
+
+        options.show();
+        click(&options, QStringLiteral("butOk"));
+        QVERIFY(!options.isVisible());
+        QCOMPARE(ProfileFile::read(m_ini, QStringLiteral("Browser"), QStringLiteral("HTMLPath")), m_folder);
+        QCOMPARE(ProfileFile::read(m_ini, QStringLiteral("Browser"), QStringLiteral("File")),
+                 QStringLiteral("/usr/bin/typed"));
+        QCOMPARE(ProfileFile::read(m_ini, QStringLiteral("SplashScreen"), QStringLiteral("OnOffStatus")),
+                 QStringLiteral("On"));
+        QVERIFY(readFile(m_ini).startsWith("; written by hand\n[Debug]\nTrap Errors=no\n"));
+        QCOMPARE(appSettings().browserFile, QStringLiteral("/usr/bin/typed"));
+        QCOMPARE(appSettings().htmlFolder, m_folder);
+    }
+
+    // No file: OK creates it with the three keys; an empty browser stays a key.
+    void okCreatesTheFile()
+    {
+        Main();
+        splashWindow()->close();
+        OptionsDialog &options = optionsDialog();
+        options.show();
+        click(&options, QStringLiteral("optOff"));
+        click(&options, QStringLiteral("butOk"));
+        QVERIFY(QFile::exists(m_ini));
+        const QByteArray text = readFile(m_ini);
+        QVERIFY(text.contains("File=\n") || text.contains("File=\r\n"));
+        QCOMPARE(ProfileFile::read(m_ini, QStringLiteral("SplashScreen"), QStringLiteral("OnOffStatus")),
+                 QStringLiteral("Off"));
+        QCOMPARE(ProfileFile::read(m_ini, QStringLiteral("Browser"), QStringLiteral("HTMLPath")),
+                 options.folderPath());
+    }
+
+    // A program folder that cannot be written: the settings file is read from
+    // and written to the user's configuration folder.
+    void unwritableProgramFolder()
+    {
+        setProgramFolder(QStringLiteral("/proc"));
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                               + QStringLiteral("/tarvo.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(config).path()));
+        writeFile(config, "[SplashScreen]\nOnOffStatus=Off\n[Browser]\nFile=/usr/bin/web\n");
+        Main();
+        QCOMPARE(appSettings().iniFile, config);
+        QVERIFY(!splashWindow());
+        QCOMPARE(appSettings().browserFile, QStringLiteral("/usr/bin/web"));
+        OptionsDialog &options = optionsDialog();
+        options.show();
+        retype(&options, QStringLiteral("txtBrowserFile"), QStringLiteral("/usr/bin/other"));
+        click(&options, QStringLiteral("butOk"));
+        QCOMPARE(ProfileFile::read(config, QStringLiteral("Browser"), QStringLiteral("File")),
+                 QStringLiteral("/usr/bin/other"));
+        QFile::remove(config);
+    }
+
+private:
+    Doubles *m_doubles = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder, m_ini, m_startDir;
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
