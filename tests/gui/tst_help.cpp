@@ -1,0 +1,126 @@
+// The help file beside the program and the help window F1 opens.
+#include "support_seams.h"
+
+#include "editor/effect_catalogue.h"
+#include "editor/main_form.h"
+#include "shell/help_viewer.h"
+#include "shell/qt_seams.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace tarvo;
+using namespace tarvo::testsupport;
+
+namespace {
+QString installedHelpFile() { return qEnvironmentVariable("TARVO_BIN_DIR") + QStringLiteral("/Tarvo.hlp"); }
+
+QMap<int, HelpTopic> readTopics()
+{
+    QFile f(installedHelpFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return parseHelpText(QString::fromUtf8(f.readAll()));
+}
+} // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+private slots:
+    void everyTopicHasAPage();
+    void effectPagesNameTheirFields();
+    void linksAndLists();
+    void f1OpensHelpWindowAtTopic();
+    void unknownTopicShowsContents();
+    void missingFileIsSaid();
+};
+
+void TestHelp::everyTopicHasAPage()
+{
+    const QMap<int, HelpTopic> topics = readTopics();
+    QList<int> wanted = {0, 2};
+    for (int t = 5; t <= 35; t += 5)
+        wanted << t;
+    for (int t = 50; t <= 80; t += 5)
+        wanted << t;
+    for (int t = 100; t <= 155; t += 5)
+        wanted << t;
+    for (int t : wanted) {
+        QVERIFY2(topics.contains(t), qPrintable(QString::number(t)));
+        QVERIFY2(!topics[t].title.isEmpty(), qPrintable(QString::number(t)));
+        QVERIFY2(topics[t].body.size() > 60, qPrintable(QString::number(t)));
+    }
+}
+
+void TestHelp::effectPagesNameTheirFields()
+{
+    // Each effect's page is titled with its caption and explains its fields by their labels.
+    const QMap<int, HelpTopic> topics = readTopics();
+    for (const Effect &e : effects()) {
+        const HelpTopic t = topics.value(e.helpTopic);
+        QCOMPARE(t.title, QString::fromLatin1(e.caption));
+        QVERIFY2(t.body.contains(QStringLiteral("Delay")), e.caption);
+        for (int fi : e.fields) {
+            QString label = QString::fromLatin1(effectFields()[fi].label);
+            label.chop(1); // without the colon
+            QVERIFY2(t.body.contains(label), qPrintable(QString::fromLatin1(e.caption) + QLatin1Char(' ') + label));
+        }
+    }
+}
+
+void TestHelp::linksAndLists()
+{
+    const QMap<int, HelpTopic> topics = parseHelpText(QStringLiteral(
+        "header line\n=== 0 Contents\nSee [[7]].\n\n- one\n- two\n=== 7 Seven <b>\nBody & more\n"));
+    QCOMPARE(topics.size(), 2);
+    QCOMPARE(topics[7].title, QStringLiteral("Seven <b>"));
+    const QString html = helpTopicHtml(topics, 0);
+    QVERIFY(html.contains(QStringLiteral("<a href=\"topic:7\">Seven &lt;b&gt;</a>")));
+    QVERIFY(html.contains(QStringLiteral("<li>one</li><li>two</li>")));
+    QVERIFY(helpTopicHtml(topics, 7).contains(QStringLiteral("Body &amp; more")));
+}
+
+void TestHelp::f1OpensHelpWindowAtTopic()
+{
+    installRealSeams();
+    {
+        MainForm form;
+        MainForm::setHelpFile(installedHelpFile());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        pointAt(&form, "vsecmdAppletSize");
+        QTest::keyClick(&form, Qt::Key_F1);
+        HelpViewer *viewer = HelpViewer::instance();
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->currentTopic(), 80);
+        QCOMPARE(viewer->currentTitle(), QStringLiteral("Applet size"));
+        QVERIFY(viewer->currentText().contains(QStringLiteral("Width and Height")));
+        // A link goes to its page.
+        auto *browser = viewer->findChild<QTextBrowser *>(QStringLiteral("txtHelp"));
+        emit browser->anchorClicked(QUrl(QStringLiteral("topic:2")));
+        QCOMPARE(viewer->currentTopic(), 2);
+        viewer->close();
+    }
+    seams() = Seams();
+}
+
+void TestHelp::unknownTopicShowsContents()
+{
+    HelpViewer *viewer = HelpViewer::instance();
+    viewer->showTopic(installedHelpFile(), 3);
+    QCOMPARE(viewer->currentTopic(), 0);
+    QVERIFY(viewer->currentText().contains(QStringLiteral("There is no help page for topic 3.")));
+    viewer->close();
+}
+
+void TestHelp::missingFileIsSaid()
+{
+    HelpViewer *viewer = HelpViewer::instance();
+    viewer->showTopic(QStringLiteral("/nonexistent/Tarvo.hlp"), 2);
+    QVERIFY(viewer->currentText().contains(QStringLiteral("cannot be read")));
+    viewer->close();
+}
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
