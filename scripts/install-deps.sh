@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
   libgl1-mesa-dev
   qt6-qpa-plugins
-  xvfb xauth dbus dbus-x11
+  xvfb xauth dbus dbus-x11 xdotool
   sox imagemagick
   chromium
   fonts-dejavu-core fonts-liberation

@@ -188,9 +188,14 @@ void drawPlayer(QPainter &p, bool blowing)
     p.drawEllipse(bulb + QPointF(-2, -2), 2, 1.5);
 }
 
-// The creature's head at `at`, facing `dir` (+1 right, -1 left), hood spread or not.
-void drawHead(QPainter &p, QPointF at, int dir, bool hood)
+// The creature's head at `where`, facing `dir` (+1 right, -1 left), hood
+// spread or not, `scale` times its plain size.
+void drawHead(QPainter &p, QPointF where, int dir, bool hood, qreal scale)
 {
+    p.save();
+    p.translate(where);
+    p.scale(scale, scale);
+    const QPointF at(0, 0);
     if (hood) {
         p.setPen(QPen(kScales.darker(150), 1));
         p.setBrush(kScales);
@@ -212,6 +217,7 @@ void drawHead(QPainter &p, QPointF at, int dir, bool hood)
     p.drawLine(at + QPointF(6 * dir, 1), tip);
     p.drawLine(tip, tip + QPointF(2 * dir, -1.5));
     p.drawLine(tip, tip + QPointF(2 * dir, 1.5));
+    p.restore();
 }
 
 void drawBody(QPainter &p, const QPainterPath &path)
@@ -237,16 +243,16 @@ void drawBasket(QPainter &p, Creature creature)
     if (creature == Creature::Up) {
         QPainterPath body;
         body.moveTo(52, 243);
-        body.cubicTo(46, 232, 58, 224, 52, 214);
+        body.cubicTo(45, 233, 58, 226, 51, 216);
         drawBody(p, body);
-        drawHead(p, QPointF(52, 210), 1, true);
+        drawHead(p, QPointF(50, 211), 1, true, 1.15);
     } else if (creature == Creature::Left) {
         QPainterPath body;
-        body.moveTo(30, 243);
-        body.cubicTo(34, 236, 24, 238, 22, 246);
-        body.cubicTo(20, 254, 10, 250, 14, 240);
+        body.moveTo(32, 243);
+        body.cubicTo(38, 232, 22, 232, 20, 244);
+        body.cubicTo(18, 256, 6, 252, 10, 238);
         drawBody(p, body);
-        drawHead(p, QPointF(16, 234), 1, false);
+        drawHead(p, QPointF(15, 233), 1, true, 1.3);
     }
 
     // Basket body with its weave, and the front of the rim.
