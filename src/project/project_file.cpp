@@ -314,6 +314,13 @@ ProjectReadResult readProjectFile(const QString &path)
         return result;
     }
     QFile file(path);
+    if (!info.isFile()) {
+        result.status = ProjectReadResult::Unreadable;
+        result.message = warning(QStringLiteral("The project file could not be read: %1 is not a "
+                                                "regular file. Nothing was changed.")
+                                     .arg(QDir::toNativeSeparators(path)));
+        return result;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         result.status = ProjectReadResult::Unreadable;
         result.message = warning(

@@ -1,7 +1,10 @@
 #include "shell/profile_file.h"
 
+#include "project/cp1252.h"
+
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace tarvo {
@@ -43,6 +46,18 @@ QString valueOf(QStringView line)
 }
 
 bool sameName(QStringView a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The text of a settings file: UTF-8, or Windows-1252 for a file that is not
+// valid UTF-8 (one written on the original platform). `utf8` says which.
+QString decodeFile(const QByteArray &bytes, bool *utf8 = nullptr)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    const bool ok = !decoder.hasError();
+    if (utf8)
+        *utf8 = ok;
+    return ok ? text : cp1252::decode(bytes);
+}
 
 QStringList splitLines(const QString &content)
 {
@@ -134,7 +149,7 @@ QString ProfileFile::read(const QString &path, const QString &section, const QSt
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
         return QString();
-    const QString value = valueIn(QString::fromUtf8(f.readAll()), section, key);
+    const QString value = valueIn(decodeFile(f.readAll()), section, key);
     return value.left(maxChars);
 }
 
@@ -145,15 +160,22 @@ bool ProfileFile::write(const QString &path, const QString &section, const QStri
         || key.contains(QLatin1Char('=')) || key.trimmed().isEmpty())
         return false;
     QString content;
+    bool utf8 = true;
     {
         QFile f(path);
         if (f.exists()) {
             if (!f.open(QIODevice::ReadOnly))
                 return false;
-            content = QString::fromUtf8(f.readAll());
+            content = decodeFile(f.readAll(), &utf8);
         }
     }
-    const QByteArray bytes = withValue(content, section, key, value).toUtf8();
+    // The file keeps its own encoding, so that every other line stays as it was.
+    const QString updated = withValue(content, section, key, value);
+    QByteArray bytes;
+    if (utf8)
+        bytes = updated.toUtf8();
+    else if (!cp1252::encode(updated, bytes))
+        return false;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -407,6 +407,13 @@ private slots:
         }
     }
 
+    void notARegularFile()
+    {
+        const OpenResult o = openProject(SettingsRecord(), "/dev/null");
+        QVERIFY(!o.ok);
+        QVERIFY(o.message.text.contains("is not a regular file"));
+    }
+
     void unreadableFile()
     {
         if (geteuid() == 0)

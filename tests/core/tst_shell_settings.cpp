@@ -250,6 +250,20 @@ private slots:
         QCOMPARE(ProfileFile::read(file, section, key), value);
     }
 
+    // A file written elsewhere in Windows-1252 is read as such and keeps its
+    // encoding when a value is written.
+    void windowsFile()
+    {
+        const QString file = m_dir.filePath("ansi.ini");
+        QVERIFY(writeText(file, "[Browser]\r\nHTMLPath=C:\\Eigene Dateien\\M\xfcller\r\nFile=x\r\n"));
+        QCOMPARE(ProfileFile::read(file, "Browser", "HTMLPath"), QString("C:\\Eigene Dateien\\M\u00fcller"));
+        QVERIFY(ProfileFile::write(file, "Browser", "File", "C:\\Caf\u00e9\\b.exe"));
+        QCOMPARE(readText(file), QByteArray("[Browser]\r\nHTMLPath=C:\\Eigene Dateien\\M\xfcller\r\n"
+                                            "File=C:\\Caf\xe9\\b.exe\r\n"));
+        QVERIFY(!ProfileFile::write(file, "Browser", "File", "\u4e2d"));
+        QCOMPARE(ProfileFile::read(file, "Browser", "File"), QString("C:\\Caf\u00e9\\b.exe"));
+    }
+
     void writeRefusesLineBreaks()
     {
         const QString file = m_dir.filePath("breaks.ini");
