@@ -87,7 +87,7 @@ public:
     // Empties the list the way Open and New do (line by line from the last).
     void emptyAll();
 
-    // Appends line i > 0 as Open does (Open step 21).
+    // Appends line i > 0 as Open does when it reads the list from a file.
     void appendLoaded(const QString &text, quint32 backgroundColor, int fontSize);
 
     // Gives every line this background (a colour change clears the highlight).
