@@ -29,6 +29,12 @@ QRect twips(int left, int top, int width, int height)
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
 
+// The explanation at the top needs more room than its design height with
+// today's fonts: everything below it moves down by this many pixels.
+constexpr int kExplanationExtra = 36;
+
+QRect below(const QRect &r) { return r.translated(0, kExplanationExtra); }
+
 QStringList mountedVolumeRoots()
 {
     QStringList roots;
@@ -89,11 +95,11 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_label4->setObjectName(QStringLiteral("Label4"));
     m_label4->setWordWrap(true);
     m_label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label4->setGeometry(twips(90, 0, 5595, 1080));
+    m_label4->setGeometry(twips(90, 60, 5595, 1080).adjusted(0, 0, 0, kExplanationExtra - 4));
 
     m_frame1 = new QGroupBox(this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setGeometry(twips(60, 1080, 5655, 3435));
+    m_frame1->setGeometry(below(twips(60, 1080, 5655, 3435)));
 
     m_frame2 = new QGroupBox(m_frame1);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
@@ -107,7 +113,7 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_dirPath->setGeometry(twips(180, 630, 2415, 2280));
     m_drive = new QComboBox(m_frame2);
     m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_drive->setGeometry(twips(165, 2955, 2430, 330));
+    m_drive->setGeometry(twips(165, 2925, 2430, 300));
     for (const QString &root : std::as_const(m_volumes))
         m_drive->addItem(root, root);
 
@@ -126,7 +132,7 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
 
     m_frame3 = new QGroupBox(this);
     m_frame3->setObjectName(QStringLiteral("Frame3"));
-    m_frame3->setGeometry(twips(60, 4410, 5655, 975));
+    m_frame3->setGeometry(below(twips(60, 4410, 5655, 975)));
     m_label6 = new QLabel(QStringLiteral("Please select your Browser"), m_frame3);
     m_label6->setObjectName(QStringLiteral("Label6"));
     m_label6->setGeometry(twips(210, 120, 4845, 300));
@@ -141,12 +147,12 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
 
     m_ok = new QPushButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("butOk"));
-    m_ok->setGeometry(twips(1500, 5550, 1140, 405));
+    m_ok->setGeometry(below(twips(1500, 5550, 1140, 405)));
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("butCancel"));
-    m_cancel->setGeometry(twips(3150, 5550, 1140, 405));
+    m_cancel->setGeometry(below(twips(3150, 5550, 1140, 405)));
 
-    setFixedSize(twips(0, 0, 5775, 6150).size());
+    setFixedSize(twips(0, 0, 5775, 6150).size() + QSize(0, kExplanationExtra));
 
     // The selector starts on the volume of the working folder, showing its current folder.
     const int start = m_drive->findData(volumeOf(QDir::currentPath()));

@@ -2,6 +2,7 @@
 // window or the main window first, the Options dialog filled from the file,
 // and its OK and Cancel read back from the file.
 #include "support_seams.h"
+#include "shell_doubles.h"
 
 #include "editor/main_form.h"
 #include "shell/app_settings.h"
@@ -11,7 +12,9 @@
 #include "shell/startup.h"
 #include "shell/user_files.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -221,6 +224,48 @@ private slots:
         QCOMPARE(ProfileFile::read(config, QStringLiteral("Browser"), QStringLiteral("File")),
                  QStringLiteral("/usr/bin/other"));
         QFile::remove(config);
+    }
+
+    // Preview with no browser chosen: the page is written, the message is
+    // shown, the Options dialog opens; choosing a browser there starts no
+    // preview, the next press of Preview does.
+    void previewWithoutBrowser()
+    {
+        writeFile(m_ini, "[SplashScreen]\nOnOffStatus=Off\n");
+        auto processes = std::make_shared<testing::RecordingProcesses>();
+        seams().processes = processes;
+        Main();
+        MainForm *form = mainFormWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+
+        bool optionsWereModal = false;
+        m_doubles->messages->onShow = [&](const RecordedMessage &) {
+            QTimer::singleShot(0, this, [&] {
+                OptionsDialog &options = optionsDialog();
+                optionsWereModal = QApplication::activeModalWidget() == &options;
+                retype(&options, QStringLiteral("txtBrowserFile"), QStringLiteral("/usr/bin/fakebrowser"));
+                click(&options, QStringLiteral("butOk"));
+            });
+        };
+        click(form, QStringLiteral("sscmdPreview"));
+        QCOMPARE(m_doubles->messages->count(), 1);
+        const RecordedMessage m = m_doubles->messages->last();
+        QCOMPARE(m.text, QStringLiteral("You must choose a Browser before Applet can be previewed\r\n"
+                                        "Click on OPTIONS to select Browser"));
+        QCOMPARE(m.title, QStringLiteral("WARNING Browser has not been selected"));
+        QCOMPARE(m.icon, MsgIcon::Exclamation);
+        QVERIFY(optionsWereModal);
+        QVERIFY(!optionsDialog().isVisible());
+        const QString page = m_folder + QStringLiteral("/HTMLFile.HTM");
+        QVERIFY(QFile::exists(page));
+        QVERIFY(processes->programs.isEmpty());
+        QCOMPARE(appSettings().browserFile, QStringLiteral("/usr/bin/fakebrowser"));
+
+        m_doubles->messages->onShow = nullptr;
+        click(form, QStringLiteral("sscmdPreview"));
+        QCOMPARE(processes->programs, QStringList{QStringLiteral("/usr/bin/fakebrowser")});
+        QCOMPARE(processes->arguments.first(), QStringList{page});
+        QCOMPARE(m_doubles->messages->count(), 1);
     }
 
 private:
