@@ -1,5 +1,6 @@
 #include "editor/artwork.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +16,16 @@ QPixmap canvas(int w, int h)
     QPixmap pm(w, h);
     pm.fill(Qt::transparent);
     return pm;
+}
+
+// The pictures use the program's own font (regular and bold), which the window
+// loads anyway, so that drawing them loads no further font files.
+QFont artFont(int pixelSize, bool bold)
+{
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
 }
 
 void outline(QPainter &p, const QColor &c, qreal width = 1.5)
@@ -111,10 +122,7 @@ QPixmap commandIcon(const QString &name)
         p.setBrush(QColor(40, 110, 210));
         outline(p, ink);
         p.drawEllipse(QRectF(3, 3, 26, 26));
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(20);
-        f.setBold(true);
-        p.setFont(f);
+        p.setFont(artFont(20, true));
         p.setPen(Qt::white);
         p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
     }
@@ -126,15 +134,15 @@ QPixmap toolPicture(const QString &name)
     QPixmap pm = canvas(16, 16);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont f(QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(14);
+    QFont f = artFont(14, true);
     if (name == QLatin1String("bold") || name == QLatin1String("italic")) {
-        f.setBold(name == QLatin1String("bold"));
-        f.setItalic(name == QLatin1String("italic"));
+        const bool bold = name == QLatin1String("bold");
+        f.setBold(bold);
         p.setFont(f);
         p.setPen(Qt::black);
-        p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, name == QLatin1String("bold") ? QStringLiteral("B")
-                                                                                      : QStringLiteral("I"));
+        if (!bold) // slanted by hand
+            p.setTransform(QTransform(1, 0, -0.25, 1, 2, 0));
+        p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, bold ? QStringLiteral("B") : QStringLiteral("I"));
     } else if (name == QLatin1String("foreground")) {
         f.setBold(true);
         f.setPixelSize(12);
@@ -165,10 +173,7 @@ namespace {
 
 QFont illustrationFont(int pixelSize, bool bold = true)
 {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    return artFont(pixelSize, bold);
 }
 
 void drawLetter(QPainter &p, QPointF at, QChar c, const QColor &color, qreal angle = 0, qreal scale = 1)
@@ -385,10 +390,7 @@ QPixmap banner(int width, int height)
         p.setBrush(QColor(255, 255, 255, 60 + (i * 37) % 160));
         p.drawEllipse(QPointF(x, y), 0.8, 0.8);
     }
-    QFont f(QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(qMax(10, height * 11 / 20));
-    f.setBold(true);
-    f.setItalic(true);
+    QFont f = artFont(qMax(10, height * 11 / 20), true);
     p.setFont(f);
     const QString title = QStringLiteral("Tarvo");
     const QString tag = QStringLiteral("text that moves");
@@ -402,8 +404,7 @@ QPixmap banner(int width, int height)
         p.drawText(QPointF(x, y), QString(title[i]));
         x += fm.horizontalAdvance(title[i]);
     }
-    QFont small(QStringLiteral("DejaVu Sans"));
-    small.setPixelSize(qMax(8, height / 3));
+    QFont small = artFont(qMax(8, height / 3), false);
     p.setFont(small);
     p.setPen(QColor(230, 230, 255));
     p.drawText(QRectF(x + 12, 0, width - x - 20, height), Qt::AlignVCenter | Qt::AlignRight,

@@ -467,11 +467,21 @@ void MainForm::buildTabs()
         auto *picture = new QLabel(page);
         picture->setObjectName(QStringLiteral("picIllustration") + caption);
         picture->setGeometry(at(3000, 900, 2475, 1755));
-        picture->setPixmap(artwork::illustration(QString::fromLatin1(effect.illustration)));
         picture->setAlignment(Qt::AlignCenter);
+        m_illustrations.append(picture);
     }
     m_tabs->setCurrentIndex(kStartTab);
+    showIllustration(kStartTab);
+    // A tab's picture is drawn when the tab is first shown.
+    connect(m_tabs, &EffectTabs::currentChanged, this, &MainForm::showIllustration);
     connect(m_tabs, &EffectTabs::currentChanged, this, &MainForm::onTabSelected);
+}
+
+void MainForm::showIllustration(int tab)
+{
+    QLabel *picture = m_illustrations.value(tab);
+    if (picture && picture->pixmap().isNull())
+        picture->setPixmap(artwork::illustration(QString::fromLatin1(effects()[tab].illustration)));
 }
 
 void MainForm::buildBanner()

@@ -119,6 +119,7 @@ private:
     void buildHintLabels();
     void buildTabs();
     void buildBanner();
+    void showIllustration(int tab);
 
     void onTabSelected(int index);
     void showHint(QLineEdit *hint); // nullptr hides all five
@@ -178,6 +179,7 @@ private:
     QVector<QLineEdit *> m_fields;      // indexed like effectFields()
     QVector<QSlider *> m_sliders;       // indexed like effects()
     QVector<QLineEdit *> m_speedDisplays;
+    QVector<QLabel *> m_illustrations;  // the tabs' pictures, drawn on first show
     QRadioButton *m_optYes = nullptr, *m_optNo = nullptr;
     QLineEdit *m_txtCurtain = nullptr, *m_txtMarquee = nullptr;
     QPushButton *m_add[2] = {}, *m_edit[2] = {}, *m_delete[2] = {}, *m_clear[2] = {};
