@@ -3,6 +3,7 @@
 #include "shell/folder_list.h"
 #include "shell/options_dialog.h"
 #include "shell_doubles.h"
+#include "support_seams.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +24,7 @@ class TestOptions : public QObject {
 private slots:
     void init()
     {
-        m_messages = std::make_shared<RecordingMessages>();
+        m_messages = std::make_shared<testsupport::MessageRecorder>();
         m_files = std::make_shared<ScriptedFiles>();
         seams().messages = m_messages;
         seams().files = m_files;
@@ -151,11 +152,11 @@ private slots:
         QTest::keyClick(drive, Qt::Key_Down);
         QCOMPARE(drive->currentIndex(), 1);
         QCOMPARE(dirs->path(), m_volB->path());
-        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(m_messages->messages.isEmpty());
         QTest::keyClick(drive, Qt::Key_Down);
         QCOMPARE(drive->currentIndex(), 2);
-        QCOMPARE(m_messages->shown.size(), 1);
-        const ShownMessage &m = m_messages->shown.first();
+        QCOMPARE(m_messages->messages.size(), 1);
+        const testsupport::RecordedMessage &m = m_messages->messages.first();
         QCOMPARE(m.text, QStringLiteral("The drive you have chosen cannot be read. Check that drive is not empty."));
         QCOMPARE(m.title, QStringLiteral("Tarvo 1.4"));
         QCOMPARE(m.icon, MsgIcon::None);
@@ -214,7 +215,7 @@ private:
         return s;
     }
 
-    std::shared_ptr<RecordingMessages> m_messages;
+    std::shared_ptr<testsupport::MessageRecorder> m_messages;
     std::shared_ptr<ScriptedFiles> m_files;
     std::unique_ptr<QTemporaryDir> m_volA, m_volB;
     std::unique_ptr<OptionsDialog> m_dialog;

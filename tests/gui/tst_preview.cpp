@@ -6,6 +6,7 @@
 #include "shell/qt_seams.h"
 #include "shell/user_files.h"
 #include "shell_doubles.h"
+#include "support_seams.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ private slots:
         m_dir.reset(new QTemporaryDir);
         QVERIFY(m_dir->isValid());
         m_page = m_dir->filePath(QStringLiteral("HTMLFile.HTM"));
-        m_messages = RecordingMessages();
+        m_messages = testsupport::MessageRecorder();
         m_processes = RecordingProcesses();
         m_optionsOpened = 0;
     }
@@ -68,8 +69,8 @@ private slots:
         QFETCH(QString, browser);
         QCOMPARE(run(request(browser)), PreviewOutcome::NoBrowser);
         QCOMPARE(readAll(m_page), QByteArray("<applet code=\"zoom.class\">\r\n"));
-        QCOMPARE(m_messages.shown.size(), 1);
-        const ShownMessage &m = m_messages.shown.first();
+        QCOMPARE(m_messages.messages.size(), 1);
+        const testsupport::RecordedMessage &m = m_messages.messages.first();
         QCOMPARE(m.text, QStringLiteral("You must choose a Browser before Applet can be previewed\r\n"
                                         "Click on OPTIONS to select Browser"));
         QCOMPARE(m.title, QStringLiteral("WARNING Browser has not been selected"));
@@ -95,7 +96,7 @@ private slots:
         QCOMPARE(run(request(browser)), PreviewOutcome::BrowserStarted);
         QCOMPARE(m_processes.programs, QStringList{browser});
         QCOMPARE(m_processes.arguments.first(), QStringList{m_page});
-        QVERIFY(m_messages.shown.isEmpty());
+        QVERIFY(m_messages.messages.isEmpty());
         QCOMPARE(m_optionsOpened, 0);
     }
 
@@ -103,8 +104,8 @@ private slots:
     {
         m_processes.succeed = false;
         QCOMPARE(run(request(QStringLiteral("/nowhere/browser"))), PreviewOutcome::BrowserNotStarted);
-        QCOMPARE(m_messages.shown.size(), 1);
-        const ShownMessage &m = m_messages.shown.first();
+        QCOMPARE(m_messages.messages.size(), 1);
+        const testsupport::RecordedMessage &m = m_messages.messages.first();
         QCOMPARE(m.text,
                  QStringLiteral("An Error occured While trying to load the browser you have specified\n\r"
                                 "Click the OPTIONS button to check that the Browser name and path are correct\n\r"
@@ -119,10 +120,10 @@ private slots:
     {
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("HTMLFile.HTM")));
         QCOMPARE(run(request(QStringLiteral("/usr/bin/fakebrowser"))), PreviewOutcome::PageNotWritten);
-        QCOMPARE(m_messages.shown.size(), 1);
-        QVERIFY(m_messages.shown.first().text.startsWith(
+        QCOMPARE(m_messages.messages.size(), 1);
+        QVERIFY(m_messages.messages.first().text.startsWith(
             QStringLiteral("The preview page could not be written:\r\n") + m_page + QStringLiteral("\r\n")));
-        QCOMPARE(m_messages.shown.first().icon, MsgIcon::Exclamation);
+        QCOMPARE(m_messages.messages.first().icon, MsgIcon::Exclamation);
         QVERIFY(m_processes.programs.isEmpty());
         QCOMPARE(m_optionsOpened, 0);
     }
@@ -155,7 +156,7 @@ private slots:
         QFile f(record);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("1\n") + r.pagePath + QStringLiteral("\n"));
-        QVERIFY(m_messages.shown.isEmpty());
+        QVERIFY(m_messages.messages.isEmpty());
     }
 
     // Whatever the reason a browser cannot be started, the message says so.
@@ -176,8 +177,8 @@ private slots:
         }
         QtProcess real;
         QCOMPARE(runPreview(request(program), m_messages, real, {}), PreviewOutcome::BrowserNotStarted);
-        QCOMPARE(m_messages.shown.size(), 1);
-        QCOMPARE(m_messages.shown.first().title, QStringLiteral("WARNING Browser Error"));
+        QCOMPARE(m_messages.messages.size(), 1);
+        QCOMPARE(m_messages.messages.first().title, QStringLiteral("WARNING Browser Error"));
     }
 
     // The program folder is used when it can be written, the user's folders
@@ -216,7 +217,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_page;
-    RecordingMessages m_messages;
+    testsupport::MessageRecorder m_messages;
     RecordingProcesses m_processes;
     int m_optionsOpened = 0;
 };

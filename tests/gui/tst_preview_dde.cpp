@@ -7,6 +7,7 @@
 #include "preview/preview.h"
 #include "shell/failure.h"
 #include "shell_doubles.h"
+#include "support_seams.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -231,11 +232,11 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("my pages")));
         r.browserFile = QStringLiteral("/opt/web/Browse.bin");
         r.serviceName = QStringLiteral("Browse");
-        RecordingMessages messages;
+        testsupport::MessageRecorder messages;
         RecordingProcesses processes;
         QCOMPARE(runPreview(r, messages, processes, {}), PreviewOutcome::ShownByBrowser);
         QVERIFY(processes.programs.isEmpty());
-        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(messages.messages.isEmpty());
         const QStringList log = readLog(m_log);
         QCOMPARE(log.size(), 4);
         QCOMPARE(log.at(1), tab({"Request", "WWW_ShowFile", r.pagePath + ",text/html,-1,"}));
@@ -263,7 +264,7 @@ private slots:
         r.browserFile = QStringLiteral("/opt/web/Browse.bin");
         r.serviceName = QStringLiteral("Browse");
         r.trapErrors = trapErrors;
-        RecordingMessages messages;
+        testsupport::MessageRecorder messages;
         RecordingProcesses processes;
         QCOMPARE(runPreview(r, messages, processes, {}),
                  started ? PreviewOutcome::BrowserStarted : PreviewOutcome::ShownByBrowser);
