@@ -5,8 +5,9 @@
 #include "shell/paths.h"
 #include "shell/user_files.h"
 
+#include "project/cp1252.h"
+
 #include <QSaveFile>
-#include <QStringEncoder>
 
 namespace tarvo {
 
@@ -38,10 +39,31 @@ QString pageNotWrittenText(const QString &path, const QString &reason)
     return QStringLiteral("The preview page could not be written:") + kCrLf + path + kCrLf + reason;
 }
 
+QByteArray encodePage(const QString &text)
+{
+    QByteArray bytes;
+    QStringView rest(text);
+    while (!rest.isEmpty()) {
+        QByteArray part;
+        int bad = -1;
+        if (cp1252::encode(rest.toString(), part, &bad)) {
+            bytes += part;
+            break;
+        }
+        QByteArray before;
+        cp1252::encode(rest.left(bad).toString(), before);
+        bytes += before;
+        // A character the code page cannot hold: an HTML character reference.
+        const char32_t code = QStringView(rest.mid(bad)).toUcs4().value(0);
+        bytes += "&#" + QByteArray::number(uint(code)) + ';';
+        rest = rest.mid(bad + (QChar::requiresSurrogates(code) ? 2 : 1));
+    }
+    return bytes;
+}
+
 bool writePreviewPage(const QString &path, const QString &text, QString *error)
 {
-    QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.encode(text + kCrLf);
+    const QByteArray bytes = encodePage(text + kCrLf);
     QSaveFile file(path);
     // The old page is replaced only when every byte of the new one is written.
     file.setDirectWriteFallback(false);

@@ -29,9 +29,13 @@ enum class PreviewOutcome {
     BrowserNotStarted // starting the browser program failed; reported
 };
 
+// The page as single-byte text (Windows-1252); a character the code page
+// cannot hold becomes an HTML character reference ("&#8364;" style).
+QByteArray encodePage(const QString &text);
+
 // Writes `text` followed by CR LF to `path`, replacing the whole file only when
-// every byte was written (single-byte text, Windows-1252). False, with the
-// reason in *error, when it could not be written.
+// every byte was written (encodePage). False, with the reason in *error, when
+// it could not be written.
 bool writePreviewPage(const QString &path, const QString &text, QString *error = nullptr);
 
 // Carries out Preview. `openOptions` opens the Options dialog modally and

@@ -47,10 +47,11 @@ private slots:
     void pageReplacedWhole()
     {
         PreviewRequest r = request(QStringLiteral("/usr/bin/fakebrowser"));
-        r.pageText = QString::fromUtf8("<applet>\r\n<param value=\"Caf\u00e9 \u20ac\">\r\n</applet>");
+        r.pageText = QString::fromUtf8("<applet>\r\n<param value=\"Caf\u00e9 \u20ac \u0100\U0001F40D!\">\r\n</applet>");
         QCOMPARE(run(r), PreviewOutcome::BrowserStarted);
+        // Beyond the code page: character references, so the browser still shows them.
         QCOMPARE(readAll(m_page),
-                 QByteArray("<applet>\r\n<param value=\"Caf\xe9 \x80\">\r\n</applet>\r\n"));
+                 QByteArray("<applet>\r\n<param value=\"Caf\xe9 \x80 &#256;&#128013;!\">\r\n</applet>\r\n"));
         r.pageText = QStringLiteral("<b>");
         QCOMPARE(run(r), PreviewOutcome::BrowserStarted);
         QCOMPARE(readAll(m_page), QByteArray("<b>\r\n"));
