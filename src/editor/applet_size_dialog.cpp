@@ -32,6 +32,9 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(4170), px(5265));
     setSizeGripEnabled(false);
+    QFont compact = font();
+    compact.setPointSizeF(8);
+    setFont(compact);
 
     auto frame = [this](const char *caption, QRect r) {
         auto *g = new QGroupBox(QString::fromLatin1(caption), this);

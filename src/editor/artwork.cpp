@@ -236,13 +236,19 @@ QPixmap illustration(const QString &name)
         }
         p.fillRect(QRectF(0, 100, W, 3), QColor(120, 200, 120));
     } else if (name == QLatin1String("zoom")) {
-        // The word growing out of the distance.
-        for (int k = 0; k < 5; ++k) {
-            const qreal s = 0.4 + k * 0.35;
-            QFont f = illustrationFont(int(10 * s + 4));
-            p.setFont(f);
-            p.setPen(QColor::fromHsv(200 + k * 25, 200, 120 + k * 30));
-            p.drawText(QRectF(0, 0, W, H), Qt::AlignCenter, word);
+        // The word coming out of the distance: small and faint far away, large and bright in front.
+        const QPointF far(W * 0.78, 18);
+        p.setPen(QPen(QColor(255, 255, 255, 50), 1, Qt::DotLine));
+        p.drawLine(far, QPointF(4, H - 4));
+        p.drawLine(far, QPointF(W - 4, H - 4));
+        for (int k = 0; k < 4; ++k) {
+            const qreal t = k / 3.0;
+            p.setFont(illustrationFont(int(7 + t * t * 26)));
+            QColor c = QColor::fromHsv(300 - k * 40, 200, 255);
+            c.setAlpha(int(90 + t * 165));
+            p.setPen(c);
+            const QPointF at(far.x() + (W * 0.45 - far.x()) * t, far.y() + (H * 0.72 - far.y()) * t);
+            p.drawText(QRectF(at.x() - 80, at.y() - 20, 160, 40), Qt::AlignCenter, word);
         }
     } else if (name == QLatin1String("slither")) {
         // Letters sliding sideways along a gentle wave.
@@ -408,7 +414,7 @@ QPixmap banner(int width, int height)
     p.setFont(small);
     p.setPen(QColor(230, 230, 255));
     p.drawText(QRectF(x + 12, 0, width - x - 20, height), Qt::AlignVCenter | Qt::AlignRight,
-               tag + QStringLiteral("  \u2022  twelve effects, one tag"));
+               tag);
     return pm;
 }
 

@@ -94,6 +94,10 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
     setPalette(pal);
     setAutoFillBackground(true);
     setMouseTracking(true);
+    // The controls are small (sizes in twips); a compact font keeps their captions whole.
+    QFont compact = font();
+    compact.setPointSizeF(8);
+    setFont(compact);
 
     buildCommandBar();
     buildToolStrip();
@@ -173,6 +177,9 @@ void MainForm::buildCommandBar()
         b->setIcon(QIcon(artwork::commandIcon(QString::fromLatin1(c.icon))));
         b->setIconSize(QSize(32, 32));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        QFont captionFont = b->font();
+        captionFont.setPointSizeF(7.5);
+        b->setFont(captionFont);
         b->setGeometry(x, px(30), px(735), px(855));
         x += px(735);
         connect(b, &QToolButton::clicked, this, c.slot);
@@ -210,6 +217,7 @@ void MainForm::buildToolStrip()
         m_fontName->addItem(QString::fromLatin1(f.name));
     m_fontName->setGeometry(px(870), px(60), px(1995), px(330));
     m_fontName->setCurrentIndex(m_fontName->findText(QStringLiteral("Times New Roman")));
+    m_fontName->lineEdit()->setCursorPosition(0);
 
     m_fontSize = new QComboBox(m_picture4);
     m_fontSize->setObjectName(QStringLiteral("cmbFontsize"));
@@ -419,10 +427,12 @@ void MainForm::buildTabs()
             entryBox->setObjectName(QStringLiteral("txt") + caption);
             entryBox->setGeometry(twips(30, 150, 2595, 285));
             (t == Curtain ? m_txtCurtain : m_txtMarquee) = entryBox;
+            // Four buttons in a row under the entry box, each as wide as its caption needs.
+            static const int lefts[] = {2, 40, 78, 124}, widths[] = {36, 36, 44, 52};
             auto button = [&](const char *kind, const char *text, int index) {
                 auto *b = new QPushButton(QString::fromLatin1(text), frame);
                 b->setObjectName(QStringLiteral("sscmd") + QLatin1String(kind) + caption);
-                b->setGeometry(px(30) + index * px(645), px(480), px(630), px(330));
+                b->setGeometry(lefts[index], px(480), widths[index], px(330));
                 b->setAutoDefault(false);
                 return b;
             };
