@@ -2,6 +2,7 @@
 // carry out: Preview, New, Open, Save, Compile and Option are wired here.
 #include "editor/main_form.h"
 #include "generator/compile_dialog.h"
+#include "generator/player_script.h"
 #include "preview/preview.h"
 #include "project/new_project.h"
 #include "project/project_file.h"
@@ -45,7 +46,9 @@ bool chooseProjectFile(QObject *form, FileDialogSeam::Mode mode, QString &fileNa
 
 void MainForm::onPreview()
 {
-    previewCommand(CreateHtmlCode(), [] { openOptionsDialog(); });
+    // Current browsers run no applets: the browser player follows the code
+    // inline, so the preview shows the effect moving.
+    previewCommand(withInlinePlayer(CreateHtmlCode()), [] { openOptionsDialog(); });
 }
 
 void MainForm::onNew()

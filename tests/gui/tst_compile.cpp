@@ -7,6 +7,7 @@
 #include "editor/effect_catalogue.h"
 #include "editor/main_form.h"
 #include "generator/compile_dialog.h"
+#include "generator/player_script.h"
 #include "generator/tag_builder.h"
 #include "shell/app_settings.h"
 #include "shell/user_files.h"
@@ -177,7 +178,9 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QByteArray bytes = page.readAll();
         QVERIFY(bytes.startsWith("<HTML>\r\n<HEAD><TITLE>Title</TITLE></HEAD>\r\n<BODY>\r\n<P Align=\"left\"><applet"));
-        QVERIFY(bytes.endsWith("</applet></P>\r\n</BODY>\r\n</HTML>\r\n"));
+        // The browser player follows the page inline, so current browsers play the effect.
+        QVERIFY(bytes.endsWith("</applet></P>\r\n</BODY>\r\n</HTML>\r\n<script>\r\n" + playerScript().toUtf8() +
+                               "</script>\r\n"));
         setProgramFolder(QString());
         appSettings() = AppSettings();
     }
