@@ -1,5 +1,5 @@
-// Small recording doubles for the shell's tests: process starts and file
-// dialogs (the other seams have their doubles in support_seams.h).
+// Small recording doubles for the shell's tests: messages, process starts and
+// file dialogs.
 #pragma once
 
 #include "shell/seams.h"
@@ -8,6 +8,25 @@
 #include <QStringList>
 
 namespace tarvo::testing {
+
+struct ShownMessage {
+    QString text, title;
+    MsgIcon icon;
+    MsgButtons buttons;
+};
+
+// Records every message and answers OK (for tests that do not link the
+// main window's support; those use testsupport::MessageRecorder).
+class RecordingMessages : public MessageSink {
+public:
+    QList<ShownMessage> shown;
+    MsgAnswer show(const QString &text, const QString &title, MsgIcon icon,
+                   MsgButtons buttons) override
+    {
+        shown.append({text, title, icon, buttons});
+        return MsgAnswer::Ok;
+    }
+};
 
 // Records every start; fails when `succeed` is false.
 class RecordingProcesses : public ProcessSeam {
