@@ -4,6 +4,7 @@
 #include "editor/main_form.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -38,6 +39,8 @@ Doubles::Doubles()
     s.help = help;
     s.clipboard = clipboard;
     s.sound = sound;
+    s.files = files;
+    s.processes = processes;
 }
 
 Doubles::~Doubles() { seams() = Seams(); }
@@ -54,6 +57,39 @@ QWidget *control(QWidget *root, const QString &name)
     if (!w)
         qWarning("no control named %s", qPrintable(name));
     return w;
+}
+
+bool WindowFixture::open()
+{
+    doubles = new Doubles;
+    form = new MainForm;
+    form->show();
+    return QTest::qWaitForWindowActive(form);
+}
+
+void WindowFixture::close()
+{
+    delete form;
+    form = nullptr;
+    delete doubles;
+    doubles = nullptr;
+}
+
+void pickFromList(QWidget *root, const QString &comboName, const QString &item)
+{
+    auto *combo = control<QComboBox>(root, comboName);
+    const int target = combo ? combo->findText(item) : -1;
+    if (target < 0) {
+        qWarning("no item %s in %s", qPrintable(item), qPrintable(comboName));
+        return;
+    }
+    combo->setFocus();
+    settle();
+    if (combo->currentIndex() == target)
+        QTest::keyClick(combo, target > 0 ? Qt::Key_Up : Qt::Key_Down);
+    while (combo->currentIndex() != target)
+        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    settle();
 }
 
 void settle()

@@ -64,6 +64,49 @@ public:
     QStringList texts;
 };
 
+// File dialog: records each request; answers with `answer` or cancels.
+class FileDialogDouble : public FileDialogSeam {
+public:
+    bool run(Mode mode, const QString &filter, const QString &defaultSuffix, QString &fileName) override
+    {
+        modes.append(mode);
+        filters.append(filter);
+        suffixes.append(defaultSuffix);
+        offered.append(fileName);
+        if (cancel)
+            return false;
+        fileName = answer;
+        return true;
+    }
+    bool pickProgram(QString &fileName) override
+    {
+        offered.append(fileName);
+        if (cancel)
+            return false;
+        fileName = answer;
+        return true;
+    }
+    bool cancel = false;
+    QString answer;
+    QList<Mode> modes;
+    QStringList filters, suffixes, offered;
+};
+
+class ProcessRecorder : public ProcessSeam {
+public:
+    bool startDetached(const QString &program, const QStringList &arguments, QString *error) override
+    {
+        programs.append(program);
+        argumentLists.append(arguments);
+        if (!succeed && error)
+            *error = QStringLiteral("could not start");
+        return succeed;
+    }
+    bool succeed = true;
+    QStringList programs;
+    QList<QStringList> argumentLists;
+};
+
 class SoundRecorder : public SoundSeam {
 public:
     void playAsync(const QString &wavFile) override { played.append(wavFile); }
@@ -80,9 +123,23 @@ struct Doubles {
     std::shared_ptr<HelpRecorder> help = std::make_shared<HelpRecorder>();
     std::shared_ptr<ClipboardRecorder> clipboard = std::make_shared<ClipboardRecorder>();
     std::shared_ptr<SoundRecorder> sound = std::make_shared<SoundRecorder>();
+    std::shared_ptr<FileDialogDouble> files = std::make_shared<FileDialogDouble>();
+    std::shared_ptr<ProcessRecorder> processes = std::make_shared<ProcessRecorder>();
 };
 
 // ---- Driving the window ------------------------------------------------------
+
+// A fresh main window with the doubles installed, for each test function
+// (open() in init, close() in cleanup).
+struct WindowFixture {
+    bool open(); // creates the window, shows it and waits until it is active
+    void close();
+    Doubles *doubles = nullptr;
+    MainForm *form = nullptr;
+};
+
+// Picks an item from a font box's list with the arrow keys, as a user can.
+void pickFromList(QWidget *root, const QString &comboName, const QString &item);
 
 // The control with this objectName (fails the test when missing).
 QWidget *control(QWidget *root, const QString &name);

@@ -28,22 +28,21 @@ private slots:
 
 private:
     AppletSizeDialog *open();
+    WindowFixture m_window;
     Doubles *m_doubles = nullptr;
     MainForm *m_form = nullptr;
 };
 
 void TestAppletSize::init()
 {
-    m_doubles = new Doubles;
-    m_form = new MainForm;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(m_window.open());
+    m_form = m_window.form;
+    m_doubles = m_window.doubles;
 }
 
 void TestAppletSize::cleanup()
 {
-    delete m_form;
-    delete m_doubles;
+    m_window.close();
 }
 
 AppletSizeDialog *TestAppletSize::open()

@@ -24,44 +24,29 @@ private slots:
     void htmlCodeWrapsThePage();
 
 private:
-    void pick(const char *comboName, const QString &item);
+    WindowFixture m_window;
     Doubles *m_doubles = nullptr;
     MainForm *m_form = nullptr;
 };
 
 void TestGeneratedTag::init()
 {
-    m_doubles = new Doubles;
-    m_form = new MainForm;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(m_window.open());
+    m_form = m_window.form;
+    m_doubles = m_window.doubles;
 }
 
 void TestGeneratedTag::cleanup()
 {
-    delete m_form;
-    delete m_doubles;
-}
-
-void TestGeneratedTag::pick(const char *comboName, const QString &item)
-{
-    auto *combo = control<QComboBox>(m_form, QString::fromLatin1(comboName));
-    const int target = combo->findText(item);
-    QVERIFY(target >= 0);
-    combo->setFocus();
-    if (combo->currentIndex() == target)
-        QTest::keyClick(combo, target > 0 ? Qt::Key_Up : Qt::Key_Down);
-    while (combo->currentIndex() != target)
-        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-    settle();
+    m_window.close();
 }
 
 void TestGeneratedTag::workedRicochetTag()
 {
     clickTab(*m_form, 0);
     retype(m_form, "txtStringCenter", "Hello");
-    pick("cmbFontName", "Arial");
-    pick("cmbFontsize", "24");
+    pickFromList(m_form, "cmbFontName", "Arial");
+    pickFromList(m_form, "cmbFontsize", "24");
     click(m_form, "vsecmdBold");
     m_doubles->textColor->next = 0x0000FF; // red 255, green 0, blue 0
     click(m_form, "vsecmdForeground");

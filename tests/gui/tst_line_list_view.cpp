@@ -51,23 +51,22 @@ private:
     bool enabled(const QString &name) { return control(m_form, name)->isEnabled(); }
     void expectMessage(const char *text, const char *title, MsgIcon icon = MsgIcon::Exclamation);
     const LineList &list() { return m_form->lineList(); }
+    WindowFixture m_window;
     Doubles *m_doubles = nullptr;
     MainForm *m_form = nullptr;
 };
 
 void TestLineListView::init()
 {
-    m_doubles = new Doubles;
-    m_form = new MainForm;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(m_window.open());
+    m_form = m_window.form;
+    m_doubles = m_window.doubles;
     clickTab(*m_form, 6); // Curtain
 }
 
 void TestLineListView::cleanup()
 {
-    delete m_form;
-    delete m_doubles;
+    m_window.close();
 }
 
 void TestLineListView::add(const QString &text, const char *tab)
@@ -405,12 +404,7 @@ void TestLineListView::relayoutOnFontSize()
 {
     for (const char *name : {"A1", "A2", "A3", "A4", "A5", "A6", "A7"})
         add(name);
-    // Pick 14 from the size list with the keyboard.
-    auto *size = control<QComboBox>(m_form, "cmbFontsize");
-    size->setFocus();
-    while (size->currentText() != QLatin1String("14"))
-        QTest::keyClick(size, size->currentIndex() < size->findText("14") ? Qt::Key_Down : Qt::Key_Up);
-    settle();
+    pickFromList(m_form, "cmbFontsize", "14");
     QCOMPARE(m_form->listFontSize(), QStringLiteral("14"));
     QCOMPARE(list().listHeight, 1617);
     QCOMPARE(control<QScrollBar>(m_form, "VScroll1")->maximum(), 7);

@@ -40,24 +40,21 @@ private slots:
     void closeBoxEndsLikeQuit();
 
 private:
+    WindowFixture m_window;
     Doubles *m_doubles = nullptr;
     MainForm *m_form = nullptr;
 };
 
 void TestMainWindow::init()
 {
-    m_doubles = new Doubles;
-    m_form = new MainForm;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(m_window.open());
+    m_form = m_window.form;
+    m_doubles = m_window.doubles;
 }
 
 void TestMainWindow::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
-    delete m_doubles;
-    m_doubles = nullptr;
+    m_window.close();
 }
 
 void TestMainWindow::windowFrame()

@@ -32,22 +32,21 @@ private slots:
 
 private:
     QLineEdit *field(const char *name) { return control<QLineEdit>(m_form, QString::fromLatin1(name)); }
+    WindowFixture m_window;
     Doubles *m_doubles = nullptr;
     MainForm *m_form = nullptr;
 };
 
 void TestNumberFields::init()
 {
-    m_doubles = new Doubles;
-    m_form = new MainForm;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(m_window.open());
+    m_form = m_window.form;
+    m_doubles = m_window.doubles;
 }
 
 void TestNumberFields::cleanup()
 {
-    delete m_form;
-    delete m_doubles;
+    m_window.close();
 }
 
 void TestNumberFields::enterCheck_data()

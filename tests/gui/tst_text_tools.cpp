@@ -37,43 +37,22 @@ private slots:
     void delayDisplayAtSliderEnds();
 
 private:
-    void pick(const char *comboName, const QString &item);
     QLineEdit *sample() { return control<QLineEdit>(m_form, "txtStringCenter"); }
+    WindowFixture m_window;
     Doubles *m_doubles = nullptr;
     MainForm *m_form = nullptr;
 };
 
 void TestTextTools::init()
 {
-    m_doubles = new Doubles;
-    m_form = new MainForm;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(m_window.open());
+    m_form = m_window.form;
+    m_doubles = m_window.doubles;
 }
 
 void TestTextTools::cleanup()
 {
-    delete m_form;
-    delete m_doubles;
-}
-
-void TestTextTools::pick(const char *comboName, const QString &item)
-{
-    // Step through the list with the arrow keys to the item, as a user picks
-    // from the list with the keyboard.
-    auto *combo = control<QComboBox>(m_form, QString::fromLatin1(comboName));
-    const int target = combo->findText(item);
-    QVERIFY(target >= 0);
-    combo->setFocus();
-    settle();
-    if (combo->currentIndex() == target)
-        QTest::keyClick(combo, target > 0 ? Qt::Key_Up : Qt::Key_Down);
-    while (combo->currentIndex() < target)
-        QTest::keyClick(combo, Qt::Key_Down);
-    while (combo->currentIndex() > target)
-        QTest::keyClick(combo, Qt::Key_Up);
-    settle();
-    QCOMPARE(combo->currentText(), item);
+    m_window.close();
 }
 
 void TestTextTools::typedFontName_data()
@@ -128,7 +107,7 @@ void TestTextTools::typedFontName()
 void TestTextTools::pickedFontNameReachesSampleAndLines()
 {
     clickTab(*m_form, 6); // Curtain
-    pick("cmbFontName", "Arial");
+    pickFromList(m_form, "cmbFontName", "Arial");
     QCOMPARE(sample()->font().family(), QStringLiteral("Arial")); // the hidden sample too
     QCOMPARE(m_form->snapshot().listFontName, QStringLiteral("Arial"));
     QCOMPARE(m_doubles->messages->count(), 0);
@@ -207,11 +186,11 @@ void TestTextTools::typedSizeIsNotRemembered()
 void TestTextTools::pickedSizeIsRememberedPerKind()
 {
     clickTab(*m_form, 0);
-    pick("cmbFontsize", "36");
+    pickFromList(m_form, "cmbFontsize", "36");
     QCOMPARE(sample()->font().pointSize(), 36);
     clickTab(*m_form, 6);
     QCOMPARE(control<QComboBox>(m_form, "cmbFontsize")->currentText(), QStringLiteral("10"));
-    pick("cmbFontsize", "14");
+    pickFromList(m_form, "cmbFontsize", "14");
     QCOMPARE(m_form->listFontSize(), QStringLiteral("14"));
     clickTab(*m_form, 0);
     QCOMPARE(control<QComboBox>(m_form, "cmbFontsize")->currentText(), QStringLiteral("36"));
