@@ -9,6 +9,7 @@ packages=(
   qt6-qpa-plugins
   xvfb xauth dbus dbus-x11 xdotool
   sox imagemagick
+  python3
   chromium
   fonts-dejavu-core fonts-liberation
 )
