@@ -7,6 +7,13 @@
 
 namespace tarvo {
 
+namespace {
+// True while a refused box takes the focus back. The box that loses the focus
+// then was not left by the user and is not checked; otherwise two refused
+// boxes would take the focus from each other with a message each, for ever.
+bool returningFocus = false;
+} // namespace
+
 
 FieldCheck::FieldCheck(QWidget *box, Rule rule) : QObject(box), m_box(box), m_rule(std::move(rule))
 {
@@ -35,6 +42,8 @@ bool FieldCheck::eventFilter(QObject *watched, QEvent *event)
         // Switching to another application or opening the box's own list is
         // not leaving the box.
         if (focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason)
+            return false;
+        if (returningFocus)
             return false;
         if (!m_queued) {
             m_queued = true;
@@ -68,8 +77,11 @@ void FieldCheck::refuse(bool leaving)
     m_rule.clear();
     // A box on a page that is not shown cannot take the focus; it stays empty
     // and is checked again when it is next left.
-    if (m_box->isVisible())
+    if (m_box->isVisible()) {
+        returningFocus = true;
         m_box->setFocus(Qt::OtherFocusReason);
+        returningFocus = false;
+    }
 }
 
 } // namespace tarvo

@@ -29,6 +29,7 @@ private slots:
     void refusedFieldCannotBeLeft();
     void failedLeaveReselectsCurtain();
     void failedLeaveKeepsClickedTabForRipple();
+    void twoRefusedFieldsDoNotFightForTheFocus();
 
 private:
     QLineEdit *field(const char *name) { return control<QLineEdit>(m_form, QString::fromLatin1(name)); }
@@ -259,6 +260,23 @@ void TestNumberFields::failedLeaveKeepsClickedTabForRipple()
     field("txtVerticalRipple")->setFocus();
     pressTab(m_form);
     QCOMPARE(m_doubles->messages->count(), 2);
+}
+
+void TestNumberFields::twoRefusedFieldsDoNotFightForTheFocus()
+{
+    // Ripple's vertical field is emptied while its tab is not shown ...
+    clickTab(*m_form, 5);
+    retype(m_form, "txtVerticalRipple", "abc");
+    clickTab(*m_form, 0);
+    QCOMPARE(m_doubles->messages->count(), 1);
+    // ... then the user refuses a value in the other field and clicks into the empty one.
+    clickTab(*m_form, 5);
+    retype(m_form, "txtJumpHeightRipple", "abc");
+    click(m_form, "txtVerticalRipple");
+    settle();
+    QCOMPARE(m_doubles->messages->count(), 2); // one message for the field that was left
+    QVERIFY(field("txtJumpHeightRipple")->hasFocus());
+    QCOMPARE(field("txtJumpHeightRipple")->text(), QString());
 }
 
 QTEST_MAIN(TestNumberFields)
