@@ -6,6 +6,7 @@
 #include "shell/seams.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -177,6 +178,20 @@ void AppletSizeDialog::closeEvent(QCloseEvent *event)
     hide();
     emit discarded();
     deleteLater();
+}
+
+} // namespace tarvo
+
+namespace tarvo {
+
+void AppletSizeDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (auto help = seams().help)
+            help->showTopic(m_helpFile, kHelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace tarvo

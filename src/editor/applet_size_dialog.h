@@ -31,6 +31,11 @@ public:
     void setPageAlign(int index);
     void setLineAlign(int index);
 
+    // Help topic F1 opens in this dialog (the page of the applet size button).
+    static constexpr int kHelpTopic = 80;
+    // Help file F1 opens (set by the main window).
+    void setHelpFile(const QString &file) { m_helpFile = file; }
+
     // Shows the dialog modally without blocking the caller.
     void showModal();
 
@@ -40,6 +45,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override; // F1: the page of this dialog
 
 private:
     static void select(const QVector<QRadioButton *> &group, int index);
@@ -50,6 +56,7 @@ private:
     QVector<QRadioButton *> m_page;
     QVector<QRadioButton *> m_line;
     QPushButton *m_ok;
+    QString m_helpFile;
 };
 
 } // namespace tarvo

@@ -765,6 +765,7 @@ AppletSizeDialog *MainForm::appletSizeDialog()
         m_appletSize = new AppletSizeDialog(
             [](const QString &t, int min, int max) { return tarvo::ValidNumericInput(t, min, max); }, this);
         connect(m_appletSize.data(), &AppletSizeDialog::discarded, this, [this] { m_appletSize = nullptr; });
+        m_appletSize->setHelpFile(helpFile());
     }
     return m_appletSize;
 }

@@ -25,6 +25,7 @@ private slots:
     void okHidesAndKeepsValues();
     void closeBoxDiscardsValues();
     void optionGroups();
+    void f1OpensItsPage();
 
 private:
     AppletSizeDialog *open();
@@ -186,6 +187,15 @@ void TestAppletSize::optionGroups()
     const QString tag = m_form->CreateApplet();
     QVERIFY(tag.startsWith(QStringLiteral("<P Align=\"center\"><applet\r\n")));
     QVERIFY(tag.contains(QStringLiteral("\r\n align = AbsBottom\r\n")));
+}
+
+void TestAppletSize::f1OpensItsPage()
+{
+    AppletSizeDialog *d = open();
+    control(d, "txtappletHeight")->setFocus();
+    QTest::keyClick(control(d, "txtappletHeight"), Qt::Key_F1);
+    QCOMPARE(m_doubles->help->topics, QList<int>{80});
+    QVERIFY(m_doubles->help->files.first().endsWith(QLatin1String("Tarvo.hlp")));
 }
 
 QTEST_MAIN(TestAppletSize)
