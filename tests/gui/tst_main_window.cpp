@@ -220,6 +220,13 @@ void TestMainWindow::hintStaysOverTabStripAndGoesOverText()
     pointAt(m_form, "txtStringCenter");
     QVERIFY(!control(m_form, "txtBoldHelp")->isVisible());
     QCOMPARE(m_form->helpTopic(), 150);
+    // Over the list panel of a list tab: hidden as well, topic unchanged.
+    clickTab(*m_form, 8);
+    pointAt(m_form, "vsecmdForeground");
+    QVERIFY(control(m_form, "txtTextColorHelp")->isVisible());
+    pointAt(m_form, "picMultitext", QPoint(40, 30));
+    QVERIFY(!control(m_form, "txtTextColorHelp")->isVisible());
+    QCOMPARE(m_form->helpTopic(), 70);
     // The window's own background: hints hidden, topic 2.
     pointAt(m_form, "vsecmdItalic");
     QTest::mouseMove(m_form, QPoint(2, 448));
