@@ -8,6 +8,8 @@
 #include "generator/value_format.h"
 #include "recording_sink.h"
 
+#include "worked_example.h"
+
 #include <QtTest>
 
 using namespace tarvo;
@@ -34,25 +36,7 @@ SettingsRecord workedExample()
     return r;
 }
 
-const QStringList kWorkedTag = {
-    "<P Align=\"center\"><applet",
-    " code= ricochet.class",
-    " width=600 height=100",
-    " align = Top",
-    " vspace = 20 hspace = 10",
-    ">",
-    "<param name=\"speed\" value=\"500\">",
-    "<param name=\"startPosition\" value=\"20\">",
-    "<param name=\"horizontal\" value=\"5\">",
-    "<param name=\"vertical\" value=\"1\">",
-    "<param name=\"text\" value=\"Hello\">",
-    "<param name=\"font\" value=\"Helvetica\">",
-    "<param name=\"fontsize\" value=\" 24\">",
-    "<param name=\"style\" value=\"bold\">",
-    "<param name=\"color\" value=\"255,0,0\">",
-    "<param name=\"background\" value=\"255,255,255\">",
-    "</applet></P>",
-};
+const QStringList kWorkedTag = fixtures::workedTagLines();
 
 // The lines between ">" and the text/list block: the effect's own lines.
 QString effectBlockOf(const QString &tag)

@@ -11,6 +11,8 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include "worked_example.h"
+
 #include <QtTest>
 
 using namespace tarvo;
@@ -91,15 +93,7 @@ private slots:
         QVERIFY(saveProject(workedProject(), file).ok);
         const Run r = run({file, "--effect", "Ricochet"});
         QCOMPARE(r.exitCode, 0);
-        const QByteArray expected =
-            "<P Align=\"center\"><applet\r\n code= ricochet.class\r\n width=600 height=100\r\n"
-            " align = Top\r\n vspace = 20 hspace = 10\r\n>\r\n"
-            "<param name=\"speed\" value=\"500\">\r\n<param name=\"startPosition\" value=\"20\">\r\n"
-            "<param name=\"horizontal\" value=\"5\">\r\n<param name=\"vertical\" value=\"1\">\r\n"
-            "<param name=\"text\" value=\"Hello\">\r\n<param name=\"font\" value=\"Helvetica\">\r\n"
-            "<param name=\"fontsize\" value=\" 24\">\r\n<param name=\"style\" value=\"bold\">\r\n"
-            "<param name=\"color\" value=\"255,0,0\">\r\n<param name=\"background\" value=\"255,255,255\">\r\n"
-            "</applet></P>";
+        const QByteArray expected = fixtures::workedTag();
         QCOMPARE(r.out, expected);
 
         const Run page = run({"--page", "--effect", "Ricochet", file});

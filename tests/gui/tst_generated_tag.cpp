@@ -1,5 +1,6 @@
 // The tag and the page built from a window set up by hand, as a user would.
 #include "support_seams.h"
+#include "worked_example.h"
 
 #include "editor/applet_size_dialog.h"
 #include "editor/main_form.h"
@@ -57,25 +58,7 @@ void TestGeneratedTag::workedRicochetTag()
     click(dialog, "sscmdOk");
     QCOMPARE(m_doubles->messages->count(), 0);
 
-    const QStringList lines = {
-        "<P Align=\"center\"><applet",
-        " code= ricochet.class",
-        " width=600 height=100",
-        " align = Top",
-        " vspace = 20 hspace = 10",
-        ">",
-        "<param name=\"speed\" value=\"500\">",
-        "<param name=\"startPosition\" value=\"20\">",
-        "<param name=\"horizontal\" value=\"5\">",
-        "<param name=\"vertical\" value=\"1\">",
-        "<param name=\"text\" value=\"Hello\">",
-        "<param name=\"font\" value=\"Helvetica\">",
-        "<param name=\"fontsize\" value=\" 24\">",
-        "<param name=\"style\" value=\"bold\">",
-        "<param name=\"color\" value=\"255,0,0\">",
-        "<param name=\"background\" value=\"255,255,255\">",
-        "</applet></P>",
-    };
+    const QStringList lines = tarvo::fixtures::workedTagLines();
     QCOMPARE(m_form->CreateApplet(), lines.join(QStringLiteral("\r\n")));
 }
 
