@@ -10,6 +10,7 @@
 #include "shell/seams.h"
 #include "shell/startup.h"
 
+#include <QLineEdit>
 #include <QVariant>
 
 namespace tarvo {
@@ -54,6 +55,10 @@ void MainForm::onPreview()
 void MainForm::onNew()
 {
     showRecord(newProject(snapshot()));
+    // The focus goes to the Curtain entry box; while another tab is shown the
+    // box cannot take it and the focus stays where it is.
+    if (m_txtCurtain->isVisible())
+        m_txtCurtain->setFocus(Qt::OtherFocusReason);
 }
 
 void MainForm::onOpen()

@@ -7,6 +7,9 @@
 
 #include "editor/effect_catalogue.h"
 #include "editor/main_form.h"
+#include "editor/picture_button.h"
+#include "generator/value_format.h"
+#include "project/project_file.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -21,6 +24,7 @@ using namespace tarvo::testsupport;
 
 namespace {
 constexpr int kRicochet = 0;
+constexpr int kCurtain = 6;
 constexpr int kMarquee = 8;
 }
 
@@ -138,6 +142,75 @@ private slots:
         QCOMPARE(m_files->calls.at(1).offeredName, path);
     }
 
+    // Open gives the sample and the list lines the file's font name, sizes and
+    // style, the style buttons their bevels, and the size box the size of the
+    // current tab's kind; a style word in another case changes nothing.
+    void openAppliesFontAndStyle_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("sizeBox");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("bold+italic, Arial, on Marquee") << kMarquee << "Arial" << "bold+italic" << "14" << true << true;
+        QTest::newRow("italic, Courier New, on Ricochet") << kRicochet << "Courier New" << "italic" << "28" << false << true;
+        // Bold was switched on by hand before the Open; "Bold" is no style word.
+        QTest::newRow("Bold in capitals changes nothing") << kRicochet << "Arial" << "Bold" << "28" << true << false;
+    }
+    void openAppliesFontAndStyle()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, font);
+        QFETCH(QString, style);
+        QFETCH(QString, sizeBox);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        ProjectRecords recs = projectRecords(SettingsRecord());
+        recs[3] = QStringLiteral("14"); // list font size
+        recs[4] = QStringLiteral("28"); // text font size
+        recs[5] = font;
+        recs[6] = style;
+        recs[44] = QStringLiteral(" 1");
+        recs[45] = QStringLiteral("First");
+        recs << QStringLiteral("Second");
+        const QString path = m_dir->filePath(QStringLiteral("styled.tvp"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const EncodedProject encoded = encodeProject(recs);
+            QVERIFY(encoded.ok);
+            f.write(encoded.bytes);
+        }
+        clickTab(*m_form, tab);
+        click(m_form, QStringLiteral("vsecmdBold")); // bold on before the Open
+        m_files->answers = {path};
+        click(m_form, QStringLiteral("sscmdOpen"));
+        QCOMPARE(m_doubles->messages->count(), 0);
+
+        auto *sample = control<QLineEdit>(m_form, QStringLiteral("txtStringCenter"));
+        QCOMPARE(sample->font().family(), font);
+        QCOMPARE(sample->font().pointSize(), 28);
+        QCOMPARE(sample->font().bold(), bold);
+        QCOMPARE(sample->font().italic(), italic);
+        QVERIFY(sample->height() >= QFontMetrics(sample->font()).height());
+        auto *pane = control<QWidget>(m_form, QStringLiteral("pStringContainer"));
+        QCOMPARE(sample->y(), (pane->height() - sample->height()) / 2);
+        QCOMPARE(control<QComboBox>(m_form, QStringLiteral("cmbFontsize"))->currentText(), sizeBox);
+        QCOMPARE(control<QComboBox>(m_form, QStringLiteral("cmbFontName"))->currentText(), font);
+        QCOMPARE(control<PictureButton>(m_form, QStringLiteral("vsecmdBold"))->bevelWidth(), bold ? 5 : 2);
+        QCOMPARE(control<PictureButton>(m_form, QStringLiteral("vsecmdItalic"))->bevelWidth(), italic ? 5 : 2);
+        QCOMPARE(m_form->boldState() == 1, bold);
+        QCOMPARE(m_form->italicState() == 1, italic);
+        const SettingsRecord r = m_form->snapshot();
+        QCOMPARE(r.listFontName, font);
+        QCOMPARE(r.list.lastLine(), 1);
+        QCOMPARE(r.list.line(0).fontSize, 14);
+        QCOMPARE(r.list.line(1).fontSize, 14);
+        QCOMPARE(r.list.line(1).text, QStringLiteral("Second"));
+        QCOMPARE(GetStyleType(r), QLatin1String(bold && italic ? "bold+italic" : bold ? "bold" : italic ? "italic" : "normal"));
+    }
+
     // Cancelled dialogs write and change nothing.
     void cancelChangesNothing()
     {
@@ -215,19 +288,26 @@ private slots:
     }
 
     // New on a list tab and on a single-text tab: the size box shows the size
-    // of the tab's kind; the two remembered sizes are 10 and 20.
+    // of the tab's kind; the two remembered sizes are 10 and 20. The focus goes
+    // to the Curtain entry box when that box is shown.
     void newOnTab_data()
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("sizeBox");
-        QTest::newRow("Marquee") << kMarquee << "10";
-        QTest::newRow("Ricochet") << kRicochet << "20";
+        QTest::addColumn<bool>("curtainFocused");
+        QTest::newRow("Curtain") << kCurtain << "10" << true;
+        QTest::newRow("Marquee") << kMarquee << "10" << false;
+        QTest::newRow("Ricochet") << kRicochet << "20" << false;
     }
     void newOnTab()
     {
         QFETCH(int, tab);
         QFETCH(QString, sizeBox);
+        QFETCH(bool, curtainFocused);
         clickTab(*m_form, tab);
+        auto *curtain = control<QLineEdit>(m_form, QStringLiteral("txtCurtain"));
+        if (tab == kCurtain || tab == kMarquee)
+            retype(m_form, QLatin1String(tab == kCurtain ? "txtCurtain" : "txtMarquee"), QStringLiteral("entry"));
         auto *size = control<QComboBox>(m_form, QStringLiteral("cmbFontsize"));
         size->setFocus();
         size->lineEdit()->selectAll();
@@ -236,6 +316,9 @@ private slots:
         retype(m_form, QStringLiteral("txtStringCenter"), QStringLiteral("old"));
         click(m_form, QStringLiteral("sscmdNew"));
         QCOMPARE(size->currentText(), sizeBox);
+        QCOMPARE(QApplication::focusWidget() == curtain, curtainFocused);
+        QCOMPARE(curtain->text(), QString());
+        QCOMPARE(control<QLineEdit>(m_form, QStringLiteral("txtMarquee"))->text(), QString());
         QCOMPARE(m_form->listFontSize(), QStringLiteral("10"));
         QCOMPARE(m_form->textFontSize(), QStringLiteral("20"));
         QCOMPARE(m_form->currentTab(), tab);
