@@ -83,7 +83,9 @@ bool QtFileDialog::run(Mode mode, const QString &filter, const QString &defaultS
 bool QtFileDialog::pickProgram(QString &fileName)
 {
     const QString dir = fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
-    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), dir);
+    // Programs here carry no ".exe", so the dialog offers every file.
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(),
+                                                        QStringLiteral("Please Select A Browser"), dir);
     if (chosen.isEmpty())
         return false;
     fileName = chosen;

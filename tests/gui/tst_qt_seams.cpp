@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +38,7 @@ private slots:
     void colourDialogCancelled();
     void clipboard();
     void startsPrograms();
+    void browserPickerCancelled();
 };
 
 void TestQtSeams::messageBox_data()
@@ -139,6 +141,23 @@ void TestQtSeams::startsPrograms()
     QVERIFY(seam.startDetached(QStringLiteral("/bin/true"), {QStringLiteral("a b"), QStringLiteral("c")}, &error));
     QVERIFY(!seam.startDetached(QStringLiteral("/nonexistent/browser"), {}, &error));
     QVERIFY(!error.isEmpty());
+}
+
+// The browser picker: its title, and a cancel that changes nothing.
+void TestQtSeams::browserPickerCancelled()
+{
+    QString title;
+    whenModalOpens([&](QWidget *w) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    QtFileDialog seam;
+    QString fileName;
+    QVERIFY(!seam.pickProgram(fileName));
+    QCOMPARE(title, QStringLiteral("Please Select A Browser"));
+    QCOMPARE(fileName, QString());
 }
 
 QTEST_MAIN(TestQtSeams)
