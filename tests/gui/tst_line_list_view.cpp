@@ -43,6 +43,7 @@ private slots:
     void scrollShowsLaterLines();
     void relayoutOnFontSize();
     void fullListRefusesAdd();
+    void newEmptiesTheListAndWhitensIt();
 
 private:
     void add(const QString &text, const char *tab = "Curtain");
@@ -67,6 +68,39 @@ void TestLineListView::init()
 void TestLineListView::cleanup()
 {
     m_window.close();
+}
+
+// New after a blue background and six lines: an empty list without scroll bar,
+// the list buttons of both tabs disabled, and white lines whose highlight moves
+// from one line to the next.
+void TestLineListView::newEmptiesTheListAndWhitensIt()
+{
+    m_doubles->backgroundColor->next = 0xFF0000; // blue
+    click(m_form, "vsecmdBackground");
+    for (const char *text : {"A", "B", "C", "D", "E", "F"})
+        add(text);
+    QVERIFY(list().scrollVisible);
+    clickLine(1);
+    click(m_form, "sscmdNew");
+    QCOMPARE(list().lastLine(), 0);
+    QCOMPARE(list().line(0).text, QString());
+    QCOMPARE(list().listHeight, 285);
+    QVERIFY(!list().scrollVisible);
+    QVERIFY(!m_form->lineListView()->scrollBar()->isVisible());
+    for (const char *b : {"sscmdEditCurtain", "sscmdDeleteCurtain", "sscmdClearCurtain", "sscmdEditMarquee",
+                          "sscmdDeleteMarquee", "sscmdClearMarquee"})
+        QVERIFY2(!enabled(b), b);
+    QCOMPARE(list().line(0).background, quint32(0xFFFFFF));
+    add("Anna");
+    add("Ben");
+    clickLine(0);
+    clickLine(1);
+    QCOMPARE(list().line(0).background, quint32(0xFFFFFF));
+    QCOMPARE(list().line(1).background, quint32(0x00FFFF));
+    const QImage shot = m_form->lineListView()->grab().toImage();
+    const QRect r = m_form->lineListView()->lineRect(0);
+    QCOMPARE(QColor(shot.pixel(r.right() - 3, r.center().y())), QColor(255, 255, 255));
+    QCOMPARE(m_doubles->messages->count(), 0);
 }
 
 void TestLineListView::add(const QString &text, const char *tab)
