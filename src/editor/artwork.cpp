@@ -326,10 +326,13 @@ QPixmap illustration(const QString &name)
             p.drawEllipse(QPointF(x, 87), 2, 2);
         }
         p.setFont(illustrationFont(14));
+        // The lines run through the sign and are cut off at its edges.
+        p.setClipRect(QRectF(12, 25, W - 24, 66));
         p.setPen(QColor(255, 120, 40));
         p.drawText(QRectF(20, 35, W, 22), Qt::AlignLeft, QStringLiteral("Line one  Line"));
         p.setPen(QColor(120, 220, 255));
         p.drawText(QRectF(-30, 60, W, 22), Qt::AlignLeft, QStringLiteral("wo  Line three"));
+        p.setClipping(false);
         p.setPen(QPen(Qt::white, 2));
         p.drawLine(QPointF(60, 105), QPointF(100, 105));
         p.drawPolyline(QPolygonF({QPointF(66, 100), QPointF(60, 105), QPointF(66, 110)}));
@@ -373,8 +376,9 @@ QPixmap illustration(const QString &name)
             p.drawText(QRectF(0, 8 + k * 26, W, 24), Qt::AlignCenter, mixed);
         }
     }
-    // Frame.
+    // Frame: an outline only, whatever brush the picture left set.
     p.setPen(QColor(0, 0, 0));
+    p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, W - 1, H - 1));
     return pm;
 }
