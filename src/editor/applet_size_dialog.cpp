@@ -94,6 +94,7 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
     };
     const auto &lineOpts = lineAlignOptions();
     m_line.resize(int(lineOpts.size()));
+    QRadioButton *cells[3][3] = {};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             int index = -1;
@@ -104,10 +105,22 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
                 continue;
             auto *b = new QRadioButton(QString::fromLatin1(lineOpts[index].caption), line);
             b->setObjectName(QString::fromLatin1(lineOpts[index].control));
-            b->setGeometry(px(240) + col * px(1230), px(300) + row * px(285), px(1200), px(285));
+            cells[row][col] = b;
             m_line[index] = b;
         }
     }
+    // Each column as wide as its widest caption, the room left over shared out
+    // evenly before, between and after the columns, so every caption is whole.
+    int colWidth[3] = {};
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row)
+            if (cells[row][col])
+                colWidth[col] = qMax(colWidth[col], cells[row][col]->sizeHint().width());
+    const int gap = qMax(2, (line->width() - colWidth[0] - colWidth[1] - colWidth[2]) / 4);
+    for (int col = 0, x = gap; col < 3; x += colWidth[col] + gap, ++col)
+        for (int row = 0; row < 3; ++row)
+            if (cells[row][col])
+                cells[row][col]->setGeometry(x, px(300) + row * px(285), colWidth[col], px(285));
     select(m_page, kDefaultPageAlign);
     select(m_line, kDefaultLineAlign);
 

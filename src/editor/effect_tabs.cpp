@@ -112,7 +112,12 @@ void EffectTabs::paintEvent(QPaintEvent *)
         p.drawLine(r.topRight() + QPoint(0, 2), r.bottomRight());
         p.setPen(shadow);
         p.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, 0));
+        f = font();
         f.setBold(current);
+        // A caption a little too wide for its tab (the selected one is bold) is
+        // drawn a little smaller, so it stays whole inside the tab's edges.
+        while (QFontMetrics(f).horizontalAdvance(m_captions[i]) > r.width() - 6 && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.25);
         p.setFont(f);
         p.setPen(Qt::black);
         p.drawText(r, Qt::AlignCenter, m_captions[i]);

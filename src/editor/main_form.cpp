@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -42,6 +43,8 @@ QRect twips(int left, int top, int width, int height)
 }
 
 constexpr quint32 kGrey = 0xC0C0C0;
+// What a frameless one-line box keeps free around its text (pixels, both sides together).
+constexpr int kLineBoxMargins = 6;
 constexpr quint32 kYellowColor = 0x00FFFF;
 
 void setBoxColors(QWidget *w, quint32 fore, quint32 back)
@@ -69,6 +72,35 @@ int listPoints(const QString &text)
 }
 
 QString helpFilePath;
+
+// A small frame whose caption sits on its top edge, so that the options below
+// the caption keep their room in a frame only two lines high.
+class CaptionOnEdgeFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+    // The top of the drawn box: the middle of the caption line.
+    int boxTop() const { return fontMetrics().height() / 2; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor face = palette().color(backgroundRole());
+        const QRectF box = QRectF(rect()).adjusted(0.5, boxTop() + 0.5, -0.5, -0.5);
+        p.setPen(face.darker(125));
+        p.setBrush(face.darker(104));
+        p.drawRoundedRect(box, 2, 2);
+        p.setPen(face.lighter(110));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 1.5, 1.5);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const QRect caption(6, 0, fontMetrics().horizontalAdvance(title()) + 4, fontMetrics().height());
+        p.fillRect(caption, face);
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(caption, Qt::AlignCenter, title());
+    }
+};
 
 } // namespace
 
@@ -333,6 +365,10 @@ void MainForm::buildHintLabels()
         QFont f(QStringLiteral("MS Sans Serif"));
         f.setPointSizeF(8.25);
         f.setBold(true);
+        // Where the font that stands in for it is wider, a smaller size keeps the
+        // whole text in the label (a line box shows only the end of a text too long).
+        while (QFontMetrics(f).horizontalAdvance(l->text()) > px(width) - kLineBoxMargins && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.25);
         l->setFont(f);
         setBoxColors(l, 0x000000, kYellowColor);
         l->setGeometry(twips(left, 1380, width, 285));
@@ -410,16 +446,18 @@ void MainForm::buildTabs()
             new FieldCheck(edit, rule);
         }
         if (effect.fixedLine == FixedLine::Popcorn) {
-            auto *random = new QGroupBox(QStringLiteral("Random Jump"), frame);
+            auto *random = new CaptionOnEdgeFrame(QStringLiteral("Random Jump"), frame);
             random->setObjectName(QStringLiteral("FrameRandomJump"));
             random->setGeometry(twips(180, 930, 1845, 465));
+            // The options fill the box below the caption line.
+            const int optTop = random->boxTop() + 1, optHeight = random->height() - optTop - 1;
             m_optYes = new QRadioButton(QStringLiteral("Yes"), random);
             m_optYes->setObjectName(QStringLiteral("optYes"));
-            m_optYes->setGeometry(px(240), px(180), px(700), px(255));
+            m_optYes->setGeometry(px(240), optTop, px(700), optHeight);
             m_optYes->setChecked(true);
             m_optNo = new QRadioButton(QStringLiteral("No"), random);
             m_optNo->setObjectName(QStringLiteral("optNo"));
-            m_optNo->setGeometry(px(1000), px(180), px(700), px(255));
+            m_optNo->setGeometry(px(1000), optTop, px(700), optHeight);
         }
         if (effect.isList) {
             const ListTab t = caption == QLatin1String("Curtain") ? Curtain : Marquee;
