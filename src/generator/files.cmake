@@ -10,3 +10,7 @@ list(APPEND TARVO_CORE_SOURCES
 list(APPEND TARVO_UI_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/generator/compile_dialog.cpp
 )
+
+# The player file that the compile message asks the user to copy next to the
+# HTML file lives beside the program.
+configure_file(${PROJECT_SOURCE_DIR}/resources/tarvo-player.js ${CMAKE_BINARY_DIR}/bin/tarvo-player.js COPYONLY)
