@@ -341,6 +341,10 @@ void MainForm::buildTextEntry()
     m_hidesHints.insert(m_stringCenter);
     watchPointer(m_stringCenter);
     fitHeight();
+    // The text line is only as high as its font; a click anywhere in the white
+    // box around it puts the focus into the text as well.
+    m_stringContainer->setFocusPolicy(Qt::ClickFocus);
+    m_stringContainer->setFocusProxy(m_stringCenter);
 
     m_listView = new LineListView(&m_list, m_frame1);
     m_listView->setObjectName(QStringLiteral("picMultitext"));

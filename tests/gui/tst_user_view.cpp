@@ -7,6 +7,7 @@
 #include "editor/main_form.h"
 #include "generator/player_script.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,6 +31,7 @@ private slots:
     void illustrationIsAPicture();
     void randomJumpOptionsHaveTheirRoom();
     void appletSizeOptionsShowWholeCaptions();
+    void clickInSampleBoxTypesIntoText();
     void playerFileLiesBesideProgram();
 
 private:
@@ -133,6 +135,28 @@ void TestUserView::appletSizeOptionsShowWholeCaptions()
                          qPrintable(name + QStringLiteral(" and ") + other->objectName()));
     }
     click(dialog, "sscmdOk");
+}
+
+// The white sample box is higher than the text line inside it: a click above
+// the text, with the focus in an effect field, lets the user type the text.
+void TestUserView::clickInSampleBoxTypesIntoText()
+{
+    clickTab(*m_form, 0);
+    auto *field = control<QLineEdit>(m_form, "txtStartpos");
+    QTest::mouseClick(field, Qt::LeftButton);
+    settle();
+    QCOMPARE(QApplication::focusWidget(), field);
+    auto *box = control(m_form, "pStringContainer");
+    auto *sample = control<QLineEdit>(m_form, "txtStringCenter");
+    const QPoint aboveText(box->width() / 2, sample->y() / 2);
+    QVERIFY(!sample->geometry().contains(aboveText));
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, aboveText);
+    settle();
+    QCOMPARE(QApplication::focusWidget(), sample);
+    sample->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Hello"));
+    QCOMPARE(sample->text(), QStringLiteral("Hello"));
+    QCOMPARE(field->text(), QStringLiteral("20"));
 }
 
 // The compile message with the player asks the user to copy tarvo-player.js
