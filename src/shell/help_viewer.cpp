@@ -1,5 +1,7 @@
 #include "shell/help_viewer.h"
 
+#include "shell/user_files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -126,12 +128,23 @@ void HelpViewer::showTopic(const QString &helpFile, int topic)
     activateWindow();
 }
 
+// Where this copy keeps its settings and writes its preview page: beside the
+// program, or in the user's own folders when the program's folder cannot be written.
+QString filesNoteHtml()
+{
+    const QString folder = programFolder();
+    return QStringLiteral("<p><i>This copy of Tarvo keeps its settings in %1 and writes the preview page to %2.</i></p>")
+        .arg(settingsFilePath(folder).toHtmlEscaped(), previewPagePath(folder).toHtmlEscaped());
+}
+
 void HelpViewer::render(int topic, const QString &note)
 {
     m_topic = topic;
     QString html = helpTopicHtml(m_topics, topic);
     if (!note.isEmpty())
         html = QStringLiteral("<p><i>%1</i></p>").arg(note.toHtmlEscaped()) + html;
+    if (topic == kContentsTopic || topic == kOptionsTopic)
+        html += filesNoteHtml();
     m_browser->setHtml(html);
     setWindowTitle(QStringLiteral("Tarvo Help - ") + m_topics.value(topic).title);
 }

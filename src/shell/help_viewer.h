@@ -27,6 +27,12 @@ QMap<int, HelpTopic> parseHelpText(const QString &text);
 // The topic as HTML, links written as <a href="topic:n">title</a>.
 QString helpTopicHtml(const QMap<int, HelpTopic> &topics, int topic);
 
+// The contents page and the Options page say where the settings file and the
+// preview page of this copy are.
+constexpr int kContentsTopic = 0;
+constexpr int kOptionsTopic = 30;
+QString filesNoteHtml();
+
 class HelpViewer : public QWidget {
     Q_OBJECT
 public:

@@ -6,7 +6,11 @@
 #include "shell/help_viewer.h"
 #include "shell/qt_seams.h"
 
+#include "shell/user_files.h"
+
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -34,6 +38,8 @@ private slots:
     void f1OpensHelpWindowAtTopic();
     void unknownTopicShowsContents();
     void missingFileIsSaid();
+    void contentsAndOptionsSayWhereTheFilesAre_data();
+    void contentsAndOptionsSayWhereTheFilesAre();
 };
 
 void TestHelp::everyTopicHasAPage()
@@ -120,6 +126,40 @@ void TestHelp::missingFileIsSaid()
     viewer->showTopic(QStringLiteral("/nonexistent/Tarvo.hlp"), 2);
     QVERIFY(viewer->currentText().contains(QStringLiteral("cannot be read")));
     viewer->close();
+}
+
+void TestHelp::contentsAndOptionsSayWhereTheFilesAre_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("program folder writable") << true;
+    QTest::newRow("program folder read-only") << false;
+}
+
+void TestHelp::contentsAndOptionsSayWhereTheFilesAre()
+{
+    QFETCH(bool, writable);
+    QTemporaryDir programDir;
+    QVERIFY(programDir.isValid());
+    // A folder that cannot be written: a path below a plain file.
+    QTemporaryFile blocker;
+    QVERIFY(blocker.open());
+    setProgramFolder(writable ? programDir.path() : blocker.fileName() + QStringLiteral("/sub"));
+    const QString folder = programFolder();
+    const QString ini = settingsFilePath(folder);
+    const QString page = previewPagePath(folder);
+    QCOMPARE(ini.startsWith(folder), writable);
+
+    HelpViewer *viewer = HelpViewer::instance();
+    for (int topic : {0, 30}) {
+        viewer->showTopic(installedHelpFile(), topic);
+        const QString text = viewer->currentText();
+        QVERIFY2(text.contains(ini), qPrintable(text));
+        QVERIFY2(text.contains(page), qPrintable(text));
+    }
+    viewer->showTopic(installedHelpFile(), 20);
+    QVERIFY(!viewer->currentText().contains(ini));
+    viewer->close();
+    setProgramFolder(QString());
 }
 
 QTEST_MAIN(TestHelp)
