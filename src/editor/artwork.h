@@ -1,6 +1,11 @@
-// The program's pictures, drawn here: the command icons (32 x 32), the tool
-// button pictures, the twelve effect illustrations (165 x 117) and the banner.
+// The program's pictures: the command icons (32 x 32), the tool button
+// pictures, the twelve effect illustrations (165 x 117) and the banner.
+// The build draws them once (artwork_drawing.h) into a resource; these
+// functions give the stored picture and draw it afresh only when the resource
+// lacks it, so start-up spends no time on drawing.
 #pragma once
+
+#include "editor/artwork_drawing.h"
 
 #include <QPixmap>
 #include <QString>
@@ -13,8 +18,10 @@ QPixmap commandIcon(const QString &name);
 QPixmap toolPicture(const QString &name);
 // name: the effect's illustration name from the catalogue (e.g. "ricochet").
 QPixmap illustration(const QString &name);
-constexpr int kIllustrationWidth = 165;
-constexpr int kIllustrationHeight = 117;
 QPixmap banner(int width, int height);
+
+// The stored picture of a key (artwork_store.h); a null image when the
+// program's resource holds none.
+QImage storedPicture(const QString &key);
 
 } // namespace tarvo::artwork

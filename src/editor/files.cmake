@@ -15,3 +15,9 @@ list(APPEND TARVO_UI_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/editor/line_list_view.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/editor/picture_button.cpp
 )
+# The drawing of the pictures (QtGui only), shared by the windows and the
+# build's picture drawing program.
+list(APPEND TARVO_ARTWORK_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/artwork_drawing.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/artwork_store.cpp
+)
