@@ -48,18 +48,11 @@ class TestCompile : public QObject {
 private slots:
     void init()
     {
-        m_doubles = new Doubles;
-        m_form = new MainForm;
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QVERIFY(m_window.open());
+        m_form = m_window.form;
+        m_doubles = m_window.doubles;
     }
-    void cleanup()
-    {
-        delete m_form;
-        m_form = nullptr;
-        delete m_doubles;
-        m_doubles = nullptr;
-    }
+    void cleanup() { m_window.close(); }
 
     // First use on a fresh start: the dialog opens modeless with "APPLET
     // Code"; OK puts exactly the tag on the clipboard, hides the dialog, and
@@ -196,6 +189,7 @@ private:
     };
     CompileDialog *compileDialog() const { return m_form->findChild<CompileDialog *>(); }
 
+    WindowFixture m_window;
     Doubles *m_doubles = nullptr;
     MainForm *m_form = nullptr;
 };

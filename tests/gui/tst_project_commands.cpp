@@ -34,22 +34,15 @@ class TestProjectCommands : public QObject {
 private slots:
     void init()
     {
-        m_doubles = new Doubles;
+        QVERIFY(m_window.open());
+        m_form = m_window.form;
+        m_doubles = m_window.doubles;
         m_files = std::make_shared<testing::ScriptedFiles>();
         seams().files = m_files;
         m_dir.reset(new QTemporaryDir);
         QVERIFY(m_dir->isValid());
-        m_form = new MainForm;
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form));
     }
-    void cleanup()
-    {
-        delete m_form;
-        m_form = nullptr;
-        delete m_doubles;
-        m_doubles = nullptr;
-    }
+    void cleanup() { m_window.close(); }
 
     // Save -> New -> Open gives back every setting the file holds, a list of
     // ten lines with its scroll bar and the narrow lines 4 to 9 included.
@@ -332,6 +325,7 @@ private slots:
     }
 
 private:
+    WindowFixture m_window;
     Doubles *m_doubles = nullptr;
     std::shared_ptr<testing::ScriptedFiles> m_files;
     std::unique_ptr<QTemporaryDir> m_dir;
