@@ -4,12 +4,12 @@
 // writes, reading the file's bytes), and the ratio of the two. Best of 41 runs.
 // Run by hand; prints figures.
 
-#include "editor/effect_catalogue.h"
-#include "editor/settings_record.h"
-#include "editor/tab_selection.h"
+#include "core/effect_catalogue.h"
+#include "core/settings_record.h"
+#include "core/tab_selection.h"
 #include "generator/page_builder.h"
-#include "project/line_list.h"
-#include "project/project_file.h"
+#include "core/line_list.h"
+#include "format/project_file.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

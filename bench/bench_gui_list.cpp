@@ -2,10 +2,10 @@
 // uses, then times relayout, scroll, select and deleting the first line on the
 // full list, each with the repaint of the panel. Prints each time and the
 // process's peak memory. Runs on the offscreen platform unless told otherwise.
-#include "editor/line_list_view.h"
-#include "editor/main_form.h"
-#include "project/line_list.h"
-#include "shell/seams.h"
+#include "gui/line_list_view.h"
+#include "gui/main_form.h"
+#include "core/line_list.h"
+#include "core/seams.h"
 
 #include <QApplication>
 #include <QComboBox>

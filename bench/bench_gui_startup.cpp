@@ -9,7 +9,7 @@
 //     another; the first main window (fonts, artwork) is reported on its own.
 //
 // Usage: bench_gui_startup [rounds]
-#include "editor/main_form.h"
+#include "gui/main_form.h"
 
 #include <QApplication>
 #include <QProcess>

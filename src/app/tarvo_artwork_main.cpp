@@ -1,7 +1,7 @@
 // tarvo-artwork OUTPUT: draws every picture the main window shows at start-up
-// and writes them into one picture store file (see editor/artwork_store.h).
+// and writes them into one picture store file (see artwork/artwork_store.h).
 // The build runs it on the offscreen platform and carries the file as a resource.
-#include "editor/artwork_store.h"
+#include "artwork/artwork_store.h"
 
 #include <QGuiApplication>
 #include <QSaveFile>

@@ -5,14 +5,14 @@
 // (running the tab-selection rule) and writes the bare tag, the page, the
 // class-file message or the project file.
 
-#include "editor/effect_catalogue.h"
-#include "editor/settings_record.h"
-#include "editor/tab_selection.h"
+#include "core/effect_catalogue.h"
+#include "core/settings_record.h"
+#include "core/tab_selection.h"
 #include "generator/class_files.h"
 #include "generator/page_builder.h"
 #include "generator/player_script.h"
-#include "project/new_project.h"
-#include "project/project_file.h"
+#include "core/new_project.h"
+#include "format/project_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

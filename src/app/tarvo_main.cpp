@@ -1,9 +1,9 @@
 // The program: installs the platform seams and runs start-up (Main), which
 // shows the splash window or the main window; from then on everything happens
 // in window events until the main window ends the program.
-#include "shell/failure.h"
-#include "shell/qt_seams.h"
-#include "shell/startup.h"
+#include "core/failure.h"
+#include "gui/qt_seams.h"
+#include "gui/startup.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "generator/class_files.h"
 
-#include "editor/effect_catalogue.h"
+#include "core/effect_catalogue.h"
 
 namespace tarvo {
 

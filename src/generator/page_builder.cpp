@@ -1,6 +1,6 @@
 #include "generator/page_builder.h"
 
-#include "editor/settings_record.h"
+#include "core/settings_record.h"
 #include "generator/tag_builder.h"
 
 namespace tarvo {

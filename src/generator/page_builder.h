@@ -2,7 +2,7 @@
 // small page around it when "HTML Code" is chosen.
 #pragma once
 
-#include "shell/messages.h"
+#include "core/messages.h"
 
 #include <QString>
 

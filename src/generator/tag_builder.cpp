@@ -1,8 +1,8 @@
 #include "generator/tag_builder.h"
 
-#include "editor/effect_catalogue.h"
-#include "editor/numeric_check.h"
-#include "editor/settings_record.h"
+#include "core/effect_catalogue.h"
+#include "core/numbers.h"
+#include "core/settings_record.h"
 #include "generator/value_format.h"
 
 namespace tarvo {

@@ -1,7 +1,7 @@
 // The APPLET tag for the effect of the selected tab.
 #pragma once
 
-#include "shell/messages.h"
+#include "core/messages.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "generator/value_format.h"
 
-#include "generator/text_scan.h"
+#include "core/text_scan.h"
 
-#include "editor/effect_catalogue.h"
-#include "editor/numeric_check.h"
-#include "editor/settings_record.h"
-#include "project/line_list.h"
+#include "core/effect_catalogue.h"
+#include "core/numbers.h"
+#include "core/settings_record.h"
+#include "core/line_list.h"
 
 #include <cstring>
 #include <iterator>

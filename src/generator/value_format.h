@@ -2,7 +2,7 @@
 // texts written as PARAM values.
 #pragma once
 
-#include "shell/messages.h"
+#include "core/messages.h"
 
 #include <QString>
 

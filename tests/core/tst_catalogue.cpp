@@ -1,5 +1,5 @@
-#include "editor/effect_catalogue.h"
-#include "editor/settings_record.h"
+#include "core/effect_catalogue.h"
+#include "core/settings_record.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "project/line_list.h"
+#include "core/line_list.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "editor/numeric_check.h"
-#include "editor/settings_record.h"
-#include "editor/tab_selection.h"
+#include "core/numbers.h"
+#include "core/settings_record.h"
+#include "core/tab_selection.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // The browser player as the program carries it: the script built in, the line
 // that loads it, the inline form of the preview, the file list and the file.
-#include "editor/effect_catalogue.h"
+#include "core/effect_catalogue.h"
 #include "generator/class_files.h"
 #include "generator/player_script.h"
 

@@ -1,10 +1,10 @@
-#include "editor/effect_catalogue.h"
-#include "editor/settings_record.h"
-#include "editor/tab_selection.h"
+#include "core/effect_catalogue.h"
+#include "core/settings_record.h"
+#include "core/tab_selection.h"
 #include "generator/value_format.h"
-#include "project/cp1252.h"
-#include "project/new_project.h"
-#include "project/project_file.h"
+#include "format/cp1252.h"
+#include "core/new_project.h"
+#include "format/project_file.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

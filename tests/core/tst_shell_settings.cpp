@@ -1,7 +1,7 @@
-#include "shell/app_settings.h"
-#include "shell/failure.h"
-#include "shell/paths.h"
-#include "shell/profile_file.h"
+#include "core/app_settings.h"
+#include "core/failure.h"
+#include "core/paths.h"
+#include "format/profile_file.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,12 +1,12 @@
 // Runs the built tarvo-code program as a user would.
-#include "editor/effect_catalogue.h"
-#include "editor/settings_record.h"
-#include "editor/tab_selection.h"
+#include "core/effect_catalogue.h"
+#include "core/settings_record.h"
+#include "core/tab_selection.h"
 #include "generator/class_files.h"
 #include "generator/page_builder.h"
 #include "generator/tag_builder.h"
-#include "project/new_project.h"
-#include "project/project_file.h"
+#include "core/new_project.h"
+#include "format/project_file.h"
 #include "recording_sink.h"
 
 #include <QProcess>

@@ -1,8 +1,8 @@
 // The applet size and alignment dialog, opened from the tool strip.
 #include "support_seams.h"
 
-#include "editor/applet_size_dialog.h"
-#include "editor/main_form.h"
+#include "gui/applet_size_dialog.h"
+#include "gui/main_form.h"
 
 #include <QApplication>
 #include <QLineEdit>

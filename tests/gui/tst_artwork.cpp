@@ -2,9 +2,9 @@
 // has the very pixels the drawing code makes, the window shows the stored
 // ones, a picture the store lacks is drawn afresh, and a damaged store file
 // gives no picture rather than a wrong one.
-#include "editor/artwork.h"
-#include "editor/artwork_store.h"
-#include "editor/main_form.h"
+#include "artwork/artwork.h"
+#include "artwork/artwork_store.h"
+#include "gui/main_form.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,13 +4,13 @@
 #include "support_seams.h"
 #include "shell_doubles.h"
 
-#include "editor/effect_catalogue.h"
-#include "editor/main_form.h"
-#include "generator/compile_dialog.h"
+#include "core/effect_catalogue.h"
+#include "gui/main_form.h"
+#include "gui/compile_dialog.h"
 #include "generator/player_script.h"
 #include "generator/tag_builder.h"
-#include "shell/app_settings.h"
-#include "shell/user_files.h"
+#include "core/app_settings.h"
+#include "core/user_files.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,8 +2,8 @@
 // a user would: click or press Space on it, press OK, read the clipboard and
 // the message.
 #include "generator/class_files.h"
-#include "generator/compile_dialog.h"
-#include "shell/seams.h"
+#include "gui/compile_dialog.h"
+#include "core/seams.h"
 #include "shell_doubles.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "support_seams.h"
 #include "worked_example.h"
 
-#include "editor/applet_size_dialog.h"
-#include "editor/main_form.h"
+#include "gui/applet_size_dialog.h"
+#include "gui/main_form.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // The help file beside the program and the help window F1 opens.
 #include "support_seams.h"
 
-#include "editor/effect_catalogue.h"
-#include "editor/main_form.h"
-#include "shell/help_viewer.h"
-#include "shell/qt_seams.h"
+#include "core/effect_catalogue.h"
+#include "gui/main_form.h"
+#include "gui/help_viewer.h"
+#include "gui/qt_seams.h"
 
-#include "shell/user_files.h"
+#include "core/user_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 // and buttons and by clicking the painted lines.
 #include "support_seams.h"
 
-#include "editor/line_list_view.h"
-#include "editor/main_form.h"
-#include "project/line_list.h"
+#include "gui/line_list_view.h"
+#include "gui/main_form.h"
+#include "core/line_list.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 // F1, the Help button, Quit and closing.
 #include "support_seams.h"
 
-#include "editor/applet_size_dialog.h"
-#include "editor/effect_catalogue.h"
-#include "editor/effect_tabs.h"
-#include "editor/main_form.h"
+#include "gui/applet_size_dialog.h"
+#include "core/effect_catalogue.h"
+#include "gui/effect_tabs.h"
+#include "gui/main_form.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 // The Enter and leave checks of the effect fields, typed and left as a user does.
 #include "support_seams.h"
 
-#include "editor/effect_catalogue.h"
-#include "editor/main_form.h"
+#include "core/effect_catalogue.h"
+#include "gui/main_form.h"
 
 #include <QApplication>
 #include <QLineEdit>

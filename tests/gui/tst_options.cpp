@@ -1,7 +1,7 @@
 // The Options dialog driven as a user would: the browser picker, OK and
 // Cancel, the drive selector with a volume that cannot be read.
-#include "shell/folder_list.h"
-#include "shell/options_dialog.h"
+#include "gui/folder_list.h"
+#include "gui/options_dialog.h"
 #include "shell_doubles.h"
 #include "support_seams.h"
 

@@ -2,9 +2,9 @@
 // missing-browser and browser-error messages, the browser program started with
 // the page path as one whole argument, and where the page and the settings
 // file go when the program folder cannot be written.
-#include "preview/preview.h"
-#include "shell/qt_seams.h"
-#include "shell/user_files.h"
+#include "platform/preview.h"
+#include "gui/qt_seams.h"
+#include "core/user_files.h"
 #include "shell_doubles.h"
 #include "support_seams.h"
 

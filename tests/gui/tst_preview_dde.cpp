@@ -2,10 +2,10 @@
 // DdeShowFile against a peer program (tests/helpers/dde_peer.cpp) on a private
 // bus. The program runs itself under dbus-run-session so that it never talks
 // to the desktop's own bus.
-#include "preview/dde_conversation.h"
-#include "preview/dde_show_file.h"
-#include "preview/preview.h"
-#include "shell/failure.h"
+#include "platform/dde_conversation.h"
+#include "platform/dde_show_file.h"
+#include "platform/preview.h"
+#include "core/failure.h"
 #include "shell_doubles.h"
 #include "support_seams.h"
 

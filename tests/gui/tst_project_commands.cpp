@@ -5,11 +5,11 @@
 #include "support_seams.h"
 #include "shell_doubles.h"
 
-#include "editor/effect_catalogue.h"
-#include "editor/main_form.h"
-#include "editor/picture_button.h"
+#include "core/effect_catalogue.h"
+#include "gui/main_form.h"
+#include "gui/picture_button.h"
 #include "generator/value_format.h"
-#include "project/project_file.h"
+#include "format/project_file.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -3,11 +3,11 @@
 // user would see it.
 #include "support_seams.h"
 
-#include "editor/applet_size_dialog.h"
-#include "editor/effect_catalogue.h"
-#include "editor/line_list_view.h"
-#include "editor/main_form.h"
-#include "editor/picture_button.h"
+#include "gui/applet_size_dialog.h"
+#include "core/effect_catalogue.h"
+#include "gui/line_list_view.h"
+#include "gui/main_form.h"
+#include "gui/picture_button.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -4,13 +4,13 @@
 #include "support_seams.h"
 #include "shell_doubles.h"
 
-#include "editor/main_form.h"
-#include "shell/app_settings.h"
-#include "shell/options_dialog.h"
-#include "shell/profile_file.h"
-#include "shell/splash_screen.h"
-#include "shell/startup.h"
-#include "shell/user_files.h"
+#include "gui/main_form.h"
+#include "core/app_settings.h"
+#include "gui/options_dialog.h"
+#include "format/profile_file.h"
+#include "gui/splash_screen.h"
+#include "gui/startup.h"
+#include "core/user_files.h"
 
 #include <QApplication>
 #include <QDir>

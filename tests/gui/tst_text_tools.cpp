@@ -2,9 +2,9 @@
 // Italic, the two colour dialogs, the delay displays.
 #include "support_seams.h"
 
-#include "editor/line_list_view.h"
-#include "editor/main_form.h"
-#include "editor/picture_button.h"
+#include "gui/line_list_view.h"
+#include "gui/main_form.h"
+#include "gui/picture_button.h"
 
 #include <QComboBox>
 #include <QLineEdit>

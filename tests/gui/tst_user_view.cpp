@@ -3,8 +3,8 @@
 // messages name present beside the program.
 #include "support_seams.h"
 
-#include "editor/applet_size_dialog.h"
-#include "editor/main_form.h"
+#include "gui/applet_size_dialog.h"
+#include "gui/main_form.h"
 #include "generator/player_script.h"
 
 #include <QApplication>

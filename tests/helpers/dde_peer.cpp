@@ -1,5 +1,5 @@
 // A browser-side peer for the preview tests: answers the conversations of
-// src/preview/dde_conversation.h for one service on the session bus and writes
+// src/platform/dde_conversation.h for one service on the session bus and writes
 // every call it receives to a log file, one line per call:
 //     Connect<TAB>topic
 //     Request<TAB>topic<TAB>item
@@ -10,7 +10,7 @@
 //     --fail-request      answer requests on WWW_ShowFile with an error
 //     --refuse TOPIC      refuse conversations on TOPIC
 // Prints "ready" on standard output once the bus name is owned.
-#include "preview/dde_conversation.h"
+#include "platform/dde_conversation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

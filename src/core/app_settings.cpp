@@ -1,0 +1,62 @@
+#include "core/app_settings.h"
+
+#include "core/failure.h"
+#include "format/profile_file.h"
+
+namespace tarvo {
+
+AppSettings &appSettings()
+{
+    static AppSettings settings;
+    return settings;
+}
+
+QString GetIniValue(const QString &section, const QString &key)
+{
+    QString result;
+    FailureGuard::trapErrorsRule().step(
+        [&] { result = ProfileFile::read(appSettings().iniFile, section, key); });
+    return result;
+}
+
+void SetIniValue(const QString &section, const QString &key, const QString &value)
+{
+    FailureGuard::skipOnFailure().step(
+        [&] { ProfileFile::write(appSettings().iniFile, section, key, value); });
+}
+
+bool trapErrorsValue(const QString &value)
+{
+    return value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+}
+
+StartupSettings readStartupSettings(const QString &programFolder, const QString &iniFile, QChar separator)
+{
+    StartupSettings s;
+    const FailureGuard main = FailureGuard::skipOnFailure();
+    AppSettings &app = appSettings();
+    main.step([&] {
+        s.iniFile = iniFile.isEmpty() ? JoinPath(programFolder, QStringLiteral("tarvo.ini"), separator)
+                                      : iniFile;
+        app.iniFile = s.iniFile;
+    });
+    main.step([&] { s.helpFile = JoinPath(programFolder, QStringLiteral("Tarvo.hlp"), separator); });
+    s.iniFound = FileExists(s.iniFile);
+    if (!s.iniFound) {
+        s.htmlFolder = programFolder;
+        app.htmlFolder = programFolder;
+        return s;
+    }
+    // GetIniValue reads TrapErrors itself: the first call runs with it off.
+    app.trapErrors = false;
+    main.step([&] { s.trapErrors = trapErrorsValue(GetIniValue(QStringLiteral("Debug"), QStringLiteral("Trap Errors"))); });
+    app.trapErrors = s.trapErrors;
+    main.step([&] { s.htmlFolder = GetIniValue(QStringLiteral("Browser"), QStringLiteral("HTMLPath")); });
+    app.htmlFolder = s.htmlFolder;
+    main.step([&] { s.browserFile = GetIniValue(QStringLiteral("Browser"), QStringLiteral("File")); });
+    app.browserFile = s.browserFile;
+    main.step([&] { s.splashStatus = GetIniValue(QStringLiteral("SplashScreen"), QStringLiteral("OnOffStatus")); });
+    return s;
+}
+
+} // namespace tarvo

@@ -1,0 +1,52 @@
+// The process-wide settings, the settings file access of the program, and the
+// reading of tarvo.ini at start-up.
+#pragma once
+
+#include "core/paths.h"
+
+#include <QString>
+
+namespace tarvo {
+
+struct AppSettings {
+    QString iniFile;     // full path of tarvo.ini
+    QString browserFile; // browser program used for the preview; empty: none chosen
+    QString htmlFolder;  // the user's default folder for HTML files
+    bool trapErrors = false;
+};
+
+// The one set of process-wide settings every window reads.
+AppSettings &appSettings();
+
+// The value of key in section of IniFile, at most 249 characters; empty when
+// the file, section or key is missing (TrapErrors rule).
+QString GetIniValue(const QString &section, const QString &key);
+
+// Stores the value under key in section of IniFile; an empty value is written
+// as "key=". Skip-on-failure: the outcome is not reported.
+void SetIniValue(const QString &section, const QString &key, const QString &value);
+
+// True for "yes" in any mix of cases, nothing else (" yes", "y", "true": false).
+bool trapErrorsValue(const QString &value);
+
+// What start-up learns from the settings file.
+struct StartupSettings {
+    QString iniFile;
+    QString helpFile;
+    bool iniFound = false;   // false: nothing was read
+    bool trapErrors = false;
+    QString htmlFolder;      // the program folder when the file is missing
+    QString browserFile;
+    QString splashStatus;    // "Off" exactly suppresses the splash screen
+    bool showSplash() const { return splashStatus != QLatin1String("Off"); }
+};
+
+// Start-up: IniFile = iniFile (by default the program folder's tarvo.ini), the
+// help file beside the program, then TrapErrors, HtmlFolder, BrowserFile and
+// the splash status from the file, in that order, into the process-wide
+// settings. A missing file leaves everything at its default and HtmlFolder at
+// the program folder. Never fails.
+StartupSettings readStartupSettings(const QString &programFolder, const QString &iniFile = QString(),
+                                    QChar separator = kPathSeparator);
+
+} // namespace tarvo

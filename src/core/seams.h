@@ -1,0 +1,75 @@
+// Platform seams: small interfaces for everything that leaves the program or
+// waits on the user outside our own windows. The program installs the real Qt
+// implementations at start-up (installRealSeams()); tests install doubles.
+#pragma once
+
+#include "core/messages.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace tarvo {
+
+// Colour dialog: opens on `current`, gives the chosen colour (0x00BBGGRR) or false on cancel.
+class ColorDialogSeam {
+public:
+    virtual ~ColorDialogSeam() = default;
+    virtual bool choose(quint32 current, quint32 &chosen) = 0;
+};
+
+// File dialog for projects. Returns false on cancel; `fileName` carries the
+// remembered name in and the chosen one out.
+class FileDialogSeam {
+public:
+    virtual ~FileDialogSeam() = default;
+    enum class Mode { Open, Save };
+    virtual bool run(Mode mode, const QString &filter, const QString &defaultSuffix,
+                     QString &fileName) = 0;
+    // Picks a program file (the browser of the Options dialog).
+    virtual bool pickProgram(QString &fileName) = 0;
+};
+
+class ClipboardSeam {
+public:
+    virtual ~ClipboardSeam() = default;
+    virtual void setText(const QString &text) = 0;
+};
+
+// Starts a program with separate arguments (never through a shell).
+class ProcessSeam {
+public:
+    virtual ~ProcessSeam() = default;
+    virtual bool startDetached(const QString &program, const QStringList &arguments,
+                               QString *error) = 0;
+};
+
+// Help viewer: shows the help file at a topic number.
+class HelpSeam {
+public:
+    virtual ~HelpSeam() = default;
+    virtual void showTopic(const QString &helpFile, int topic) = 0;
+};
+
+// Asynchronous sound; silence when the file or the device is missing.
+class SoundSeam {
+public:
+    virtual ~SoundSeam() = default;
+    virtual void playAsync(const QString &wavFile) = 0;
+};
+
+struct Seams {
+    std::shared_ptr<MessageSink> messages;
+    std::shared_ptr<ColorDialogSeam> textColorDialog;       // CommonDialog2
+    std::shared_ptr<ColorDialogSeam> backgroundColorDialog; // CommonDialog1
+    std::shared_ptr<FileDialogSeam> files;
+    std::shared_ptr<ClipboardSeam> clipboard;
+    std::shared_ptr<ProcessSeam> processes;
+    std::shared_ptr<HelpSeam> help;
+    std::shared_ptr<SoundSeam> sound;
+};
+
+// The process-wide seams. Empty until installRealSeams() or a test fills them.
+Seams &seams();
+
+} // namespace tarvo

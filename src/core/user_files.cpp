@@ -1,0 +1,66 @@
+#include "core/user_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace tarvo {
+
+namespace {
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString programFolder()
+{
+    const QString &set = programFolderOverride();
+    return set.isEmpty() ? QCoreApplication::applicationDirPath() : set;
+}
+
+void setProgramFolder(const QString &folder) { programFolderOverride() = folder; }
+
+bool canWriteInFolder(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return false;
+    const QString path = dir.filePath(fileName);
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        if (!info.isFile())
+            return false;
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+    }
+    QTemporaryFile probe(dir.filePath(QStringLiteral(".tarvo-probe-XXXXXX")));
+    return probe.open();
+}
+
+QString fileBesideProgram(const QString &folder, const QString &fileName,
+                          QStandardPaths::StandardLocation fallback)
+{
+    if (canWriteInFolder(folder, fileName))
+        return QDir(folder).filePath(fileName);
+    const QString userFolder = QStandardPaths::writableLocation(fallback);
+    QDir().mkpath(userFolder);
+    return QDir(userFolder).filePath(fileName);
+}
+
+QString settingsFilePath(const QString &programFolder)
+{
+    return fileBesideProgram(programFolder, QLatin1String(kSettingsFileName),
+                             QStandardPaths::AppConfigLocation);
+}
+
+QString previewPagePath(const QString &programFolder)
+{
+    return fileBesideProgram(programFolder, QLatin1String(kPreviewFileName),
+                             QStandardPaths::CacheLocation);
+}
+
+} // namespace tarvo

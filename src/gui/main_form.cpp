@@ -1,0 +1,1117 @@
+#include "gui/main_form.h"
+
+#include "gui/applet_size_dialog.h"
+#include "artwork/artwork.h"
+#include "core/effect_catalogue.h"
+#include "gui/effect_tabs.h"
+#include "gui/field_check.h"
+#include "gui/line_list_view.h"
+#include "core/numbers.h"
+#include "gui/picture_button.h"
+#include "core/tab_selection.h"
+#include "generator/page_builder.h"
+#include "generator/tag_builder.h"
+#include "core/seams.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
+
+namespace tarvo {
+
+namespace {
+
+// Positions and sizes are kept in twips (15 to the pixel).
+int px(int twips) { return qRound(twips / 15.0); }
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+constexpr quint32 kGrey = 0xC0C0C0;
+// What a frameless one-line box keeps free around its text (pixels, both sides together).
+constexpr int kLineBoxMargins = 6;
+constexpr quint32 kYellowColor = 0x00FFFF;
+
+void setBoxColors(QWidget *w, quint32 fore, quint32 back)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Text, colorFromRgb(fore));
+    pal.setColor(QPalette::WindowText, colorFromRgb(fore));
+    pal.setColor(QPalette::Base, colorFromRgb(back));
+    pal.setColor(QPalette::Window, colorFromRgb(back));
+    w->setPalette(pal);
+}
+
+// The point size a size text gives a font; 0 when it gives none.
+int pointsOf(const QString &text)
+{
+    int points = 0;
+    return fontPointSize(text, points) ? points : 0;
+}
+
+// The size of the list lines: the list font size, or the lines' start size.
+int listPoints(const QString &text)
+{
+    const int points = pointsOf(text);
+    return points > 0 ? points : 10;
+}
+
+QString helpFilePath;
+
+// A small frame whose caption sits on its top edge, so that the options below
+// the caption keep their room in a frame only two lines high.
+class CaptionOnEdgeFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+    // The top of the drawn box: the middle of the caption line.
+    int boxTop() const { return fontMetrics().height() / 2; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor face = palette().color(backgroundRole());
+        const QRectF box = QRectF(rect()).adjusted(0.5, boxTop() + 0.5, -0.5, -0.5);
+        p.setPen(face.darker(125));
+        p.setBrush(face.darker(104));
+        p.drawRoundedRect(box, 2, 2);
+        p.setPen(face.lighter(110));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 1.5, 1.5);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const QRect caption(6, 0, fontMetrics().horizontalAdvance(title()) + 4, fontMetrics().height());
+        p.fillRect(caption, face);
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(caption, Qt::AlignCenter, title());
+    }
+};
+
+} // namespace
+
+void MainForm::setHelpFile(const QString &path) { helpFilePath = path; }
+
+QString MainForm::helpFile()
+{
+    if (helpFilePath.isEmpty())
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Tarvo.hlp"));
+    return helpFilePath;
+}
+
+MainForm::MainForm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QString::fromLatin1(kWindowCaption));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(6030), px(6750));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colorFromRgb(kGrey));
+    pal.setColor(QPalette::Button, colorFromRgb(kGrey));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+    // The controls are small (sizes in twips); a compact font keeps their captions whole.
+    QFont compact = font();
+    compact.setPointSizeF(8);
+    setFont(compact);
+
+    buildCommandBar();
+    buildToolStrip();
+    buildTextEntry();
+    buildHintLabels();
+    buildTabs();
+    buildBanner();
+
+    // Window load: centre the window, centre the sample, form-level state,
+    // the list hidden with its buttons disabled.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move((s.width() - width()) / 2, (s.height() - height()) / 2);
+    }
+    m_stringCenter->move((m_stringContainer->width() - m_stringCenter->width()) / 2, m_stringCenter->y());
+    m_boldState = m_italicState = 0;
+    m_listView->hide();
+    setListButtons(false, false);
+    m_listFontSize = QStringLiteral("10");
+    m_textFontSize = QStringLiteral("20");
+    m_textColor = 0;
+    m_backgroundColor = 0xFFFFFF;
+    m_highlightColor = kYellowColor;
+    m_backgroundDialogColor = 0xFFFFFF;
+    m_helpTopic = 0;
+}
+
+MainForm::~MainForm()
+{
+    // While the controls are torn down they still send signals and events (the
+    // font box losing the focus reports its item as chosen); none of them may
+    // reach this window, whose members are gone by then.
+    for (QObject *child : findChildren<QObject *>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
+    }
+    delete m_appletSize.data();
+}
+
+void MainForm::watchPointer(QWidget *w)
+{
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+}
+
+// ---- Building the window ---------------------------------------------------
+
+void MainForm::buildCommandBar()
+{
+    m_picture1 = new QFrame(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setGeometry(twips(90, 0, 5895, 915));
+    m_hidesHints.insert(m_picture1);
+    watchPointer(m_picture1);
+
+    struct Command {
+        QToolButton **button;
+        const char *name, *caption, *icon;
+        int topic;
+        void (MainForm::*slot)();
+    };
+    const Command commands[] = {
+        {&m_cmdPreview, "sscmdPreview", "&Preview", "preview", 5, &MainForm::onPreview},
+        {&m_cmdNew, "sscmdNew", "&New", "new", 10, &MainForm::onNew},
+        {&m_cmdOpen, "sscmdOpen", "&Open", "open", 15, &MainForm::onOpen},
+        {&m_cmdSave, "sscmdSave", "&Save", "save", 20, &MainForm::onSave},
+        {&m_cmdCompile, "sscmdCompile", "&Compile", "compile", 25, &MainForm::onCompile},
+        {&m_cmdOption, "sscmdOption", "&Option", "option", 30, &MainForm::onOption},
+        {&m_cmdQuit, "sscmdQuit", "&Quit", "quit", 35, &MainForm::onQuit},
+        {&m_cmdHelp, "sscmdHelp", "&Help", "help", 2, &MainForm::onHelp},
+    };
+    int x = 0;
+    for (const Command &c : commands) {
+        auto *b = new QToolButton(m_picture1);
+        b->setObjectName(QString::fromLatin1(c.name));
+        b->setText(QString::fromLatin1(c.caption));
+        b->setIcon(QIcon(artwork::commandIcon(QString::fromLatin1(c.icon))));
+        b->setIconSize(QSize(32, 32));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        QFont captionFont = b->font();
+        captionFont.setPointSizeF(7.5);
+        b->setFont(captionFont);
+        b->setGeometry(x, px(30), px(735), px(855));
+        x += px(735);
+        connect(b, &QToolButton::clicked, this, c.slot);
+        m_topicOf.insert(b, c.topic);
+        watchPointer(b);
+        *c.button = b;
+    }
+}
+
+void MainForm::buildToolStrip()
+{
+    m_picture4 = new QFrame(this);
+    m_picture4->setObjectName(QStringLiteral("Picture4"));
+    m_picture4->setGeometry(twips(420, 900, 5085, 465));
+    m_hidesHints.insert(m_picture4);
+    watchPointer(m_picture4);
+
+    auto tool = [this](const char *name, const char *picture, int left, int topic) {
+        auto *b = new PictureButton(m_picture4);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setPicture(artwork::toolPicture(QString::fromLatin1(picture)));
+        b->setGeometry(px(left), px(60), px(360), px(330));
+        m_topicOf.insert(b, topic);
+        watchPointer(b);
+        return b;
+    };
+    m_bold = tool("vsecmdBold", "bold", 60, 50);
+    m_italic = tool("vsecmdItalic", "italic", 450, 55);
+
+    m_fontName = new QComboBox(m_picture4);
+    m_fontName->setObjectName(QStringLiteral("cmbFontName"));
+    m_fontName->setEditable(true);
+    m_fontName->setInsertPolicy(QComboBox::NoInsert);
+    for (const FontMapping &f : fontMap())
+        m_fontName->addItem(QString::fromLatin1(f.name));
+    m_fontName->setGeometry(px(870), px(60), px(1995), px(330));
+    m_fontName->setCurrentIndex(m_fontName->findText(QStringLiteral("Times New Roman")));
+    m_fontName->lineEdit()->setCursorPosition(0);
+
+    m_fontSize = new QComboBox(m_picture4);
+    m_fontSize->setObjectName(QStringLiteral("cmbFontsize"));
+    m_fontSize->setEditable(true);
+    m_fontSize->setInsertPolicy(QComboBox::NoInsert);
+    for (const char *s : fontSizeItems())
+        m_fontSize->addItem(QString::fromLatin1(s));
+    m_fontSize->setGeometry(px(2910), px(60), px(870), px(330));
+    m_fontSize->setCurrentIndex(m_fontSize->findText(QStringLiteral("20")));
+
+    m_foreground = tool("vsecmdForeground", "foreground", 3840, 70);
+    m_background = tool("vsecmdBackground", "background", 4230, 75);
+    m_appletSizeButton = tool("vsecmdAppletSize", "appletsize", 4620, 80);
+
+    connect(m_bold, &QAbstractButton::clicked, this, [this] { toggleStyle(true); });
+    connect(m_italic, &QAbstractButton::clicked, this, [this] { toggleStyle(false); });
+    connect(m_foreground, &QAbstractButton::clicked, this, &MainForm::chooseTextColor);
+    connect(m_background, &QAbstractButton::clicked, this, &MainForm::chooseBackgroundColor);
+    connect(m_appletSizeButton, &QAbstractButton::clicked, this, &MainForm::onAppletSize);
+
+    // The boxes are checked by their own rules when Enter is pressed or they
+    // are left: the typed text is neither completed nor matched to an item.
+    for (QComboBox *box : {m_fontName, m_fontSize}) {
+        box->setCompleter(nullptr);
+        QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
+    }
+
+    connect(m_fontName, &QComboBox::activated, this,
+            [this](int index) { applyFontName(m_fontName->itemText(index)); });
+    connect(m_fontSize, &QComboBox::activated, this,
+            [this](int index) { applyFontSize(m_fontSize->itemText(index)); });
+
+    // Font name box: one of the four names, exactly.
+    FieldCheck::Rule name;
+    name.text = [this] { return m_fontName->currentText(); };
+    name.clear = [this] { m_fontName->setEditText(QString()); };
+    name.enterOk = name.leaveOk = [](const QString &t) {
+        for (const FontMapping &f : fontMap())
+            if (t == QLatin1String(f.name))
+                return true;
+        return false;
+    };
+    name.enterRefused = name.leaveRefused = [] {
+        if (auto sink = seams().messages)
+            sink->show(QStringLiteral("Enter a correct Font type\r\n"),
+                       QStringLiteral("Warning Invalid Font Type Entered"), MsgIcon::Exclamation, MsgButtons::Ok);
+    };
+    name.enterAccepted = name.leaveAccepted = [this] { checkFontName(); };
+    new FieldCheck(m_fontName, name);
+
+    // Font size box: whole numbers 6 to 200.
+    FieldCheck::Rule size;
+    size.text = [this] { return m_fontSize->currentText(); };
+    size.clear = [this] { m_fontSize->setEditText(QString()); };
+    size.enterOk = size.leaveOk = [](const QString &t) { return tarvo::ValidNumericInput(t, 6, 200); };
+    size.enterRefused = size.leaveRefused = [] {
+        if (auto sink = seams().messages)
+            sink->show(rangeMessage(6, 200, QStringLiteral("Enter a Fontsize between")),
+                       QStringLiteral("Warning Invalid Font Size Entered"), MsgIcon::Exclamation, MsgButtons::Ok);
+    };
+    size.enterAccepted = size.leaveAccepted = [this] { checkFontSize(); };
+    new FieldCheck(m_fontSize, size);
+}
+
+void MainForm::buildTextEntry()
+{
+    m_frame1 = new QGroupBox(QStringLiteral("Enter Text"), this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setGeometry(twips(90, 1380, 5835, 1395));
+    m_hidesHints.insert(m_frame1);
+    watchPointer(m_frame1);
+
+    m_stringContainer = new QFrame(m_frame1);
+    m_stringContainer->setObjectName(QStringLiteral("pStringContainer"));
+    m_stringContainer->setGeometry(twips(120, 240, 5565, 1035));
+    m_stringContainer->setAutoFillBackground(true);
+    setBoxColors(m_stringContainer, 0x404040, 0xFFFFFF);
+    m_hidesHints.insert(m_stringContainer);
+    watchPointer(m_stringContainer);
+
+    m_stringCenter = new QLineEdit(QString::fromLatin1(kInitialText), m_stringContainer);
+    m_stringCenter->setObjectName(QStringLiteral("txtStringCenter"));
+    m_stringCenter->setFrame(false);
+    QFont sample(QStringLiteral("Times New Roman"));
+    sample.setPointSize(20);
+    m_stringCenter->setFont(sample);
+    setBoxColors(m_stringCenter, 0x404040, 0xFFFFFF);
+    m_stringCenter->setGeometry(0, 0, px(5565), px(222));
+    m_hidesHints.insert(m_stringCenter);
+    watchPointer(m_stringCenter);
+    fitHeight();
+    // The text line is only as high as its font; a click anywhere in the white
+    // box around it puts the focus into the text as well.
+    m_stringContainer->setFocusPolicy(Qt::ClickFocus);
+    m_stringContainer->setFocusProxy(m_stringCenter);
+
+    m_listView = new LineListView(&m_list, m_frame1);
+    m_listView->setObjectName(QStringLiteral("picMultitext"));
+    m_listView->setGeometry(twips(120, 240, 5565, 1035));
+    m_listView->setLineAppearance(m_listFontName, false, false, m_line0ForeColor);
+    m_listView->setPanelColor(m_multitextBackColor);
+    m_listView->raise();
+    m_hidesHints.insert(m_listView);
+    watchPointer(m_listView);
+    connect(m_listView, &LineListView::lineClicked, this, &MainForm::listSelect);
+    connect(m_listView, &LineListView::scrolled, this, &MainForm::listScroll);
+}
+
+void MainForm::buildHintLabels()
+{
+    auto hint = [this](const char *name, const char *text, int left, int width) {
+        auto *l = new QLineEdit(QString::fromLatin1(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setReadOnly(true);
+        l->setFrame(false);
+        l->setFocusPolicy(Qt::NoFocus);
+        QFont f(QStringLiteral("MS Sans Serif"));
+        f.setPointSizeF(8.25);
+        f.setBold(true);
+        // Where the font that stands in for it is wider, a smaller size keeps the
+        // whole text in the label (a line box shows only the end of a text too long).
+        while (QFontMetrics(f).horizontalAdvance(l->text()) > px(width) - kLineBoxMargins && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+        l->setFont(f);
+        setBoxColors(l, 0x000000, kYellowColor);
+        l->setGeometry(twips(left, 1380, width, 285));
+        l->hide();
+        return l;
+    };
+    m_hintBold = hint("txtBoldHelp", "Bold", 510, 555);
+    m_hintItalic = hint("txtItalicHelp", "Italic", 900, 555);
+    m_hintTextColor = hint("txtTextColorHelp", "Text Color", 4170, 975);
+    m_hintBackColor = hint("txtBackColorHelp", "Background Color", 3330, 1635);
+    m_hintAppletSize = hint("txtAppletSizeHelp", "Applet Size", 4320, 1095);
+    m_hintOf.insert(m_bold, m_hintBold);
+    m_hintOf.insert(m_italic, m_hintItalic);
+    m_hintOf.insert(m_foreground, m_hintTextColor);
+    m_hintOf.insert(m_background, m_hintBackColor);
+    m_hintOf.insert(m_appletSizeButton, m_hintAppletSize);
+}
+
+void MainForm::buildTabs()
+{
+    m_tabs = new EffectTabs(this);
+    m_tabs->setObjectName(QStringLiteral("ssTabs"));
+    m_tabs->setGeometry(twips(60, 2820, 5775, 3315));
+    watchPointer(m_tabs);
+    const int top = m_tabs->pageTop();
+    auto at = [top](int left, int tp, int width, int height) {
+        return QRect(px(left), px(tp) - top, px(width), px(height));
+    };
+
+    const auto &fields = effectFields();
+    m_fields.resize(int(fields.size()));
+    const auto &all = effects();
+    for (int e = 0; e < int(all.size()); ++e) {
+        const Effect &effect = all[e];
+        const QString caption = QString::fromLatin1(effect.caption);
+        QWidget *page = m_tabs->addTab(caption);
+
+        // The effect's own fields, in a frame without caption.
+        auto *frame = new QGroupBox(page);
+        frame->setObjectName(QStringLiteral("Frame") + caption);
+        frame->setGeometry(at(180, 660, 2655, 1485));
+        for (int fi : effect.fields) {
+            const EffectField &f = fields[fi];
+            const int rowTop = 270 + (f.row - 1) * 360;
+            auto *label = new QLabel(QString::fromLatin1(f.label), frame);
+            label->setGeometry(px(60), px(rowTop), px(1440), px(285));
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            auto *edit = new QLineEdit(QString::fromLatin1(f.initial), frame);
+            edit->setObjectName(QString::fromLatin1(f.control));
+            edit->setGeometry(twips(1530, rowTop, 495, 285));
+            m_fields[fi] = edit;
+
+            FieldCheck::Rule rule;
+            rule.text = [edit] { return edit->text(); };
+            rule.clear = [edit] { edit->setText(QString()); };
+            rule.enterOk = [this, fi](const QString &t) {
+                const EffectField &ff = effectFields()[fi];
+                return ValidNumericInput(t, ff.enterMin, ff.enterMax);
+            };
+            rule.leaveOk = [this, fi](const QString &t) {
+                const EffectField &ff = effectFields()[fi];
+                return ValidNumericInput(t, ff.leaveMin, ff.leaveMax);
+            };
+            rule.enterRefused = [this, fi] {
+                const EffectField &ff = effectFields()[fi];
+                showRangeMessage(ff.enterMin, ff.enterMax);
+            };
+            rule.leaveRefused = [this, fi] {
+                const EffectField &ff = effectFields()[fi];
+                showRangeMessage(ff.leaveMin, ff.leaveMax);
+                if (ff.reselectTab >= 0)
+                    m_tabs->setCurrentIndex(ff.reselectTab);
+            };
+            rule.enterAccepted = [this, fi] { focusSuccessor(fi); };
+            new FieldCheck(edit, rule);
+        }
+        if (effect.fixedLine == FixedLine::Popcorn) {
+            auto *random = new CaptionOnEdgeFrame(QStringLiteral("Random Jump"), frame);
+            random->setObjectName(QStringLiteral("FrameRandomJump"));
+            random->setGeometry(twips(180, 930, 1845, 465));
+            // The options fill the box below the caption line.
+            const int optTop = random->boxTop() + 1, optHeight = random->height() - optTop - 1;
+            m_optYes = new QRadioButton(QStringLiteral("Yes"), random);
+            m_optYes->setObjectName(QStringLiteral("optYes"));
+            m_optYes->setGeometry(px(240), optTop, px(700), optHeight);
+            m_optYes->setChecked(true);
+            m_optNo = new QRadioButton(QStringLiteral("No"), random);
+            m_optNo->setObjectName(QStringLiteral("optNo"));
+            m_optNo->setGeometry(px(1000), optTop, px(700), optHeight);
+        }
+        if (effect.isList) {
+            const ListTab t = caption == QLatin1String("Curtain") ? Curtain : Marquee;
+            auto *entryBox = new QLineEdit(QString::fromLatin1(kInitialText), frame);
+            entryBox->setObjectName(QStringLiteral("txt") + caption);
+            entryBox->setGeometry(twips(30, 150, 2595, 285));
+            (t == Curtain ? m_txtCurtain : m_txtMarquee) = entryBox;
+            // Four buttons in a row under the entry box, each as wide as its caption needs.
+            static const int lefts[] = {2, 40, 78, 124}, widths[] = {36, 36, 44, 52};
+            auto button = [&](const char *kind, const char *text, int index) {
+                auto *b = new QPushButton(QString::fromLatin1(text), frame);
+                b->setObjectName(QStringLiteral("sscmd") + QLatin1String(kind) + caption);
+                b->setGeometry(lefts[index], px(480), widths[index], px(330));
+                b->setAutoDefault(false);
+                return b;
+            };
+            m_add[t] = button("Add", "Add", 0);
+            m_edit[t] = button("Edit", "Edit", 1);
+            m_delete[t] = button("Delete", "Delete", 2);
+            m_clear[t] = button("Clear", "Clear All", 3);
+            connect(m_add[t], &QPushButton::clicked, this, [this, t] { listAdd(t); });
+            connect(m_edit[t], &QPushButton::clicked, this, [this, t] { listEdit(t); });
+            connect(m_delete[t], &QPushButton::clicked, this, [this, t] { listDelete(t); });
+            connect(m_clear[t], &QPushButton::clicked, this, [this, t] { listClearAll(t); });
+        }
+
+        // Delay frame: slider, display, "Max" at the left end and "Min" at the right.
+        auto *delay = new QGroupBox(QStringLiteral("Delay"), page);
+        delay->setObjectName(QStringLiteral("FrameDelay") + caption);
+        delay->setGeometry(at(180, 2130, 2655, 1035));
+        auto *display = new QLineEdit(initialSpeedDisplay(effect), delay);
+        display->setObjectName(speedDisplayName(effect));
+        display->setReadOnly(true);
+        display->setAlignment(Qt::AlignCenter);
+        display->setFocusPolicy(Qt::NoFocus);
+        display->setGeometry(twips((2655 - 675) / 2, 240, 675, 285));
+        auto *maxLabel = new QLabel(QStringLiteral("Max"), delay);
+        maxLabel->setGeometry(twips(120, 270, 500, 240));
+        auto *minLabel = new QLabel(QStringLiteral("Min"), delay);
+        minLabel->setGeometry(twips(2655 - 120 - 500, 270, 500, 240));
+        minLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *slider = new QSlider(Qt::Horizontal, delay);
+        slider->setObjectName(speedControlName(effect));
+        slider->setRange(kSliderMin, kSliderMax);
+        slider->setPageStep(kSliderLargeChange);
+        slider->setSingleStep(kSliderSmallChange);
+        slider->setValue(kSliderInitial);
+        slider->setGeometry(twips(90, 570, 2475, 375));
+        connect(slider, &QSlider::valueChanged, this,
+                [display, e](int value) { display->setText(speedDisplayText(effects()[e], value)); });
+        m_sliders.append(slider);
+        m_speedDisplays.append(display);
+
+        // The effect's picture.
+        auto *picture = new QLabel(page);
+        picture->setObjectName(QStringLiteral("picIllustration") + caption);
+        picture->setGeometry(at(3000, 900, 2475, 1755));
+        picture->setAlignment(Qt::AlignCenter);
+        m_illustrations.append(picture);
+    }
+    m_tabs->setCurrentIndex(kStartTab);
+    showIllustration(kStartTab);
+    // A tab's picture is drawn when the tab is first shown.
+    connect(m_tabs, &EffectTabs::currentChanged, this, &MainForm::showIllustration);
+    connect(m_tabs, &EffectTabs::currentChanged, this, &MainForm::onTabSelected);
+}
+
+void MainForm::showIllustration(int tab)
+{
+    QLabel *picture = m_illustrations.value(tab);
+    if (picture && picture->pixmap().isNull())
+        picture->setPixmap(artwork::illustration(QString::fromLatin1(effects()[tab].illustration)));
+}
+
+void MainForm::buildBanner()
+{
+    m_banner = new QLabel(this);
+    m_banner->setObjectName(QStringLiteral("Picture2"));
+    m_banner->setGeometry(twips(120, 6180, 5655, 600));
+    m_banner->setPixmap(artwork::banner(m_banner->width(), m_banner->height()));
+}
+
+// ---- Pointer, help, quit -----------------------------------------------------
+
+void MainForm::showHint(QLineEdit *hint)
+{
+    for (QLineEdit *l : {m_hintBold, m_hintItalic, m_hintTextColor, m_hintBackColor, m_hintAppletSize})
+        l->setVisible(l == hint);
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (m_topicOf.contains(watched)) {
+            showHint(m_hintOf.value(watched));
+            m_helpTopic = m_topicOf.value(watched);
+        } else if (watched == m_tabs) {
+            // Over the tab strip or an empty part of a page, not over a page's controls.
+            QWidget *child = m_tabs->childAt(pos);
+            bool onPage = false;
+            for (int i = 0; i < m_tabs->count(); ++i)
+                onPage = onPage || child == m_tabs->page(i);
+            if (!child || onPage) {
+                const int e = m_tabs->currentIndex();
+                m_helpTopic = (e >= 0 && e < kEffectCount) ? effects()[e].helpTopic : 2;
+            }
+        } else if (m_hidesHints.contains(watched) && w) {
+            // Only where the pointer is over the control itself (a line box of the
+            // list counts as the panel), not over a child such as a font box.
+            QWidget *child = w->childAt(pos);
+            if (!child || (w == m_listView && child != m_listView->scrollBar()))
+                showHint(nullptr);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainForm::mouseMoveEvent(QMouseEvent *event)
+{
+    // The window's own background.
+    if (!childAt(event->position().toPoint())) {
+        showHint(nullptr);
+        m_helpTopic = 2;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void MainForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (auto help = seams().help)
+            help->showTopic(helpFile(), m_helpTopic);
+        emit helpRequested(m_helpTopic);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainForm::onHelp()
+{
+    // The Help button sends F1 to the program, which opens the current topic.
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+}
+
+void MainForm::onQuit()
+{
+    // Every window closes; nothing is asked and nothing is saved.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->hide();
+    hide();
+    QCoreApplication::quit();
+}
+
+void MainForm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    onQuit();
+}
+
+// ---- Tabs ----------------------------------------------------------------------
+
+int MainForm::currentTab() const { return m_tabs->currentIndex(); }
+QString MainForm::currentCaption() const { return m_tabs->tabText(m_tabs->currentIndex()); }
+void MainForm::selectTab(int index) { m_tabs->setCurrentIndex(index); }
+
+void MainForm::onTabSelected(int index)
+{
+    SettingsRecord record = snapshot();
+    const TabSelection shown = tarvo::selectTab(record, index);
+    m_fontSize->setEditText(record.fontSizeBox);
+    if (!shown.listShown) {
+        QFont f = m_stringCenter->font();
+        if (f.pointSize() != record.sampleFontSize && record.sampleFontSize > 0) {
+            f.setPointSize(record.sampleFontSize);
+            m_stringCenter->setFont(f);
+        }
+        fitHeight();
+    }
+    m_frame1->setTitle(shown.frameCaption);
+    m_listView->setVisible(shown.listShown);
+    m_stringCenter->setVisible(!shown.listShown);
+    m_helpTopic = shown.helpTopic;
+}
+
+// ---- Number fields ---------------------------------------------------------------
+
+bool MainForm::ValidNumericInput(const QString &stringtext, int MinSize, int MaxSize) const
+{
+    return tarvo::ValidNumericInput(stringtext, MinSize, MaxSize);
+}
+
+void MainForm::showRangeMessage(int min, int max)
+{
+    if (auto sink = seams().messages)
+        sink->show(rangeMessage(min, max), QStringLiteral("Warning Invalid Input Entered"), MsgIcon::Exclamation,
+                   MsgButtons::Ok);
+}
+
+void MainForm::focusSuccessor(int field)
+{
+    const QString next = QString::fromLatin1(effectFields()[field].successor);
+    QWidget *target = nullptr;
+    if (next == QLatin1String("optYes|optNo"))
+        target = m_optYes->isChecked() ? static_cast<QWidget *>(m_optYes) : m_optNo;
+    else
+        target = findChild<QWidget *>(next);
+    if (target)
+        target->setFocus(Qt::TabFocusReason);
+}
+
+// ---- Text, font and colour -----------------------------------------------------------
+
+void MainForm::recentre()
+{
+    m_stringCenter->move(m_stringCenter->x(), (m_stringContainer->height() - m_stringCenter->height()) / 2);
+}
+
+void MainForm::fitHeight()
+{
+    const int need = QFontMetrics(m_stringCenter->font()).height() + 2;
+    m_stringCenter->resize(m_stringCenter->width(), qMax(px(222), need));
+    recentre();
+}
+
+void MainForm::applyFontName(const QString &name)
+{
+    m_listFontName = name;
+    applyListAppearance();
+    QFont f = m_stringCenter->font();
+    f.setFamily(name);
+    m_stringCenter->setFont(f);
+    recentre();
+}
+
+void MainForm::checkFontName()
+{
+    // Accepted by the check: on a single-text tab the sample takes the name.
+    if (!isListCaption(currentCaption())) {
+        QFont f = m_stringCenter->font();
+        f.setFamily(m_fontName->currentText());
+        m_stringCenter->setFont(f);
+    }
+    recentre();
+}
+
+void MainForm::applyFontSize(const QString &size)
+{
+    if (isListCaption(currentCaption())) {
+        m_listFontSize = size;
+        m_list.relayout(listPoints(m_listFontSize));
+        listChanged();
+    } else {
+        m_textFontSize = size;
+        QFont f = m_stringCenter->font();
+        if (const int points = pointsOf(size)) {
+            f.setPointSize(points);
+            m_stringCenter->setFont(f);
+        }
+        fitHeight();
+    }
+}
+
+void MainForm::checkFontSize()
+{
+    // A typed size goes to the sample only; the remembered sizes stay.
+    QFont f = m_stringCenter->font();
+    if (const int points = pointsOf(m_fontSize->currentText())) {
+        f.setPointSize(points);
+        m_stringCenter->setFont(f);
+    }
+    fitHeight();
+}
+
+void MainForm::toggleStyle(bool bold)
+{
+    qint16 &state = bold ? m_boldState : m_italicState;
+    state = qint16(state + 1);
+    if (state == 3)
+        state = 1;
+    const bool on = state == 1;
+    QFont f = m_stringCenter->font();
+    if (bold)
+        f.setBold(on);
+    else
+        f.setItalic(on);
+    m_stringCenter->setFont(f);
+    applyListAppearance();
+    (bold ? m_bold : m_italic)->setBevelWidth(on ? 5 : 2);
+}
+
+void MainForm::applyListAppearance()
+{
+    m_listView->setLineAppearance(m_listFontName, m_boldState == 1, m_italicState == 1, m_line0ForeColor);
+}
+
+void MainForm::chooseTextColor()
+{
+    auto dialog = seams().textColorDialog;
+    quint32 chosen = 0;
+    if (!dialog || !dialog->choose(m_textDialogColor, chosen))
+        return;
+    m_textDialogColor = chosen;
+    m_textColor = chosen;
+    if (m_textColor != m_highlightColor && m_line0ForeColor != kYellowColor)
+        m_highlightColor = kYellowColor;
+    m_line0ForeColor = m_textColor;
+    QPalette pal = m_stringCenter->palette();
+    pal.setColor(QPalette::Text, colorFromRgb(m_textColor));
+    m_stringCenter->setPalette(pal);
+    applyListAppearance();
+}
+
+void MainForm::chooseBackgroundColor()
+{
+    auto dialog = seams().backgroundColorDialog;
+    quint32 chosen = 0;
+    if (!dialog || !dialog->choose(m_backgroundDialogColor, chosen))
+        return;
+    m_backgroundDialogColor = chosen;
+    m_backgroundColor = chosen;
+    if (m_backgroundColor != m_highlightColor && m_line0ForeColor != kYellowColor)
+        m_highlightColor = kYellowColor;
+    m_multitextBackColor = m_backgroundColor;
+    m_listView->setPanelColor(m_backgroundColor);
+    QPalette pal = m_stringContainer->palette();
+    pal.setColor(QPalette::Window, colorFromRgb(m_backgroundColor));
+    m_stringContainer->setPalette(pal);
+    pal = m_stringCenter->palette();
+    pal.setColor(QPalette::Base, colorFromRgb(m_backgroundColor));
+    m_stringCenter->setPalette(pal);
+    m_list.setAllBackgrounds(m_backgroundColor);
+    listChanged();
+}
+
+// ---- Applet size dialog ------------------------------------------------------------
+
+AppletSizeDialog *MainForm::appletSizeDialog()
+{
+    if (!m_appletSize) {
+        m_appletSize = new AppletSizeDialog(
+            [](const QString &t, int min, int max) { return tarvo::ValidNumericInput(t, min, max); }, this);
+        connect(m_appletSize.data(), &AppletSizeDialog::discarded, this, [this] { m_appletSize = nullptr; });
+        m_appletSize->setHelpFile(helpFile());
+    }
+    return m_appletSize;
+}
+
+void MainForm::onAppletSize() { appletSizeDialog()->showModal(); }
+
+// ---- Line list -----------------------------------------------------------------------
+
+bool MainForm::AddMultytextinfo(const QString &textstring)
+{
+    const bool added = m_list.add(textstring, m_backgroundColor, listPoints(m_listFontSize));
+    listChanged();
+    return added;
+}
+
+void MainForm::DeleteMultytextinfo()
+{
+    m_list.deleteSelected(m_backgroundColor);
+    listChanged();
+}
+
+bool MainForm::textSelected(int indexarray) const { return m_list.textSelected(indexarray, m_highlightColor); }
+
+void MainForm::listChanged()
+{
+    m_listView->syncScrollBar();
+    m_listView->update();
+}
+
+void MainForm::setEditDeleteEnabled(bool on)
+{
+    for (int t : {int(Curtain), int(Marquee)}) {
+        m_edit[t]->setEnabled(on);
+        m_delete[t]->setEnabled(on);
+    }
+}
+
+void MainForm::setClearAllEnabled(bool on)
+{
+    for (int t : {int(Curtain), int(Marquee)})
+        m_clear[t]->setEnabled(on);
+}
+
+void MainForm::setListButtons(bool clearAll, bool editDelete)
+{
+    setClearAllEnabled(clearAll);
+    setEditDeleteEnabled(editDelete);
+}
+
+namespace {
+void warn(const char *text, const char *title = "Warning")
+{
+    if (auto sink = seams().messages)
+        sink->show(QString::fromLatin1(text), QString::fromLatin1(title), MsgIcon::Exclamation, MsgButtons::Ok);
+}
+} // namespace
+
+void MainForm::listAdd(ListTab own)
+{
+    QLineEdit *mine = entry(own), *other = entry(own == Curtain ? Marquee : Curtain);
+    const QString text = mine->text();
+    if (text.isEmpty()) {
+        warn("You must Enter a character before adding");
+        mine->setFocus();
+        return;
+    }
+    if (text.at(0) == QLatin1Char(' ')) {
+        warn("No Leading Spaces Allowed");
+        mine->setFocus();
+        return;
+    }
+    if (!AddMultytextinfo(text)) {
+        // The list holds at most 32,768 lines; nothing changes.
+        warn("The list is full: it cannot hold more than 32768 lines.");
+        mine->setFocus();
+        return;
+    }
+    mine->clear();
+    other->clear();
+    mine->setFocus();
+    setClearAllEnabled(true);
+}
+
+void MainForm::listSelect(int line)
+{
+    const bool shown = m_list.select(line, m_backgroundColor, m_highlightColor, m_line0ForeColor);
+    if (shown) {
+        const QString text = m_list.line(line).text;
+        m_txtCurtain->setText(text);
+        m_txtMarquee->setText(text);
+        setEditDeleteEnabled(true);
+        setClearAllEnabled(true);
+    }
+    listChanged();
+}
+
+void MainForm::listEdit(ListTab own)
+{
+    QLineEdit *mine = entry(own), *other = entry(own == Curtain ? Marquee : Curtain);
+    const int found = m_list.findHighlighted(m_highlightColor);
+    if (found < 0) {
+        warn("You must select a text first");
+        mine->setFocus();
+        return;
+    }
+    const QString text = mine->text();
+    if (text.isEmpty() || text.at(0) == QLatin1Char(' ')) {
+        warn("No Leading Spaces Allowed!", "Warning!");
+        return;
+    }
+    m_list.line(found).text = text;
+    mine->setFocus();
+    other->setText(text);
+    listChanged();
+}
+
+void MainForm::listDelete(ListTab own)
+{
+    QLineEdit *mine = entry(own), *other = entry(own == Curtain ? Marquee : Curtain);
+    if (m_list.findHighlighted(m_highlightColor) < 0) {
+        warn("You must select a text first");
+        mine->setFocus();
+    } else {
+        DeleteMultytextinfo();
+        mine->clear();
+        other->clear();
+        mine->setFocus();
+        setEditDeleteEnabled(false);
+    }
+    if (m_list.isEmpty())
+        setClearAllEnabled(false);
+}
+
+void MainForm::listClearAll(ListTab own)
+{
+    MsgAnswer answer = MsgAnswer::No;
+    if (auto sink = seams().messages)
+        answer = sink->show(QStringLiteral("Are you sure you want to Clear all?"), QStringLiteral("Warning"),
+                            MsgIcon::None, MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes)
+        return;
+    m_list.clearAll(m_backgroundColor);
+    entry(own)->clear();
+    entry(own == Curtain ? Marquee : Curtain)->clear();
+    entry(own)->setFocus();
+    setListButtons(false, false);
+    listChanged();
+}
+
+void MainForm::listScroll(int position)
+{
+    m_list.scroll(position);
+    listChanged();
+}
+
+// ---- Settings exchange -------------------------------------------------------------------
+
+SettingsRecord MainForm::snapshot() const
+{
+    SettingsRecord r;
+    r.currentTab = m_tabs->currentIndex();
+    r.stringCenterText = m_stringCenter->text();
+    const QFont sample = m_stringCenter->font();
+    r.sampleFontName = sample.family();
+    r.sampleFontSize = sample.pointSize();
+    r.sampleForeColor = rgbFromColor(m_stringCenter->palette().color(QPalette::Text));
+    r.sampleBackColor = rgbFromColor(m_stringCenter->palette().color(QPalette::Base));
+    r.fontNameBox = m_fontName->currentText();
+    r.fontSizeBox = m_fontSize->currentText();
+    r.boldState = m_boldState;
+    r.italicState = m_italicState;
+    r.textColor = m_textColor;
+    r.backgroundColor = m_backgroundColor;
+    r.highlightColor = m_highlightColor;
+    r.textFontSize = m_textFontSize;
+    r.listFontSize = m_listFontSize;
+    r.listFontName = m_listFontName;
+    r.line0ForeColor = m_line0ForeColor;
+    r.multitextBackColor = m_multitextBackColor;
+    r.list = m_list;
+    r.curtainEntry = m_txtCurtain->text();
+    r.marqueeEntry = m_txtMarquee->text();
+    r.clearAllEnabled = m_clear[Curtain]->isEnabled();
+    r.editEnabled = m_edit[Curtain]->isEnabled();
+    r.deleteEnabled = m_delete[Curtain]->isEnabled();
+    for (int i = 0; i < m_fields.size(); ++i)
+        r.fieldText[i] = m_fields[i]->text();
+    for (int e = 0; e < m_sliders.size(); ++e) {
+        r.sliderValue[e] = m_sliders[e]->value();
+        r.speedDisplay[e] = m_speedDisplays[e]->text();
+    }
+    r.hopscotchRandomYes = m_optYes->isChecked();
+    if (m_appletSize) {
+        for (int i = 0; i < r.appletText.size(); ++i)
+            r.appletText[i] = m_appletSize->fieldText(i);
+        r.pageAlign = m_appletSize->pageAlign();
+        r.lineAlign = m_appletSize->lineAlign();
+    }
+    r.htmlSelected = m_htmlSelected;
+    return r;
+}
+
+void MainForm::showRecord(const SettingsRecord &r)
+{
+    {
+        QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(r.currentTab);
+    }
+    const bool list = isListCaption(r.currentCaption());
+    m_frame1->setTitle(list ? QString() : QStringLiteral("Enter Text"));
+    m_stringCenter->setVisible(!list);
+    m_listView->setVisible(list);
+
+    m_stringCenter->setText(r.stringCenterText);
+    QFont sample = m_stringCenter->font();
+    sample.setFamily(r.sampleFontName);
+    sample.setPointSize(qMax(1, r.sampleFontSize));
+    sample.setBold(r.boldState == 1);
+    sample.setItalic(r.italicState == 1);
+    m_stringCenter->setFont(sample);
+    setBoxColors(m_stringCenter, r.sampleForeColor, r.sampleBackColor);
+    QPalette pal = m_stringContainer->palette();
+    pal.setColor(QPalette::Window, colorFromRgb(r.multitextBackColor));
+    m_stringContainer->setPalette(pal);
+    fitHeight();
+
+    m_fontName->setEditText(r.fontNameBox);
+    m_fontSize->setEditText(r.fontSizeBox);
+    m_boldState = r.boldState;
+    m_italicState = r.italicState;
+    m_bold->setBevelWidth(m_boldState == 1 ? 5 : 2);
+    m_italic->setBevelWidth(m_italicState == 1 ? 5 : 2);
+    m_textColor = r.textColor;
+    m_backgroundColor = r.backgroundColor;
+    m_highlightColor = r.highlightColor;
+    m_textFontSize = r.textFontSize;
+    m_listFontSize = r.listFontSize;
+    m_listFontName = r.listFontName;
+    m_line0ForeColor = r.line0ForeColor;
+    m_multitextBackColor = r.multitextBackColor;
+    m_list = r.list;
+    m_listView->setPanelColor(m_multitextBackColor);
+    applyListAppearance();
+    listChanged();
+    m_txtCurtain->setText(r.curtainEntry);
+    m_txtMarquee->setText(r.marqueeEntry);
+    setClearAllEnabled(r.clearAllEnabled);
+    for (int t : {int(Curtain), int(Marquee)}) {
+        m_edit[t]->setEnabled(r.editEnabled);
+        m_delete[t]->setEnabled(r.deleteEnabled);
+    }
+    for (int i = 0; i < m_fields.size() && i < r.fieldText.size(); ++i)
+        m_fields[i]->setText(r.fieldText[i]);
+    for (int e = 0; e < m_sliders.size() && e < r.sliderValue.size(); ++e) {
+        QSignalBlocker block(m_sliders[e]);
+        m_sliders[e]->setValue(r.sliderValue[e]);
+        m_speedDisplays[e]->setText(r.speedDisplay.value(e));
+    }
+    m_optYes->setChecked(r.hopscotchRandomYes);
+    m_optNo->setChecked(!r.hopscotchRandomYes);
+
+    AppletSizeDialog *dialog = appletSizeDialog();
+    for (int i = 0; i < r.appletText.size(); ++i)
+        dialog->setFieldText(i, r.appletText[i]);
+    dialog->setPageAlign(r.pageAlign);
+    dialog->setLineAlign(r.lineAlign);
+    m_htmlSelected = r.htmlSelected;
+}
+
+// ---- Generated code ------------------------------------------------------------------------
+
+namespace {
+// Used when no message seam is installed: messages are not shown.
+class SilentSink : public MessageSink {
+public:
+    MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons buttons) override
+    {
+        return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    }
+};
+
+template <typename Build> QString buildFromControls(MainForm *form, QLineEdit *sample, Build build)
+{
+    SettingsRecord record = form->snapshot();
+    SilentSink silent;
+    auto sink = seams().messages;
+    const QString text = build(record, sink ? *sink : static_cast<MessageSink &>(silent));
+    // The builder fills an empty sample text; the user sees it appear.
+    if (sample->text() != record.stringCenterText)
+        sample->setText(record.stringCenterText);
+    return text;
+}
+} // namespace
+
+QString MainForm::CreateApplet()
+{
+    return buildFromControls(this, m_stringCenter,
+                             [](SettingsRecord &r, MessageSink &m) { return tarvo::CreateApplet(r, m); });
+}
+
+QString MainForm::CreateHtmlCode()
+{
+    return buildFromControls(this, m_stringCenter,
+                             [](SettingsRecord &r, MessageSink &m) { return tarvo::CreateHtmlCode(r, m); });
+}
+
+} // namespace tarvo

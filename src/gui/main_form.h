@@ -1,0 +1,213 @@
+// MainForm: the editor's main window. The command bar, the tool strip, the text
+// entry area (single text box or line list), the five hint labels, the twelve
+// effect tabs built from the effect catalogue, and the banner.
+//
+// The window holds what the user sees; the settings record is taken from it with
+// snapshot() and shown in it with showRecord(). Commands that produce output
+// (CreateApplet, CreateHtmlCode) snapshot the controls and call the core.
+#pragma once
+
+#include "core/settings_record.h"
+#include "core/line_list.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QVector>
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSlider;
+class QToolButton;
+class QPushButton;
+
+namespace tarvo {
+
+class AppletSizeDialog;
+class EffectTabs;
+class LineListView;
+class PictureButton;
+
+class MainForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainForm(QWidget *parent = nullptr);
+    ~MainForm() override;
+
+    // ---- Settings exchange -------------------------------------------------
+    // Controls -> record (reads the applet size dialog when it exists, else the
+    // dialog's initial values, without creating it).
+    SettingsRecord snapshot() const;
+    // Record -> controls (after Open and New, which the core computes). Creates
+    // the applet size dialog, hidden, as setting its controls does.
+    void showRecord(const SettingsRecord &record);
+
+    // The APPLET tag of the selected tab, and the tag or the page around it
+    // (as the compile dialog's "HTML Code" choice says). Both write back what
+    // the core changed (an empty sample text becomes "Brellow Software").
+    QString CreateApplet();
+    QString CreateHtmlCode();
+    // The compile dialog's choice between the bare tag and the HTML page.
+    void setHtmlCodeSelected(bool html) { m_htmlSelected = html; }
+    bool htmlCodeSelected() const { return m_htmlSelected; }
+
+    // ---- Public operations used by other windows ---------------------------
+    // The number check of every number field (whole number within min..max).
+    bool ValidNumericInput(const QString &stringtext, int MinSize, int MaxSize) const;
+    // Puts the text into the empty list or appends it. Returns false, changing
+    // nothing, when the list is full.
+    bool AddMultytextinfo(const QString &textstring);
+    // Removes the selected line (precondition: textSelected(lastLine)).
+    void DeleteMultytextinfo();
+    bool textSelected(int indexarray) const;
+
+    // ---- State a user sees, for other windows and tests ----------------------
+    int helpTopic() const { return m_helpTopic; }
+    int currentTab() const;
+    QString currentCaption() const;
+    void selectTab(int index); // as a user's click on the tab would
+    const LineList &lineList() const { return m_list; }
+    LineListView *lineListView() const { return m_listView; }
+    quint32 highlightColor() const { return m_highlightColor; }
+    quint32 backgroundColor() const { return m_backgroundColor; }
+    quint32 textColor() const { return m_textColor; }
+    qint16 boldState() const { return m_boldState; }
+    qint16 italicState() const { return m_italicState; }
+    QString textFontSize() const { return m_textFontSize; }
+    QString listFontSize() const { return m_listFontSize; }
+
+    // The applet size dialog; created, hidden and with its initial values, on first use.
+    AppletSizeDialog *appletSizeDialog();
+    bool hasAppletSizeDialog() const { return !m_appletSize.isNull(); }
+
+    // Path of the help file (set at start-up; default: Tarvo.hlp beside the program).
+    static void setHelpFile(const QString &path);
+    static QString helpFile();
+
+public slots:
+    // Commands carried out elsewhere (see main_form_commands.cpp).
+    void onPreview();
+    void onNew();
+    void onOpen();
+    void onSave();
+    void onCompile();
+    void onOption();
+    // Commands of this window.
+    void onQuit();
+    void onHelp();
+    void onAppletSize();
+
+signals:
+    // Emitted after the help viewer was asked for a topic (F1 or Help).
+    void helpRequested(int topic);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void buildCommandBar();
+    void buildToolStrip();
+    void buildTextEntry();
+    void buildHintLabels();
+    void buildTabs();
+    void buildBanner();
+    void showIllustration(int tab);
+
+    void onTabSelected(int index);
+    void showHint(QLineEdit *hint); // nullptr hides all five
+    void setHelpTopic(int topic) { m_helpTopic = topic; }
+
+    // Number fields.
+    bool fieldEnter(int field);
+    void fieldLeave(int field);
+    void showRangeMessage(int min, int max);
+    void focusSuccessor(int field);
+
+    // Text, font and colour.
+    void recentre();
+    void fitHeight();
+    void applyFontName(const QString &name);
+    void checkFontName();
+    void applyFontSize(const QString &size);
+    void checkFontSize();
+    void toggleStyle(bool bold);
+    void chooseTextColor();
+    void chooseBackgroundColor();
+    void applyColors();
+    void applyListAppearance();
+
+    // Line list.
+    enum ListTab { Curtain, Marquee };
+    void listAdd(ListTab own);
+    void listEdit(ListTab own);
+    void listDelete(ListTab own);
+    void listClearAll(ListTab own);
+    void listSelect(int line);
+    void listScroll(int position);
+    void listChanged();
+    QLineEdit *entry(ListTab t) const { return t == Curtain ? m_txtCurtain : m_txtMarquee; }
+    void setListButtons(bool clearAll, bool editDelete);
+    void setEditDeleteEnabled(bool on);
+    void setClearAllEnabled(bool on);
+
+    // Controls.
+    QFrame *m_picture1 = nullptr;
+    QToolButton *m_cmdPreview = nullptr, *m_cmdNew = nullptr, *m_cmdOpen = nullptr,
+                *m_cmdSave = nullptr, *m_cmdCompile = nullptr, *m_cmdOption = nullptr,
+                *m_cmdQuit = nullptr, *m_cmdHelp = nullptr;
+    QFrame *m_picture4 = nullptr;
+    PictureButton *m_bold = nullptr, *m_italic = nullptr, *m_foreground = nullptr,
+                  *m_background = nullptr, *m_appletSizeButton = nullptr;
+    QComboBox *m_fontName = nullptr, *m_fontSize = nullptr;
+    QGroupBox *m_frame1 = nullptr;
+    QFrame *m_stringContainer = nullptr;
+    QLineEdit *m_stringCenter = nullptr;
+    LineListView *m_listView = nullptr;
+    QLineEdit *m_hintBold = nullptr, *m_hintItalic = nullptr, *m_hintTextColor = nullptr,
+              *m_hintBackColor = nullptr, *m_hintAppletSize = nullptr;
+    EffectTabs *m_tabs = nullptr;
+    QLabel *m_banner = nullptr;
+
+    QVector<QLineEdit *> m_fields;      // indexed like effectFields()
+    QVector<QSlider *> m_sliders;       // indexed like effects()
+    QVector<QLineEdit *> m_speedDisplays;
+    QVector<QLabel *> m_illustrations;  // the tabs' pictures, drawn on first show
+    QRadioButton *m_optYes = nullptr, *m_optNo = nullptr;
+    QLineEdit *m_txtCurtain = nullptr, *m_txtMarquee = nullptr;
+    QPushButton *m_add[2] = {}, *m_edit[2] = {}, *m_delete[2] = {}, *m_clear[2] = {};
+
+    QPointer<AppletSizeDialog> m_appletSize;
+
+    // Pointer movement: the help topic and hint label each control sets.
+    void watchPointer(QWidget *w);
+    QHash<QObject *, int> m_topicOf;        // command and tool buttons
+    QHash<QObject *, QLineEdit *> m_hintOf; // tool buttons with a hint label
+    QSet<QObject *> m_hidesHints;           // controls that only hide the hints
+
+    // Form-level state.
+    qint16 m_boldState = 0;
+    qint16 m_italicState = 0;
+    quint32 m_textColor = 0;
+    quint32 m_backgroundColor = 0xFFFFFF;
+    quint32 m_highlightColor = 0x00FFFF;
+    QString m_textFontSize = QStringLiteral("20");
+    QString m_listFontSize = QStringLiteral("10");
+    QString m_listFontName = QStringLiteral("Times New Roman");
+    quint32 m_line0ForeColor = 0x404040;
+    quint32 m_multitextBackColor = 0xFFFFFF;
+    quint32 m_textDialogColor = 0;        // CommonDialog2 remembers its last colour
+    quint32 m_backgroundDialogColor = 0xFFFFFF; // CommonDialog1
+    LineList m_list;
+    int m_helpTopic = 0;
+    bool m_htmlSelected = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,108 @@
+// The commands of the main window's command bar that other parts of the program
+// carry out: Preview, New, Open, Save, Compile and Option are wired here.
+#include "gui/main_form.h"
+#include "gui/compile_dialog.h"
+#include "generator/player_script.h"
+#include "platform/preview.h"
+#include "core/new_project.h"
+#include "format/project_file.h"
+#include "core/file_filter.h"
+#include "core/seams.h"
+#include "gui/startup.h"
+
+#include <QLineEdit>
+#include <QVariant>
+
+namespace tarvo {
+
+namespace {
+
+// The project file dialog: its filter and default extension; the file name it
+// offers carries over from one Save or Open to the next.
+const QString kProjectFilter = QStringLiteral("TVP (*.tvp)| *.tvp");
+const QString kProjectSuffix = QStringLiteral("tvp");
+const char kFileNameProperty[] = "projectFileName";
+
+void showUserMessage(const UserMessage &m)
+{
+    if (m.isEmpty() || !seams().messages)
+        return;
+    seams().messages->show(m.text, m.title.isEmpty() ? QStringLiteral("Tarvo 1.4") : m.title, m.icon,
+                           MsgButtons::Ok);
+}
+
+// Shows the project file dialog; false when it was cancelled or gave no name.
+bool chooseProjectFile(QObject *form, FileDialogSeam::Mode mode, QString &fileName)
+{
+    if (!seams().files)
+        return false;
+    fileName = form->property(kFileNameProperty).toString();
+    if (!seams().files->run(mode, qtNameFilter(kProjectFilter), kProjectSuffix, fileName))
+        return false;
+    form->setProperty(kFileNameProperty, fileName);
+    return !fileName.isEmpty();
+}
+
+} // namespace
+
+void MainForm::onPreview()
+{
+    // Current browsers run no applets: the browser player follows the code
+    // inline, so the preview shows the effect moving.
+    previewCommand(withInlinePlayer(CreateHtmlCode()), [] { openOptionsDialog(); });
+}
+
+void MainForm::onNew()
+{
+    showRecord(newProject(snapshot()));
+    // The focus goes to the Curtain entry box; while another tab is shown the
+    // box cannot take it and the focus stays where it is.
+    if (m_txtCurtain->isVisible())
+        m_txtCurtain->setFocus(Qt::OtherFocusReason);
+}
+
+void MainForm::onOpen()
+{
+    QString fileName;
+    if (!chooseProjectFile(this, FileDialogSeam::Mode::Open, fileName))
+        return;
+    const OpenResult result = openProject(snapshot(), fileName);
+    if (!result.ok) {
+        showUserMessage(result.message); // nothing changes
+        return;
+    }
+    showRecord(result.record);
+}
+
+void MainForm::onSave()
+{
+    QString fileName;
+    if (!chooseProjectFile(this, FileDialogSeam::Mode::Save, fileName))
+        return;
+    const SaveResult result = saveProject(snapshot(), fileName);
+    if (!result.ok)
+        showUserMessage(result.message);
+}
+
+void MainForm::onCompile()
+{
+    auto *dialog = findChild<CompileDialog *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog) {
+        // Created on first use, with "APPLET Code" chosen; the choice lives in the dialog.
+        dialog = new CompileDialog([this] { return CreateHtmlCode(); },
+                                   [this] { return currentCaption(); }, this);
+        setHtmlCodeSelected(dialog->htmlSelected());
+        connect(dialog, &CompileDialog::htmlSelectedChanged, this,
+                [this](bool html) { setHtmlCodeSelected(html); });
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void MainForm::onOption()
+{
+    openOptionsDialog();
+}
+
+} // namespace tarvo

@@ -1,0 +1,124 @@
+#include "gui/qt_seams.h"
+
+#include "gui/help_viewer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace tarvo {
+
+void installRealSeams()
+{
+    Seams &s = seams();
+    s.messages = std::make_shared<QtMessageSink>();
+    s.textColorDialog = std::make_shared<QtColorDialog>();
+    s.backgroundColorDialog = std::make_shared<QtColorDialog>();
+    s.files = std::make_shared<QtFileDialog>();
+    s.clipboard = std::make_shared<QtClipboard>();
+    s.processes = std::make_shared<QtProcess>();
+    s.help = std::make_shared<QtHelp>();
+    s.sound = std::make_shared<QtSound>();
+}
+
+MsgAnswer QtMessageSink::show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Tarvo 1.4") : title);
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    if (buttons == MsgButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int result = box.exec();
+    if (buttons == MsgButtons::YesNo)
+        return result == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+    return MsgAnswer::Ok;
+}
+
+bool QtColorDialog::choose(quint32 current, quint32 &chosen)
+{
+    const QColor start(int(current & 0xFF), int((current >> 8) & 0xFF), int((current >> 16) & 0xFF));
+    const QColor c = QColorDialog::getColor(start, QApplication::activeWindow());
+    if (!c.isValid())
+        return false; // cancelled
+    chosen = quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+    return true;
+}
+
+bool QtFileDialog::run(Mode mode, const QString &filter, const QString &defaultSuffix, QString &fileName)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (mode == Mode::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile); // the file must exist
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before overwriting
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName = dialog.selectedFiles().first();
+    return true;
+}
+
+bool QtFileDialog::pickProgram(QString &fileName)
+{
+    const QString dir = fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
+    // Programs here carry no ".exe", so the dialog offers every file.
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(),
+                                                        QStringLiteral("Please Select A Browser"), dir);
+    if (chosen.isEmpty())
+        return false;
+    fileName = chosen;
+    return true;
+}
+
+void QtClipboard::setText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+
+bool QtProcess::startDetached(const QString &program, const QStringList &arguments, QString *error)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    const bool started = process.startDetached();
+    if (!started && error)
+        *error = process.errorString();
+    return started;
+}
+
+void QtHelp::showTopic(const QString &helpFile, int topic)
+{
+    HelpViewer::instance()->showTopic(helpFile, topic);
+}
+
+void QtSound::playAsync(const QString &wavFile)
+{
+    if (!QFileInfo::exists(wavFile))
+        return; // silence
+    static QPointer<QSoundEffect> effect;
+    if (!effect)
+        effect = new QSoundEffect(qApp);
+    effect->setSource(QUrl::fromLocalFile(wavFile));
+    effect->play(); // asynchronous; no audio device plays nothing
+}
+
+} // namespace tarvo

@@ -1,0 +1,100 @@
+#include "gui/startup.h"
+
+#include "gui/main_form.h"
+#include "gui/options_dialog.h"
+#include "gui/splash_screen.h"
+#include "core/user_files.h"
+
+#include <QPointer>
+
+namespace tarvo {
+
+namespace {
+
+struct ShellWindows {
+    QPointer<OptionsDialog> options;
+    QPointer<MainForm> mainForm;
+    QPointer<SplashScreen> splash;
+};
+
+ShellWindows &windows()
+{
+    static ShellWindows w;
+    return w;
+}
+
+// The main window's load step closes the splash window.
+void showMainForm()
+{
+    ShellWindows &w = windows();
+    if (!w.mainForm)
+        return;
+    w.mainForm->show();
+    if (w.splash) {
+        w.splash->hide();
+        w.splash->deleteLater();
+        w.splash = nullptr;
+    }
+}
+
+} // namespace
+
+OptionsDialog &optionsDialog()
+{
+    ShellWindows &w = windows();
+    if (!w.options) {
+        OptionsStore store;
+        store.setIniValue = [](const QString &section, const QString &key, const QString &value) {
+            SetIniValue(section, key, value);
+        };
+        store.setHtmlFolder = [](const QString &folder) { appSettings().htmlFolder = folder; };
+        store.setBrowserFile = [](const QString &program) { appSettings().browserFile = program; };
+        w.options = new OptionsDialog(std::move(store));
+    }
+    return *w.options;
+}
+
+void openOptionsDialog()
+{
+    optionsDialog().exec(); // returns when OK or Cancel hides it
+}
+
+MainForm *mainFormWindow() { return windows().mainForm; }
+SplashScreen *splashWindow() { return windows().splash; }
+
+void destroyShellWindows()
+{
+    ShellWindows &w = windows();
+    delete w.splash;
+    delete w.mainForm;
+    delete w.options;
+}
+
+StartupSettings Main()
+{
+    const QString folder = programFolder();
+    const StartupSettings s = readStartupSettings(folder, settingsFilePath(folder));
+    MainForm::setHelpFile(s.helpFile);
+
+    OptionsDialog &options = optionsDialog();
+    if (s.iniFound) {
+        options.setFolderPath(s.htmlFolder); // a folder that cannot be shown leaves the list as it is
+        options.setDrive(s.htmlFolder);      // another volume: that volume's current folder
+        options.setBrowserText(s.browserFile);
+    }
+
+    ShellWindows &w = windows();
+    if (!w.mainForm)
+        w.mainForm = new MainForm;
+    if (!s.showSplash()) {
+        options.setAnimationOn(false);
+        showMainForm();
+    } else {
+        options.setAnimationOn(true);
+        w.splash = new SplashScreen(showMainForm, folder);
+        w.splash->show();
+    }
+    return s;
+}
+
+} // namespace tarvo

@@ -1,0 +1,151 @@
+#include "platform/preview.h"
+
+#include "core/app_settings.h"
+#include "core/failure.h"
+#include "core/paths.h"
+#include "core/user_files.h"
+
+#include "format/cp1252.h"
+
+#include <QSaveFile>
+
+namespace tarvo {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kLfCr = QStringLiteral("\n\r");
+} // namespace
+
+QString noBrowserText()
+{
+    return QStringLiteral("You must choose a Browser before Applet can be previewed") + kCrLf
+           + QStringLiteral("Click on OPTIONS to select Browser");
+}
+
+QString noBrowserTitle() { return QStringLiteral("WARNING Browser has not been selected"); }
+
+QString browserErrorText()
+{
+    return QStringLiteral("An Error occured While trying to load the browser you have specified")
+           + kLfCr
+           + QStringLiteral("Click the OPTIONS button to check that the Browser name and path are correct")
+           + kLfCr + QStringLiteral("or choose another browser");
+}
+
+QString browserErrorTitle() { return QStringLiteral("WARNING Browser Error"); }
+
+QString pageNotWrittenText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The preview page could not be written:") + kCrLf + path + kCrLf + reason;
+}
+
+QByteArray encodePage(const QString &text)
+{
+    QByteArray bytes;
+    QStringView rest(text);
+    while (!rest.isEmpty()) {
+        QByteArray part;
+        int bad = -1;
+        if (cp1252::encode(rest.toString(), part, &bad)) {
+            bytes += part;
+            break;
+        }
+        QByteArray before;
+        cp1252::encode(rest.left(bad).toString(), before);
+        bytes += before;
+        // A character the code page cannot hold: an HTML character reference.
+        const char32_t code = QStringView(rest.mid(bad)).toUcs4().value(0);
+        bytes += "&#" + QByteArray::number(uint(code)) + ';';
+        rest = rest.mid(bad + (QChar::requiresSurrogates(code) ? 2 : 1));
+    }
+    return bytes;
+}
+
+bool writePreviewPage(const QString &path, const QString &text, QString *error)
+{
+    const QByteArray bytes = encodePage(text + kCrLf);
+    QSaveFile file(path);
+    // The old page is replaced only when every byte of the new one is written.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+PreviewOutcome runPreview(const PreviewRequest &request, MessageSink &messages,
+                          ProcessSeam &processes, const std::function<void()> &openOptions,
+                          DdeLink &link)
+{
+    QString error;
+    if (!writePreviewPage(request.pagePath, request.pageText, &error)) {
+        messages.show(pageNotWrittenText(request.pagePath, error), QStringLiteral("Tarvo 1.4"),
+                      MsgIcon::Exclamation, MsgButtons::Ok);
+        return PreviewOutcome::PageNotWritten;
+    }
+
+    // Only leading blanks are ignored, and only for this test.
+    int first = 0;
+    while (first < request.browserFile.size() && request.browserFile.at(first) == QLatin1Char(' '))
+        ++first;
+    if (first == request.browserFile.size()) {
+        messages.show(noBrowserText(), noBrowserTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
+        if (openOptions)
+            openOptions();
+        return PreviewOutcome::NoBrowser;
+    }
+
+    bool shown = false;
+    try {
+        shown = DdeShowFile(request.serviceName, request.pagePath, request.trapErrors, link);
+    } catch (const std::exception &) {
+        shown = false; // the failure passed to us: the browser is started as well
+    }
+    if (shown)
+        return PreviewOutcome::ShownByBrowser;
+
+    if (!processes.startDetached(request.browserFile, QStringList{request.pagePath}, &error)) {
+        messages.show(browserErrorText(), browserErrorTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
+        return PreviewOutcome::BrowserNotStarted;
+    }
+    return PreviewOutcome::BrowserStarted;
+}
+
+QString browserServiceName(const QString &browserFile)
+{
+    return StripExtension(GetFileName(browserFile));
+}
+
+PreviewOutcome previewCommand(const QString &pageText, const std::function<void()> &openOptions)
+{
+    const AppSettings &settings = appSettings();
+    PreviewRequest request;
+    request.pageText = pageText;
+    request.pagePath = previewPagePath(programFolder());
+    request.browserFile = settings.browserFile;
+    request.trapErrors = settings.trapErrors;
+    // A failure here leaves the service name empty: no browser answers it.
+    FailureGuard::skipOnFailure().step(
+        [&] { request.serviceName = browserServiceName(settings.browserFile); });
+
+    class NoMessages : public MessageSink {
+    public:
+        MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons) override
+        {
+            return MsgAnswer::Ok;
+        }
+    } none;
+    class NoProcesses : public ProcessSeam {
+    public:
+        bool startDetached(const QString &, const QStringList &, QString *) override { return false; }
+    } cannotStart;
+    MessageSink &messages = seams().messages ? *seams().messages : static_cast<MessageSink &>(none);
+    ProcessSeam &processes =
+        seams().processes ? *seams().processes : static_cast<ProcessSeam &>(cannotStart);
+    return runPreview(request, messages, processes, openOptions);
+}
+
+} // namespace tarvo

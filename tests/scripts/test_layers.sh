@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The layers: dependencies run one way, gui -> platform, artwork -> core.
+# Fails, naming the file and the line, when a folder includes a header of a
+# layer above it, or (for the core folders) a Qt header that is not QtCore's.
+#   bash tests/scripts/test_layers.sh
+set -euo pipefail
+root="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
+qtcore="${TARVO_QTCORE_INCLUDE:-}"
+if [ -z "$qtcore" ]; then
+  qtcore="$(find /usr/include -maxdepth 3 -type d -path '*qt6/QtCore' 2>/dev/null | head -1)"
+fi
+[ -d "$qtcore" ] || { echo "QtCore headers not found (set TARVO_QTCORE_INCLUDE)" >&2; exit 2; }
+
+# folder: the project folders it must not include from
+declare -A forbidden=(
+  [core]="gui platform artwork engine app"
+  [generator]="gui platform artwork engine app"
+  [format]="gui platform artwork engine app"
+  [artwork]="gui platform app"
+  [platform]="gui artwork app"
+  [engine]="gui app"
+)
+bad=0
+for folder in "${!forbidden[@]}"; do
+  dir="$root/src/$folder"
+  [ -d "$dir" ] || continue
+  for above in ${forbidden[$folder]}; do
+    if hits=$(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$above/" -r "$dir"); then
+      echo "src/$folder includes from src/$above:"; echo "$hits"; bad=1
+    fi
+  done
+done
+# The core folders use QtCore alone: every <Q...> header they include is QtCore's.
+for folder in core generator format; do
+  while IFS=: read -r file line text; do
+    header=$(sed -E 's/.*<([^>]+)>.*/\1/' <<<"$text")
+    header=${header#QtCore/}
+    if [ ! -e "$qtcore/$header" ]; then
+      echo "${file#$root/}:$line: <$header> is not a QtCore header"; bad=1
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r "$root/src/$folder" || true)
+done
+if [ "$bad" -ne 0 ]; then
+  echo "layer rule broken" >&2
+  exit 1
+fi
+echo "layers hold: core, generator and format include only QtCore and themselves; platform and artwork nothing of gui"
