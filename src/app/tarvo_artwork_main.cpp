@@ -2,9 +2,9 @@
 // and writes them into one picture store file (see artwork/artwork_store.h).
 // The build runs it on the offscreen platform and carries the file as a resource.
 #include "artwork/artwork_store.h"
+#include "format/save_file.h"
 
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -24,11 +24,9 @@ int main(int argc, char **argv)
         }
         pictures.insert(key, image);
     }
-    QSaveFile out(args[1]);
-    if (!out.open(QIODevice::WriteOnly) || out.write(tarvo::artwork::store::encode(pictures)) < 0
-        || !out.commit()) {
-        std::fprintf(stderr, "tarvo-artwork: cannot write %s: %s\n", qPrintable(args[1]),
-                     qPrintable(out.errorString()));
+    QString error;
+    if (!tarvo::saveWholeFile(args[1], tarvo::artwork::store::encode(pictures), &error)) {
+        std::fprintf(stderr, "tarvo-artwork: cannot write %s: %s\n", qPrintable(args[1]), qPrintable(error));
         return 1;
     }
     return 0;

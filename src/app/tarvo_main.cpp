@@ -20,9 +20,8 @@ int main(int argc, char *argv[])
         result = app.exec();
     } catch (const std::exception &failure) {
         // A failure nothing handled: reported, and the program ends.
-        if (tarvo::seams().messages)
-            tarvo::seams().messages->show(tarvo::failureReport(failure), QString(),
-                                          tarvo::MsgIcon::Exclamation, tarvo::MsgButtons::Ok);
+        tarvo::seams().messages->show(tarvo::failureReport(failure), QString(), tarvo::MsgIcon::Exclamation,
+                                      tarvo::MsgButtons::Ok);
         result = 1;
     }
     tarvo::destroyShellWindows();

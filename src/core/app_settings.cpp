@@ -2,6 +2,7 @@
 
 #include "core/failure.h"
 #include "format/profile_file.h"
+#include "format/settings_keys.h"
 
 namespace tarvo {
 
@@ -49,13 +50,13 @@ StartupSettings readStartupSettings(const QString &programFolder, const QString 
     }
     // GetIniValue reads TrapErrors itself: the first call runs with it off.
     app.trapErrors = false;
-    main.step([&] { s.trapErrors = trapErrorsValue(GetIniValue(QStringLiteral("Debug"), QStringLiteral("Trap Errors"))); });
+    main.step([&] { s.trapErrors = trapErrorsValue(GetIniValue(settingsKeys::trapErrors.section(), settingsKeys::trapErrors.key())); });
     app.trapErrors = s.trapErrors;
-    main.step([&] { s.htmlFolder = GetIniValue(QStringLiteral("Browser"), QStringLiteral("HTMLPath")); });
+    main.step([&] { s.htmlFolder = GetIniValue(settingsKeys::htmlFolder.section(), settingsKeys::htmlFolder.key()); });
     app.htmlFolder = s.htmlFolder;
-    main.step([&] { s.browserFile = GetIniValue(QStringLiteral("Browser"), QStringLiteral("File")); });
+    main.step([&] { s.browserFile = GetIniValue(settingsKeys::browserFile.section(), settingsKeys::browserFile.key()); });
     app.browserFile = s.browserFile;
-    main.step([&] { s.splashStatus = GetIniValue(QStringLiteral("SplashScreen"), QStringLiteral("OnOffStatus")); });
+    main.step([&] { s.splashStatus = GetIniValue(settingsKeys::splashStatus.section(), settingsKeys::splashStatus.key()); });
     return s;
 }
 

@@ -106,8 +106,6 @@ const std::vector<AppletField> &appletFields();
 const std::vector<const char *> &supportClassFiles();
 
 // Texts used in several places.
-inline constexpr const char *kAppTitle = "Tarvo 1.4";
-inline constexpr const char *kWindowCaption = "Tarvo v1.4";
 inline constexpr const char *kInitialText = "Enter Text Here";
 inline constexpr const char *kDefaultText = "Brellow Software";
 

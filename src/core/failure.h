@@ -56,8 +56,6 @@ public:
         }
     }
 
-    bool passesFailuresOn() const { return m_rethrow; }
-
 private:
     explicit FailureGuard(bool rethrow) : m_rethrow(rethrow) {}
     bool m_rethrow;

@@ -8,6 +8,10 @@
 
 namespace tarvo {
 
+// The program's title: the title of its messages, and its main window's caption.
+inline QString appTitle() { return QStringLiteral("Tarvo 1.4"); }
+inline constexpr const char *kWindowCaption = "Tarvo v1.4";
+
 enum class MsgIcon { None, Exclamation, Information };
 enum class MsgButtons { Ok, YesNo };
 enum class MsgAnswer { Ok, Yes, No };

@@ -58,18 +58,33 @@ public:
     virtual void playAsync(const QString &wavFile) = 0;
 };
 
+// Silent implementations, what every seam holds until a real one or a test
+// double is installed: no message is shown (an OK box answers Ok, a Yes/No box
+// No), every dialog is cancelled, no program starts, the clipboard, help and
+// sound do nothing. So no caller needs to ask whether a seam is there.
+namespace silent {
+std::shared_ptr<MessageSink> messages();
+std::shared_ptr<ColorDialogSeam> colorDialog();
+std::shared_ptr<FileDialogSeam> files();
+std::shared_ptr<ClipboardSeam> clipboard();
+std::shared_ptr<ProcessSeam> processes();
+std::shared_ptr<HelpSeam> help();
+std::shared_ptr<SoundSeam> sound();
+} // namespace silent
+
 struct Seams {
-    std::shared_ptr<MessageSink> messages;
-    std::shared_ptr<ColorDialogSeam> textColorDialog;       // CommonDialog2
-    std::shared_ptr<ColorDialogSeam> backgroundColorDialog; // CommonDialog1
-    std::shared_ptr<FileDialogSeam> files;
-    std::shared_ptr<ClipboardSeam> clipboard;
-    std::shared_ptr<ProcessSeam> processes;
-    std::shared_ptr<HelpSeam> help;
-    std::shared_ptr<SoundSeam> sound;
+    std::shared_ptr<MessageSink> messages = silent::messages();
+    std::shared_ptr<ColorDialogSeam> textColorDialog = silent::colorDialog();       // CommonDialog2
+    std::shared_ptr<ColorDialogSeam> backgroundColorDialog = silent::colorDialog(); // CommonDialog1
+    std::shared_ptr<FileDialogSeam> files = silent::files();
+    std::shared_ptr<ClipboardSeam> clipboard = silent::clipboard();
+    std::shared_ptr<ProcessSeam> processes = silent::processes();
+    std::shared_ptr<HelpSeam> help = silent::help();
+    std::shared_ptr<SoundSeam> sound = silent::sound();
 };
 
-// The process-wide seams. Empty until installRealSeams() or a test fills them.
+// The process-wide seams: silent until installRealSeams() or a test installs
+// others; `seams() = Seams()` makes them silent again.
 Seams &seams();
 
 } // namespace tarvo

@@ -1,9 +1,9 @@
 #include "format/profile_file.h"
 
 #include "format/cp1252.h"
+#include "format/save_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -176,14 +176,7 @@ bool ProfileFile::write(const QString &path, const QString &section, const QStri
         bytes = updated.toUtf8();
     else if (!cp1252::encode(updated, bytes))
         return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return saveWholeFile(path, bytes);
 }
 
 } // namespace tarvo

@@ -5,11 +5,11 @@
 #include "core/tab_selection.h"
 #include "generator/value_format.h"
 #include "format/cp1252.h"
+#include "format/save_file.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -20,7 +20,6 @@ constexpr int kRecText = 1, kRecBack = 2, kRecFore = 3, kRecListSize = 4, kRecTe
               kRecFontName = 6, kRecStyle = 7, kRecRandomJump = 14, kRecPageAlign = 43,
               kRecLineAlign = 44, kRecLastLine = 45;
 
-QString appTitle() { return QString::fromLatin1(kAppTitle); }
 
 UserMessage warning(const QString &text) { return {text, appTitle(), MsgIcon::Exclamation}; }
 
@@ -473,11 +472,8 @@ SaveResult saveProject(const SettingsRecord &record, const QString &path)
                                      .arg(QDir::toNativeSeparators(path)));
         return result;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size()
-        || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    QString why;
+    if (!saveWholeFile(path, encoded.bytes, &why)) {
         result.message = warning(QStringLiteral("The project was not saved: %1.").arg(why));
         return result;
     }

@@ -23,15 +23,14 @@ QStringList classFilesFor(const QString &caption)
     return files;
 }
 
-QString classFileMessage(const QString &caption)
+QString classFileMessage(const QString &caption, const QString &extraFile)
 {
     const QString indent(11, QLatin1Char(' '));
-    const QStringList support = [] {
-        QStringList l;
-        for (const char *f : supportClassFiles())
-            l << QString::fromLatin1(f);
-        return l;
-    }();
+    QStringList support;
+    for (const char *f : supportClassFiles())
+        support << QString::fromLatin1(f);
+    if (!extraFile.isEmpty())
+        support << extraFile;
     QString m;
     m += QLatin1String("The following files need to be copied to the same directory as the HTML file\r\n");
     m += QLatin1String("(Make sure the .class files are copied EXACTLY as they're shown below) :-\r\n\n");

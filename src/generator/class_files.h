@@ -11,7 +11,8 @@ namespace tarvo {
 QStringList classFilesFor(const QString &caption);
 
 // The message shown after Compile, with its CR LF and lone LF exactly as the
-// dialog shows them; each file name is indented by eleven blanks.
-QString classFileMessage(const QString &caption);
+// dialog shows them; each file name is indented by eleven blanks. A non-empty
+// extraFile is listed after the support class files, in the same way.
+QString classFileMessage(const QString &caption, const QString &extraFile = QString());
 
 } // namespace tarvo

@@ -10,16 +10,6 @@ const QLatin1String kPageHead("<HTML>\r\n<HEAD><TITLE>Title</TITLE></HEAD>\r\n<B
 const QLatin1String kPageFoot("\r\n</BODY>\r\n</HTML>");
 } // namespace
 
-QString wrapInPage(const QString &tag)
-{
-    QString page;
-    page.reserve(tag.size() + kPageHead.size() + kPageFoot.size());
-    page += kPageHead;
-    page += tag;
-    page += kPageFoot;
-    return page;
-}
-
 QString CreateHtmlCode(SettingsRecord &record, MessageSink &messages)
 {
     QString out;

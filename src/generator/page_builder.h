@@ -10,11 +10,9 @@ namespace tarvo {
 
 struct SettingsRecord;
 
-// The page around a tag: <HTML>, the head line, <BODY>, the tag, </BODY>,
-// </HTML>; CR LF between the lines, none after the last.
-QString wrapInPage(const QString &tag);
-
-// CreateApplet's tag, wrapped in the page when record.htmlSelected is set.
+// CreateApplet's tag, wrapped in the page when record.htmlSelected is set: <HTML>,
+// the head line, <BODY>, the tag, </BODY>, </HTML>; CR LF between the lines,
+// none after the last.
 QString CreateHtmlCode(SettingsRecord &record, MessageSink &messages);
 
 } // namespace tarvo

@@ -1,10 +1,10 @@
 #include "generator/player_script.h"
 
 #include "generator/class_files.h"
+#include "format/save_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 // The resource lives in the static core library: make sure it is linked and registered.
 static void initPlayerResource() { Q_INIT_RESOURCE(tarvo_player); }
@@ -42,26 +42,18 @@ QString withInlinePlayer(const QString &code)
 QString classFileMessageWithPlayer(const QString &caption)
 {
     // The player goes with the class files: one more indented line after the last of them.
-    QString message = classFileMessage(caption);
-    const QString last = QStringLiteral("stamp.class") + kCrLf;
-    const int at = message.indexOf(last);
-    if (at >= 0)
-        message.insert(at + last.size(), QLatin1Char('\n') + QString(11, QLatin1Char(' ')) + playerFileName() + kCrLf);
-    return message;
+    return classFileMessage(caption, playerFileName());
 }
 
 bool writePlayerFile(const QString &folder, QString *error)
 {
     const QByteArray bytes = playerScript().toUtf8();
-    QSaveFile file(QDir(folder).filePath(playerFileName()));
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    if (bytes.isEmpty()) {
         if (error)
-            *error = bytes.isEmpty() ? QStringLiteral("the player is missing from the program")
-                                     : file.errorString();
+            *error = QStringLiteral("the player is missing from the program");
         return false;
     }
-    return true;
+    return saveWholeFile(QDir(folder).filePath(playerFileName()), bytes, error);
 }
 
 } // namespace tarvo

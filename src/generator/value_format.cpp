@@ -56,7 +56,7 @@ QString GetFontType(const SettingsRecord &record, MessageSink &messages)
 {
     const QString value = appletFontValue(record.sampleFontName);
     if (value.isEmpty())
-        messages.show(QStringLiteral("Font not supported!"), QString::fromLatin1(kAppTitle),
+        messages.show(QStringLiteral("Font not supported!"), appTitle(),
                       MsgIcon::None, MsgButtons::Ok);
     return value;
 }

@@ -1,5 +1,6 @@
 #include "gui/applet_size_dialog.h"
 
+#include "gui/window_geometry.h"
 #include "core/effect_catalogue.h"
 #include "gui/field_check.h"
 #include "core/numbers.h"
@@ -16,14 +17,6 @@
 #include <QScreen>
 
 namespace tarvo {
-
-namespace {
-int px(int twips) { return qRound(twips / 15.0); }
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-} // namespace
 
 AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
     : QDialog(parent), m_check(std::move(check))
@@ -72,9 +65,8 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
         rule.clear = [edit] { edit->setText(QString()); };
         rule.enterOk = rule.leaveOk = [this, min, max](const QString &t) { return m_check(t, min, max); };
         rule.enterRefused = rule.leaveRefused = [min, max] {
-            if (auto sink = seams().messages)
-                sink->show(rangeMessage(min, max), QStringLiteral("Warning Invalid Input Entered"),
-                           MsgIcon::Exclamation, MsgButtons::Ok);
+            seams().messages->show(rangeMessage(min, max), QStringLiteral("Warning Invalid Input Entered"),
+                                   MsgIcon::Exclamation, MsgButtons::Ok);
         };
         new FieldCheck(edit, rule);
     }
@@ -131,10 +123,7 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, &QWidget::hide);
 
     // Centred on the screen when it is created.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move((s.width() - width()) / 2, (s.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 }
 
 QString AppletSizeDialog::fieldText(int i) const
@@ -200,8 +189,7 @@ namespace tarvo {
 void AppletSizeDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        if (auto help = seams().help)
-            help->showTopic(m_helpFile, kHelpTopic);
+        seams().help->showTopic(m_helpFile, kHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #include "gui/compile_dialog.h"
 
+#include "gui/window_geometry.h"
 #include "generator/class_files.h"
 #include "generator/player_script.h"
 #include "core/seams.h"
@@ -69,10 +70,7 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
 
     // Centred on the screen when it is created.
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 }
 
 bool CompileDialog::htmlSelected() const { return m_optHtml->isChecked(); }
@@ -84,14 +82,11 @@ void CompileDialog::onOk()
     QString code = m_createHtmlCode ? m_createHtmlCode() : QString();
     if (playerIncluded())
         code = withPlayerLine(code);
-    if (seams().clipboard)
-        seams().clipboard->setText(code);
+    seams().clipboard->setText(code);
     hide();
     const QString caption = m_caption ? m_caption() : QString();
     const QString message = playerIncluded() ? classFileMessageWithPlayer(caption) : classFileMessage(caption);
-    if (seams().messages)
-        seams().messages->show(message, QStringLiteral("Information"), MsgIcon::Information,
-                               MsgButtons::Ok);
+    seams().messages->show(message, QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
 }
 
 } // namespace tarvo

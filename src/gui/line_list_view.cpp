@@ -1,6 +1,7 @@
 #include "gui/line_list_view.h"
 
 #include "core/line_list.h"
+#include "gui/window_geometry.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,16 +9,6 @@
 #include <algorithm>
 
 namespace tarvo {
-
-QColor colorFromRgb(quint32 value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-quint32 rgbFromColor(const QColor &c)
-{
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
-}
 
 LineListView::LineListView(const LineList *list, QWidget *parent)
     : QWidget(parent), m_list(list), m_scroll(new QScrollBar(Qt::Vertical, this))

@@ -4,6 +4,8 @@
 // painted, so the cost of a paint does not grow with the length of the list.
 #pragma once
 
+#include "gui/color_convert.h"
+
 #include <QFont>
 #include <QWidget>
 
@@ -31,8 +33,6 @@ public:
     // The line drawn at a point of the panel, or -1.
     int lineAt(const QPoint &point) const;
 
-    static int px(int twips) { return qRound(twips / 15.0); }
-
 signals:
     void lineClicked(int line);
     void scrolled(int position); // the user moved the scroll bar to position
@@ -51,8 +51,5 @@ private:
     quint32 m_panelColor = 0xFFFFFF;
     bool m_syncing = false;
 };
-
-QColor colorFromRgb(quint32 value); // 0x00BBGGRR -> QColor
-quint32 rgbFromColor(const QColor &c);
 
 } // namespace tarvo

@@ -25,17 +25,15 @@ const char kFileNameProperty[] = "projectFileName";
 
 void showUserMessage(const UserMessage &m)
 {
-    if (m.isEmpty() || !seams().messages)
+    if (m.isEmpty())
         return;
-    seams().messages->show(m.text, m.title.isEmpty() ? QStringLiteral("Tarvo 1.4") : m.title, m.icon,
+    seams().messages->show(m.text, m.title.isEmpty() ? appTitle() : m.title, m.icon,
                            MsgButtons::Ok);
 }
 
 // Shows the project file dialog; false when it was cancelled or gave no name.
 bool chooseProjectFile(QObject *form, FileDialogSeam::Mode mode, QString &fileName)
 {
-    if (!seams().files)
-        return false;
     fileName = form->property(kFileNameProperty).toString();
     if (!seams().files->run(mode, qtNameFilter(kProjectFilter), kProjectSuffix, fileName))
         return false;

@@ -1,6 +1,8 @@
 #include "gui/options_dialog.h"
 
+#include "gui/window_geometry.h"
 #include "gui/folder_list.h"
+#include "format/settings_keys.h"
 #include "core/seams.h"
 
 #include <QComboBox>
@@ -23,11 +25,6 @@ namespace tarvo {
 
 namespace {
 
-// Design positions are in twips; 15 twips make a pixel at 96 dots per inch.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 // The explanation at the top needs more room than its design height with
 // today's fonts: everything below it moves down by this many pixels.
@@ -170,18 +167,13 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     connect(m_cancel, &QPushButton::clicked, this, &OptionsDialog::onCancel);
 
     // Centred on the screen when it is created.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 }
 
 QString OptionsDialog::folderPath() const { return m_dirPath->path(); }
 bool OptionsDialog::setFolderPath(const QString &path) { return m_dirPath->setPath(path); }
 QString OptionsDialog::driveRoot() const { return m_drive->currentData().toString(); }
-QString OptionsDialog::browserText() const { return m_browser->text(); }
 void OptionsDialog::setBrowserText(const QString &text) { m_browser->setText(text); }
-bool OptionsDialog::animationOn() const { return m_optOn->isChecked(); }
 
 void OptionsDialog::setAnimationOn(bool on)
 {
@@ -220,16 +212,14 @@ void OptionsDialog::onDriveChanged(int index)
         return;
     if (!m_dirPath->setPath(currentFolderOf(m_drive->itemData(index).toString()))) {
         // The selector stays on the volume; the folder list keeps its folder.
-        if (seams().messages)
-            seams().messages->show(unreadableDriveText(), QStringLiteral("Tarvo 1.4"), MsgIcon::None,
-                                   MsgButtons::Ok);
+        seams().messages->show(unreadableDriveText(), appTitle(), MsgIcon::None, MsgButtons::Ok);
     }
 }
 
 void OptionsDialog::onPickBrowser()
 {
     QString fileName; // the dialog starts with an empty file name
-    if (!seams().files || !seams().files->pickProgram(fileName) || fileName.isEmpty())
+    if (!seams().files->pickProgram(fileName) || fileName.isEmpty())
         return;
     m_browser->setText(fileName);
     // In force for previews at once, even when the dialog is then cancelled.
@@ -243,9 +233,9 @@ void OptionsDialog::onOk()
     if (m_store.setHtmlFolder)
         m_store.setHtmlFolder(folder);
     if (m_store.setIniValue) {
-        m_store.setIniValue(QStringLiteral("Browser"), QStringLiteral("HTMLPath"), folder);
-        m_store.setIniValue(QStringLiteral("Browser"), QStringLiteral("File"), m_browser->text());
-        m_store.setIniValue(QStringLiteral("SplashScreen"), QStringLiteral("OnOffStatus"),
+        m_store.setIniValue(settingsKeys::htmlFolder.section(), settingsKeys::htmlFolder.key(), folder);
+        m_store.setIniValue(settingsKeys::browserFile.section(), settingsKeys::browserFile.key(), m_browser->text());
+        m_store.setIniValue(settingsKeys::splashStatus.section(), settingsKeys::splashStatus.key(),
                             m_optOn->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"));
     }
     if (m_store.setBrowserFile)

@@ -42,13 +42,10 @@ public:
     bool setFolderPath(const QString &path); // false: the list keeps its folder
     QString driveRoot() const;           // root of the volume Drive1 shows
     void setDrive(const QString &path);  // selects the volume holding `path`
-    QString browserText() const;
     void setBrowserText(const QString &text);
-    bool animationOn() const;            // optOn selected
     void setAnimationOn(bool on);        // selects optOn or optOff
 
-    // The volume roots listed, and the volume holding a path ("" when none).
-    QStringList volumeRoots() const { return m_volumes; }
+    // The volume holding a path ("" when none).
     QString volumeOf(const QString &path) const;
     // A volume's current folder: the working folder when it lies on the
     // volume, otherwise the volume's root.

@@ -1,5 +1,6 @@
 #include "gui/qt_seams.h"
 
+#include "gui/color_convert.h"
 #include "gui/help_viewer.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ void installRealSeams()
 MsgAnswer QtMessageSink::show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Tarvo 1.4") : title);
+    box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     box.setText(text);
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -52,11 +53,10 @@ MsgAnswer QtMessageSink::show(const QString &text, const QString &title, MsgIcon
 
 bool QtColorDialog::choose(quint32 current, quint32 &chosen)
 {
-    const QColor start(int(current & 0xFF), int((current >> 8) & 0xFF), int((current >> 16) & 0xFF));
-    const QColor c = QColorDialog::getColor(start, QApplication::activeWindow());
+    const QColor c = QColorDialog::getColor(colorFromRgb(current), QApplication::activeWindow());
     if (!c.isValid())
         return false; // cancelled
-    chosen = quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+    chosen = rgbFromColor(c);
     return true;
 }
 

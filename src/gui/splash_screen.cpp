@@ -1,5 +1,6 @@
 #include "gui/splash_screen.h"
 
+#include "gui/window_geometry.h"
 #include "core/seams.h"
 #include "artwork/splash_artwork.h"
 
@@ -13,11 +14,6 @@ namespace tarvo {
 
 namespace {
 
-// Design positions are in twips; 15 twips make a pixel at 96 dots per inch.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 // What each frame shows and hides; frame 0 changes nothing. The pictures
 // that are repainted at once are the scene and the lettering pose shown.
@@ -110,10 +106,7 @@ SplashScreen::SplashScreen(std::function<void()> showMainForm, const QString &pr
     m_label2->setFont(bold);
 
     // Centred on the screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 
     m_elapsed.start();
     m_now = [this] { return m_elapsed.elapsed(); };
@@ -146,8 +139,7 @@ void SplashScreen::onTimer1()
     if (!sound.endsWith(QLatin1Char('/')))
         sound += QLatin1Char('/');
     sound += QStringLiteral("tarvo.wav");
-    if (seams().sound)
-        seams().sound->playAsync(sound); // the animation does not wait for it
+    seams().sound->playAsync(sound); // the animation does not wait for it
 
     m_step = 0;
     m_stepStart = m_now();

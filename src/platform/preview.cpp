@@ -6,8 +6,7 @@
 #include "core/user_files.h"
 
 #include "format/cp1252.h"
-
-#include <QSaveFile>
+#include "format/save_file.h"
 
 namespace tarvo {
 
@@ -64,16 +63,8 @@ QByteArray encodePage(const QString &text)
 bool writePreviewPage(const QString &path, const QString &text, QString *error)
 {
     const QByteArray bytes = encodePage(text + kCrLf);
-    QSaveFile file(path);
     // The old page is replaced only when every byte of the new one is written.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return saveWholeFile(path, bytes, error);
 }
 
 PreviewOutcome runPreview(const PreviewRequest &request, MessageSink &messages,
@@ -82,7 +73,7 @@ PreviewOutcome runPreview(const PreviewRequest &request, MessageSink &messages,
 {
     QString error;
     if (!writePreviewPage(request.pagePath, request.pageText, &error)) {
-        messages.show(pageNotWrittenText(request.pagePath, error), QStringLiteral("Tarvo 1.4"),
+        messages.show(pageNotWrittenText(request.pagePath, error), appTitle(),
                       MsgIcon::Exclamation, MsgButtons::Ok);
         return PreviewOutcome::PageNotWritten;
     }
@@ -131,21 +122,7 @@ PreviewOutcome previewCommand(const QString &pageText, const std::function<void(
     FailureGuard::skipOnFailure().step(
         [&] { request.serviceName = browserServiceName(settings.browserFile); });
 
-    class NoMessages : public MessageSink {
-    public:
-        MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons) override
-        {
-            return MsgAnswer::Ok;
-        }
-    } none;
-    class NoProcesses : public ProcessSeam {
-    public:
-        bool startDetached(const QString &, const QStringList &, QString *) override { return false; }
-    } cannotStart;
-    MessageSink &messages = seams().messages ? *seams().messages : static_cast<MessageSink &>(none);
-    ProcessSeam &processes =
-        seams().processes ? *seams().processes : static_cast<ProcessSeam &>(cannotStart);
-    return runPreview(request, messages, processes, openOptions);
+    return runPreview(request, *seams().messages, *seams().processes, openOptions);
 }
 
 } // namespace tarvo

@@ -66,8 +66,7 @@ private slots:
     {
         delete m_dialog;
         m_dialog = nullptr;
-        seams().messages.reset();
-        seams().clipboard.reset();
+        seams() = Seams();
     }
 
     void offAtFirstCopiesTheCodeUnchanged()
