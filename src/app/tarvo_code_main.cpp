@@ -16,9 +16,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace tarvo;
 
@@ -68,6 +73,68 @@ const char *const kDescription =
     "which plays the effect in current browsers; --player-file DIR writes that\n"
     "player, tarvo-player.js, into DIR.\n"
     "Bad input gets one line on standard error, exit status 2 and no output.";
+
+// The file names of the command line as the system gave them. A name that is
+// not UTF-8 has no text that names it again, so files are reached by these
+// bytes, never by a look-alike.
+struct NativeNames {
+    QList<QByteArray> positional;
+    QList<QByteArray> save;
+};
+
+NativeNames nativeNames(int argc, char *argv[])
+{
+    NativeNames names;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--") {
+            for (++i; i < argc; ++i)
+                names.positional.append(QByteArray(argv[i]));
+            break;
+        }
+        if (arg.size() < 2 || !arg.startsWith('-')) {
+            names.positional.append(arg);
+            continue;
+        }
+        QByteArray name = arg.mid(arg.startsWith("--") ? 2 : 1), value;
+        const int eq = name.indexOf('=');
+        const bool inlineValue = eq >= 0;
+        if (inlineValue) {
+            value = name.mid(eq + 1);
+            name.truncate(eq);
+        }
+        if (name == "save" || name == "effect" || name == "player-file") {
+            if (!inlineValue && i + 1 < argc)
+                value = QByteArray(argv[++i]);
+            if (name == "save")
+                names.save.append(value);
+        }
+    }
+    return names;
+}
+
+bool isTextName(const QByteArray &name) { return QFile::encodeName(QFile::decodeName(name)) == name; }
+
+// Open with the rules of Open, on the file the bytes name.
+OpenResult openNamed(const SettingsRecord &record, const QByteArray &name)
+{
+    if (isTextName(name))
+        return openProject(record, QFile::decodeName(name));
+    // Reached through its descriptor; no blocking on a FIFO.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        return openProject(record, QString()); // "File not found"
+    if (fd < 0) {
+        OpenResult failed;
+        failed.record = record;
+        failed.message.text = QStringLiteral("The project file could not be read: %1. Nothing was changed.")
+                                  .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return failed;
+    }
+    const OpenResult opened = openProject(record, QStringLiteral("/proc/self/fd/%1").arg(fd));
+    ::close(fd);
+    return opened;
+}
 
 } // namespace
 
@@ -138,6 +205,11 @@ int main(int argc, char *argv[])
             return fail(folder + QStringLiteral(": ") + error);
         return 0;
     }
+    if (parser.values(saveOpt).size() > 1)
+        return fail(QStringLiteral("--save is given more than once; name one file"));
+    const NativeNames native = nativeNames(argc, argv);
+    if (native.positional.size() != paths.size() || native.save.size() != parser.values(saveOpt).size())
+        return fail(QStringLiteral("the file names of the command line could not be read"));
     if (parser.values(effectOpt).size() > 1)
         return fail(QStringLiteral("--effect is given more than once"));
     const QString effectName = parser.value(effectOpt);
@@ -149,7 +221,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(newOpt))
         record = newProject(record);
     if (!paths.isEmpty()) {
-        const OpenResult opened = openProject(record, paths.first());
+        const OpenResult opened = openNamed(record, native.positional.first());
         if (!opened.ok)
             return fail(paths.first() + QStringLiteral(": ") + opened.message.text);
         record = opened.record;
@@ -160,7 +232,7 @@ int main(int argc, char *argv[])
         const QString out = parser.value(saveOpt);
         if (out.isEmpty())
             return fail(QStringLiteral("--save needs a file name"));
-        const SaveResult saved = saveProject(record, out);
+        const SaveResult saved = saveProjectAt(record, native.save.first());
         if (!saved.ok)
             return fail(out + QStringLiteral(": ") + saved.message.text);
         return 0;

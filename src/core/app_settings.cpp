@@ -20,10 +20,12 @@ QString GetIniValue(const QString &section, const QString &key)
     return result;
 }
 
-void SetIniValue(const QString &section, const QString &key, const QString &value)
+bool SetIniValue(const QString &section, const QString &key, const QString &value)
 {
+    bool stored = false;
     FailureGuard::skipOnFailure().step(
-        [&] { ProfileFile::write(appSettings().iniFile, section, key, value); });
+        [&] { stored = ProfileFile::write(appSettings().iniFile, section, key, value); });
+    return stored;
 }
 
 bool trapErrorsValue(const QString &value)

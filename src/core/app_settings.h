@@ -23,8 +23,8 @@ AppSettings &appSettings();
 QString GetIniValue(const QString &section, const QString &key);
 
 // Stores the value under key in section of IniFile; an empty value is written
-// as "key=". Skip-on-failure: the outcome is not reported.
-void SetIniValue(const QString &section, const QString &key, const QString &value);
+// as "key=". Skip-on-failure; false when the value was not stored.
+bool SetIniValue(const QString &section, const QString &key, const QString &value);
 
 // True for "yes" in any mix of cases, nothing else (" yes", "y", "true": false).
 bool trapErrorsValue(const QString &value);

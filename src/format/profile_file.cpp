@@ -47,16 +47,40 @@ QString valueOf(QStringView line)
 
 bool sameName(QStringView a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
 // The text of a settings file: UTF-8, or Windows-1252 for a file that is not
-// valid UTF-8 (one written on the original platform). `utf8` says which.
-QString decodeFile(const QByteArray &bytes, bool *utf8 = nullptr)
+// valid UTF-8 (one written by an older program). A UTF-8 byte-order mark is
+// not part of the text; `bom` says whether the file starts with one.
+QString decodeFile(QByteArray bytes, bool *bom = nullptr)
 {
+    const bool hasBom = bytes.startsWith(kUtf8Bom);
+    if (hasBom)
+        bytes.remove(0, kUtf8Bom.size());
+    if (bom)
+        *bom = hasBom;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
-    const bool ok = !decoder.hasError();
-    if (utf8)
-        *utf8 = ok;
-    return ok ? text : cp1252::decode(bytes);
+    return decoder.hasError() ? cp1252::decode(bytes) : text;
+}
+
+// The settings file as text; false when it exists but cannot be read, or is
+// no regular file (a FIFO would block the program).
+bool readText(const QString &path, QString &text, bool *bom = nullptr)
+{
+    if (isSpecialFile(path))
+        return false;
+    QFile f(path);
+    if (!f.exists()) {
+        text.clear();
+        if (bom)
+            *bom = false;
+        return true;
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    text = decodeFile(f.readAll(), bom);
+    return true;
 }
 
 QStringList splitLines(const QString &content)
@@ -146,11 +170,10 @@ QString ProfileFile::withValue(const QString &content, const QString &section, c
 
 QString ProfileFile::read(const QString &path, const QString &section, const QString &key, int maxChars)
 {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+    QString content;
+    if (path.isEmpty() || !readText(path, content))
         return QString();
-    const QString value = valueIn(decodeFile(f.readAll()), section, key);
-    return value.left(maxChars);
+    return valueIn(content, section, key).left(maxChars);
 }
 
 bool ProfileFile::write(const QString &path, const QString &section, const QString &key,
@@ -160,22 +183,13 @@ bool ProfileFile::write(const QString &path, const QString &section, const QStri
         || key.contains(QLatin1Char('=')) || key.trimmed().isEmpty())
         return false;
     QString content;
-    bool utf8 = true;
-    {
-        QFile f(path);
-        if (f.exists()) {
-            if (!f.open(QIODevice::ReadOnly))
-                return false;
-            content = decodeFile(f.readAll(), &utf8);
-        }
-    }
-    // The file keeps its own encoding, so that every other line stays as it was.
-    const QString updated = withValue(content, section, key, value);
-    QByteArray bytes;
-    if (utf8)
-        bytes = updated.toUtf8();
-    else if (!cp1252::encode(updated, bytes))
+    bool bom = false;
+    if (!readText(path, content, &bom))
         return false;
+    // Written as UTF-8, which holds every value. A file read as Windows-1252
+    // becomes UTF-8 with every other value's text kept, so that no value reads
+    // back differently; a byte-order mark stays.
+    const QByteArray bytes = (bom ? kUtf8Bom : QByteArray()) + withValue(content, section, key, value).toUtf8();
     return saveWholeFile(path, bytes);
 }
 

@@ -19,7 +19,9 @@ public:
                         int maxChars = kMaxValueChars);
 
     // Stores value under key in section as "key=value" ("key=" for an empty
-    // value; the key stays). Returns false when the file cannot be written or
+    // value; the key stays). The file is written as UTF-8 (keeping a
+    // byte-order mark); one read as Windows-1252 is rewritten as UTF-8 with the
+    // same values. Returns false when the file cannot be read or written or
     // the value holds a line break; the file is then unchanged.
     static bool write(const QString &path, const QString &section, const QString &key,
                       const QString &value);

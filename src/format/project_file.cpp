@@ -481,4 +481,21 @@ SaveResult saveProject(const SettingsRecord &record, const QString &path)
     return result;
 }
 
+SaveResult saveProjectAt(const SettingsRecord &record, const QByteArray &nativePath)
+{
+    SaveResult result;
+    const EncodedProject encoded = encodeSettings(record);
+    if (!encoded.ok) {
+        result.message = encoded.message;
+        return result;
+    }
+    QString why;
+    if (!saveWholeFileAt(nativePath, encoded.bytes, &why)) {
+        result.message = warning(QStringLiteral("The project was not saved: %1.").arg(why));
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
 } // namespace tarvo

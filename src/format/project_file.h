@@ -87,5 +87,7 @@ struct SaveResult {
     UserMessage message;
 };
 SaveResult saveProject(const SettingsRecord &record, const QString &path);
+// The same for a file named by the system's own bytes (a name that need not be UTF-8).
+SaveResult saveProjectAt(const SettingsRecord &record, const QByteArray &nativePath);
 
 } // namespace tarvo

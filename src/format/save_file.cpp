@@ -1,20 +1,172 @@
 #include "format/save_file.h"
 
-#include <QSaveFile>
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvo {
 
+namespace {
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// A write past the file-size limit fails with EFBIG instead of ending the
+// process, so that it can be reported like any other failed write.
+void ignoreFileSizeSignal()
+{
+    static const bool ignored = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)ignored;
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// Follows symbolic links to the file they end at (which may not exist yet).
+// False, with errno set, for a loop or an unreadable link.
+bool resolveLinks(QByteArray &path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        QByteArray target(st.st_size > 0 ? st.st_size + 1 : 4096, '\0');
+        const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (n < 0)
+            return false;
+        target.truncate(int(n));
+        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool writeAll(int fd, const QByteArray &bytes, int &code)
+{
+    const char *p = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            code = errno;
+            return false;
+        }
+        if (n == 0) {
+            code = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isSpecialFile(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 bool saveWholeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    // Never fall back to writing into the target itself.
-    file.setDirectWriteFallback(false);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    file.cancelWriting();
-    return false;
+    return saveWholeFileAt(QFile::encodeName(path), bytes, error);
+}
+
+bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QString *error)
+{
+    ignoreFileSizeSignal();
+    if (nativePath.isEmpty())
+        return fail(error, QStringLiteral("no file name"));
+    QByteArray target = nativePath;
+    if (!resolveLinks(target))
+        return fail(error, systemError(errno));
+
+    struct stat old;
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return fail(error, systemError(errno));
+    if (exists) {
+        if (S_ISDIR(old.st_mode))
+            return fail(error, systemError(EISDIR));
+        if (!S_ISREG(old.st_mode))
+            return fail(error, QStringLiteral("it is not a regular file"));
+        if ((old.st_mode & 0222) == 0)
+            return fail(error, QStringLiteral("the file is read-only"));
+        if (::access(target.constData(), W_OK) != 0)
+            return fail(error, systemError(errno));
+    }
+
+    // The temporary file lies beside the target, so that the rename replaces
+    // it in one step on the same file system.
+    const int slash = target.lastIndexOf('/');
+    QByteArray temp = folderOf(target) + "/." + target.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, systemError(errno));
+    int code = 0;
+    bool ok = writeAll(fd, bytes, code);
+    if (ok) {
+        mode_t mode;
+        if (exists) {
+            mode = old.st_mode & 07777;
+            // Keep the owner and group; a user who may not give the file to its
+            // owner does not get to replace it with a file of their own.
+            if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+                && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+                code = errno;
+                ok = false;
+            }
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (ok && ::fchmod(fd, mode) != 0) {
+            code = errno;
+            ok = false;
+        }
+    }
+    if (ok && ::fsync(fd) != 0) {
+        code = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        code = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        code = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        return fail(error, systemError(code));
+    }
+    return true;
 }
 
 } // namespace tarvo

@@ -1,7 +1,13 @@
 // Writing a whole file safely, the one way every writer of the program saves:
 // the bytes go to a temporary file beside the target, which replaces the
-// target only when every byte was written; on any failure the old file stays
-// exactly as it was and no temporary file is left behind.
+// target only when every byte was written and flushed to disk; on any failure
+// the old file stays exactly as it was and no temporary file is left behind.
+//
+// Only a regular file is ever replaced. A symbolic link is followed: the file
+// it points to is replaced and the link stays. A FIFO, a device or a folder is
+// refused, and so is a file with no write permission bit (even for the
+// superuser). The replacement keeps the old file's owner, group and mode;
+// where the owner cannot be kept, nothing is written.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +16,16 @@
 namespace tarvo {
 
 // True when `path` now holds exactly `bytes`. False, with the reason in
-// *error (when given), when it could not be written.
+// *error (when given, a sentence fragment such as "No space left on device"),
+// when it could not be written.
 bool saveWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// The same for a name given as the system's own bytes (which need not be
+// UTF-8), so that a name read from the command line names that very file.
+bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QString *error = nullptr);
+
+// True when `path` exists and is not a regular file once symbolic links are
+// followed (a FIFO, a device, a folder): reading it could block or never end.
+bool isSpecialFile(const QString &path);
 
 } // namespace tarvo

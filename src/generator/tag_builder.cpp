@@ -10,8 +10,10 @@ namespace tarvo {
 namespace {
 const QLatin1String kCrLf("\r\n");
 
-// A number of the opening tag: as it stands when numeric, else empty.
-QString tagNumber(const QString &text) { return isNumeric(text) ? text : QString(); }
+// A number of the opening tag: as it stands when numeric, else an empty quoted
+// value, so that the attributes after it keep their meaning ("width= height=100"
+// would give width the text "height=100").
+QString tagNumber(const QString &text) { return isNumeric(text) ? text : QStringLiteral("\"\""); }
 } // namespace
 
 QString paramLine(const QString &name, const QString &value)

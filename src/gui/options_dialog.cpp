@@ -2,6 +2,8 @@
 
 #include "gui/window_geometry.h"
 #include "gui/folder_list.h"
+#include "core/app_settings.h"
+#include "format/profile_file.h"
 #include "format/settings_keys.h"
 #include "core/seams.h"
 
@@ -230,17 +232,39 @@ void OptionsDialog::onPickBrowser()
 void OptionsDialog::onOk()
 {
     const QString folder = m_dirPath->path();
+    const QString browser = m_browser->text();
+    // The settings file gives back at most this many characters of a value: a
+    // longer name would come back cut at the next start.
+    const QString tooLong = folder.size() > ProfileFile::kMaxValueChars    ? QStringLiteral("HTML folder")
+                            : browser.size() > ProfileFile::kMaxValueChars ? QStringLiteral("browser")
+                                                                           : QString();
+    if (!tooLong.isEmpty()) {
+        seams().messages->show(QStringLiteral("The name of the %1 is longer than %2 characters and cannot be kept "
+                                              "in the settings file.\r\nPlease choose one with a shorter name.")
+                                   .arg(tooLong)
+                                   .arg(ProfileFile::kMaxValueChars),
+                               appTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
     if (m_store.setHtmlFolder)
         m_store.setHtmlFolder(folder);
+    bool stored = true;
     if (m_store.setIniValue) {
-        m_store.setIniValue(settingsKeys::htmlFolder.section(), settingsKeys::htmlFolder.key(), folder);
-        m_store.setIniValue(settingsKeys::browserFile.section(), settingsKeys::browserFile.key(), m_browser->text());
-        m_store.setIniValue(settingsKeys::splashStatus.section(), settingsKeys::splashStatus.key(),
-                            m_optOn->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"));
+        stored = m_store.setIniValue(settingsKeys::htmlFolder.section(), settingsKeys::htmlFolder.key(), folder);
+        stored = m_store.setIniValue(settingsKeys::browserFile.section(), settingsKeys::browserFile.key(), browser)
+                 && stored;
+        stored = m_store.setIniValue(settingsKeys::splashStatus.section(), settingsKeys::splashStatus.key(),
+                                     m_optOn->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"))
+                 && stored;
     }
     if (m_store.setBrowserFile)
-        m_store.setBrowserFile(m_browser->text());
+        m_store.setBrowserFile(browser);
     hide();
+    if (!stored)
+        seams().messages->show(QStringLiteral("The options could not be stored in the settings file %1.\r\n"
+                                              "They apply until Tarvo ends.")
+                                   .arg(QDir::toNativeSeparators(appSettings().iniFile)),
+                               appTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void OptionsDialog::onCancel() { hide(); }

@@ -22,9 +22,10 @@ namespace tarvo {
 
 class FolderList;
 
-// What OK and the browser picker change outside the dialog.
+// What OK and the browser picker change outside the dialog. setIniValue
+// returns false when the value could not be stored in the settings file.
 struct OptionsStore {
-    std::function<void(const QString &section, const QString &key, const QString &value)> setIniValue;
+    std::function<bool(const QString &section, const QString &key, const QString &value)> setIniValue;
     std::function<void(const QString &folder)> setHtmlFolder;
     std::function<void(const QString &program)> setBrowserFile;
 };

@@ -45,7 +45,7 @@ OptionsDialog &optionsDialog()
     if (!w.options) {
         OptionsStore store;
         store.setIniValue = [](const QString &section, const QString &key, const QString &value) {
-            SetIniValue(section, key, value);
+            return SetIniValue(section, key, value);
         };
         store.setHtmlFolder = [](const QString &folder) { appSettings().htmlFolder = folder; };
         store.setBrowserFile = [](const QString &program) { appSettings().browserFile = program; };

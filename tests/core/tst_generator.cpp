@@ -278,7 +278,8 @@ private slots:
     }
 
     // Texts copied into values are escaped; the four numbers of the opening tag
-    // are written as they stand only when numeric.
+    // are written as they stand only when numeric, else as an empty quoted value
+    // (an empty unquoted one would swallow the next attribute).
     void markupCannotGetIn_data()
     {
         QTest::addColumn<QString>("text");
@@ -297,10 +298,10 @@ private slots:
             << "<param name=\"text\" value=\"&lt;script&gt;x&lt;/script&gt;\">" << " width=-5 height=100"
             << "<param name=\"sizeChange\" value=\"&quot;&gt;&lt;script&gt;\">";
         QTest::newRow("attribute in the width") << "x" << "600 onload=alert(1)" << "2"
-            << "<param name=\"text\" value=\"x\">" << " width= height=100"
+            << "<param name=\"text\" value=\"x\">" << " width=\"\" height=100"
             << "<param name=\"sizeChange\" value=\"2\">";
         QTest::newRow("empty width") << "x" << "" << "2"
-            << "<param name=\"text\" value=\"x\">" << " width= height=100"
+            << "<param name=\"text\" value=\"x\">" << " width=\"\" height=100"
             << "<param name=\"sizeChange\" value=\"2\">";
         QTest::newRow("entity already written") << "&amp;" << "600" << "2"
             << "<param name=\"text\" value=\"&amp;amp;\">" << " width=600 height=100"
@@ -352,8 +353,8 @@ private slots:
         r.appletText = {"600", "1\"00", "<10>", "20 "};
         RecordingSink sink;
         const QStringList lines = CreateApplet(r, sink).split("\r\n");
-        QCOMPARE(lines.at(2), QString(" width=600 height="));
-        QCOMPARE(lines.at(4), QString(" vspace = 20  hspace = "));
+        QCOMPARE(lines.at(2), QString(" width=600 height=\"\""));
+        QCOMPARE(lines.at(4), QString(" vspace = 20  hspace = \"\""));
     }
 
     void unsupportedFont_data()

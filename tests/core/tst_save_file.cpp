@@ -6,6 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 using namespace tarvo;
 
 class TestSaveFile : public QObject {
@@ -61,6 +66,111 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("folder")});
         QVERIFY(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty());
+    }
+
+    // Only a regular file is replaced: the special file stays what it was.
+    void specialFilesRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("character device") << QStringLiteral("device");
+    }
+    void specialFilesRefused()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("n")));
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("making a device node needs the superuser");
+            // The same device as the system's null device, made inside our own folder.
+            QCOMPARE(::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        }
+        QString error;
+        QVERIFY(!saveWholeFile(QFile::decodeName(path), QByteArray(5888, 'x'), &error));
+        QCOMPARE(error, QStringLiteral("it is not a regular file"));
+        struct stat st;
+        QCOMPARE(::lstat(path.constData(), &st), 0);
+        QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("n")});
+    }
+
+    // A file without any write permission bit is not replaced, whoever saves.
+    void readOnlyFileRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ro.tvp"));
+        QVERIFY(saveWholeFile(path, QByteArray("old")));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QString error;
+        QVERIFY(!saveWholeFile(path, QByteArray("new"), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(contents(path), QByteArray("old"));
+    }
+
+    // The replacement keeps the old file's mode, owner and group.
+    void modeAndOwnerKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kept.tvp"));
+        const QByteArray native = QFile::encodeName(path);
+        QVERIFY(saveWholeFile(path, QByteArray("old")));
+        QCOMPARE(::chmod(native.constData(), 0640), 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QCOMPARE(::chown(native.constData(), 4242, 4243), 0);
+        struct stat before;
+        QCOMPARE(::stat(native.constData(), &before), 0);
+        QVERIFY(saveWholeFile(path, QByteArray("new")));
+        QCOMPARE(contents(path), QByteArray("new"));
+        struct stat after;
+        QCOMPARE(::stat(native.constData(), &after), 0);
+        QCOMPARE(after.st_mode & 07777, mode_t(0640));
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        if (!root)
+            QSKIP("mode kept; giving the file to another owner needs the superuser");
+        QCOMPARE(after.st_uid, uid_t(4242));
+    }
+
+    // A symbolic link to a regular file: the file it points to is replaced, the link stays.
+    void linkUpdatesItsTarget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+        const QString target = dir.filePath(QStringLiteral("real/project.tvp"));
+        QVERIFY(saveWholeFile(target, QByteArray("old")));
+        const QString link = dir.filePath(QStringLiteral("link.tvp"));
+        QVERIFY(QFile::link(QStringLiteral("real/project.tvp"), link));
+        QVERIFY(saveWholeFile(link, QByteArray("new")));
+        QCOMPARE(contents(target), QByteArray("new"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("project.tvp")});
+    }
+
+    // Past the file-size limit the write fails with its real reason, the
+    // program goes on, and the old file is intact.
+    void fileSizeLimitReported()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.tvp"));
+        QVERIFY(saveWholeFile(path, QByteArray("old")));
+        struct rlimit old;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 1024;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool saved = saveWholeFile(path, QByteArray(5888, 'x'), &error);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+        QVERIFY(!saved);
+        QCOMPARE(error, QStringLiteral("File too large"));
+        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.tvp")});
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace tarvo;
 
 namespace {
@@ -250,18 +252,57 @@ private slots:
         QCOMPARE(ProfileFile::read(file, section, key), value);
     }
 
-    // A file written elsewhere in Windows-1252 is read as such and keeps its
-    // encoding when a value is written.
+    // A file written elsewhere in Windows-1252 is read as such; a write turns
+    // it into UTF-8 with every other value's text kept, and any value can then
+    // be stored.
     void windowsFile()
     {
         const QString file = m_dir.filePath("ansi.ini");
         QVERIFY(writeText(file, "[Browser]\r\nHTMLPath=C:\\Eigene Dateien\\M\xfcller\r\nFile=x\r\n"));
         QCOMPARE(ProfileFile::read(file, "Browser", "HTMLPath"), QString("C:\\Eigene Dateien\\M\u00fcller"));
         QVERIFY(ProfileFile::write(file, "Browser", "File", "C:\\Caf\u00e9\\b.exe"));
-        QCOMPARE(readText(file), QByteArray("[Browser]\r\nHTMLPath=C:\\Eigene Dateien\\M\xfcller\r\n"
-                                            "File=C:\\Caf\xe9\\b.exe\r\n"));
-        QVERIFY(!ProfileFile::write(file, "Browser", "File", "\u4e2d"));
-        QCOMPARE(ProfileFile::read(file, "Browser", "File"), QString("C:\\Caf\u00e9\\b.exe"));
+        QCOMPARE(readText(file), QByteArray("[Browser]\r\nHTMLPath=C:\\Eigene Dateien\\M\xc3\xbcller\r\n"
+                                            "File=C:\\Caf\xc3\xa9\\b.exe\r\n"));
+        QCOMPARE(ProfileFile::read(file, "Browser", "HTMLPath"), QString("C:\\Eigene Dateien\\M\u00fcller"));
+        QVERIFY(ProfileFile::write(file, "Browser", "File", "/srv/\u4e2d"));
+        QCOMPARE(ProfileFile::read(file, "Browser", "File"), QString("/srv/\u4e2d"));
+    }
+
+    // The encoding is decided once: a value whose bytes happen to be UTF-8 in a
+    // file read as Windows-1252 means the same after an unrelated write.
+    void unrelatedWriteChangesNoValue()
+    {
+        const QString file = m_dir.filePath("mixed.ini");
+        QVERIFY(writeText(file, "[Browser]\nHTMLPath=/srv/\xc3\xa9t\xc3\xa9\nFile=/opt/caf\xe9\n"));
+        const QString folder = ProfileFile::read(file, "Browser", "HTMLPath");
+        QCOMPARE(folder, QString("/srv/\u00c3\u00a9t\u00c3\u00a9"));
+        QVERIFY(ProfileFile::write(file, "SplashScreen", "OnOffStatus", "Off"));
+        QCOMPARE(ProfileFile::read(file, "Browser", "HTMLPath"), folder);
+        QCOMPARE(ProfileFile::read(file, "Browser", "File"), QString("/opt/caf\u00e9"));
+        QVERIFY(ProfileFile::write(file, "Browser", "File", "/opt/x"));
+        QCOMPARE(ProfileFile::read(file, "Browser", "HTMLPath"), folder);
+    }
+
+    // A UTF-8 byte-order mark stays, and the first section is still found.
+    void byteOrderMarkKept()
+    {
+        const QString file = m_dir.filePath("bom.ini");
+        QVERIFY(writeText(file, "\xef\xbb\xbf[Browser]\nFile=/usr/bin/b\n"));
+        QCOMPARE(ProfileFile::read(file, "Browser", "File"), QString("/usr/bin/b"));
+        QVERIFY(ProfileFile::write(file, "Browser", "HTMLPath", "/srv/www"));
+        QCOMPARE(readText(file), QByteArray("\xef\xbb\xbf[Browser]\nFile=/usr/bin/b\nHTMLPath=/srv/www\n"));
+    }
+
+    // A settings file that is a FIFO is neither read nor replaced, and nothing waits on it.
+    void fifoIsLeftAlone()
+    {
+        const QString fifo = m_dir.filePath("fifo.ini");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        QCOMPARE(ProfileFile::read(fifo, "Browser", "File"), QString());
+        QVERIFY(!ProfileFile::write(fifo, "Browser", "File", "/usr/bin/b"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
     }
 
     void writeRefusesLineBreaks()

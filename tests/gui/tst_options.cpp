@@ -209,6 +209,7 @@ private:
             ++m_iniWrites;
             m_order.append(section + QLatin1Char('/') + key);
             m_ini.insert(section + QLatin1Char('/') + key, value);
+            return true;
         };
         s.setHtmlFolder = [this](const QString &f) { m_htmlFolder = f; };
         s.setBrowserFile = [this](const QString &f) { m_browserFile = f; };
