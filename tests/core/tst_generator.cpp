@@ -6,7 +6,7 @@
 #include "generator/page_builder.h"
 #include "generator/tag_builder.h"
 #include "generator/value_format.h"
-#include "recording_sink.h"
+#include "doubles.h"
 
 #include "worked_example.h"
 
@@ -55,7 +55,7 @@ private slots:
     void workedTag()
     {
         SettingsRecord r = workedExample();
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         const QString tag = CreateApplet(r, sink);
         QCOMPARE(tag.split("\r\n"), kWorkedTag);
         QCOMPARE(tag, crlf(kWorkedTag));
@@ -66,7 +66,7 @@ private slots:
     {
         SettingsRecord r = workedExample();
         r.htmlSelected = true;
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         QStringList expected = {"<HTML>", "<HEAD><TITLE>Title</TITLE></HEAD>", "<BODY>"};
         expected += kWorkedTag;
         expected += QStringList{"</BODY>", "</HTML>"};
@@ -78,14 +78,14 @@ private slots:
     {
         SettingsRecord a = workedExample();
         SettingsRecord b = workedExample();
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         QCOMPARE(CreateHtmlCode(a, sink), CreateApplet(b, sink));
     }
 
     void startupZoomTag()
     {
         SettingsRecord r;
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         const QString tag = CreateApplet(r, sink);
         QCOMPARE(tag, crlf({
             "<P Align=\"left\"><applet",
@@ -136,7 +136,7 @@ private slots:
         QFETCH(QString, block);
         SettingsRecord r;
         selectTab(r, effectIndex(caption));
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         const QString tag = CreateApplet(r, sink);
         QCOMPARE(effectBlockOf(tag), block);
         QVERIFY(tag.contains(" code= " + caption.toLower() + ".class\r\n"));
@@ -147,7 +147,7 @@ private slots:
         SettingsRecord r;
         selectTab(r, effectIndex("Hopscotch"));
         r.hopscotchRandomYes = false;
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         QVERIFY(CreateApplet(r, sink).contains("<param name=\"jumpstep\" value=\"20\">\r\n"
                                                "<param name=\"popcorn\" value=\"no\">\r\n<param name=\"text\""));
     }
@@ -174,7 +174,7 @@ private slots:
         const int i = effectIndex("Serpent");
         selectTab(r, i);
         r.speedDisplay[i] = display;
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         QVERIFY(CreateApplet(r, sink).contains("<param name=\"speed\" value=\"" + value + "\">\r\n"));
     }
 
@@ -195,7 +195,7 @@ private slots:
         SettingsRecord r;
         selectTab(r, effectIndex(caption));
         r.stringCenterText.clear();
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         const QString tag = CreateApplet(r, sink);
         QCOMPARE(r.stringCenterText, textAfter);
         QCOMPARE(tag.contains("<param name=\"text\" value=\"Brellow Software\">\r\n"), textLine);
@@ -208,7 +208,7 @@ private slots:
         selectTab(r, effectIndex("Marquee"));
         for (const char *t : {"Welcome", "to", "my page"})
             r.list.add(t, 0xFFFFFF, 10);
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         const QString tag = CreateApplet(r, sink);
         QVERIFY(tag.contains("<param name=\"horizontal\" value=\"10\">\r\n"
                              "<param name=\"line1\" value=\"Welcome\">\r\n"
@@ -270,7 +270,7 @@ private slots:
         SettingsRecord r;
         r.pageAlign = pageAlign;
         r.lineAlign = lineAlign;
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         const QStringList lines = CreateApplet(r, sink).split("\r\n");
         QCOMPARE(lines.first(), first);
         QCOMPARE(lines.at(3), alignLine);
@@ -319,7 +319,7 @@ private slots:
         r.stringCenterText = text;
         r.appletText[0] = width;
         r.fieldText[fieldIndex("txtSizechangeZoom")] = field;
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         const QStringList lines = CreateApplet(r, sink).split("\r\n");
         QVERIFY2(lines.contains(textLine), qPrintable(lines.join('\n')));
         QCOMPARE(lines.at(2), sizeLine);
@@ -351,7 +351,7 @@ private slots:
     {
         SettingsRecord r;
         r.appletText = {"600", "1\"00", "<10>", "20 "};
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         const QStringList lines = CreateApplet(r, sink).split("\r\n");
         QCOMPARE(lines.at(2), QString(" width=600 height=\"\""));
         QCOMPARE(lines.at(4), QString(" vspace = 20  hspace = \"\""));
@@ -375,7 +375,7 @@ private slots:
         QFETCH(QString, value);
         SettingsRecord r;
         r.sampleFontName = font;
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         const QString tag = CreateApplet(r, sink);
         QVERIFY(tag.contains("<param name=\"font\" value=\"" + value + "\">\r\n"));
         QVERIFY(tag.endsWith("</applet></P>"));
@@ -480,7 +480,7 @@ private slots:
     {
         SettingsRecord r;
         r.currentTab = 40;
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         const QStringList lines = CreateApplet(r, sink).split("\r\n");
         QCOMPARE(lines.at(1), QString(" code= .class"));
         QCOMPARE(lines.at(6), QString("<param name=\"text\" value=\"Enter Text Here\">"));

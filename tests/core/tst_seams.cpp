@@ -1,5 +1,6 @@
 // The seams before anything is installed: silent, never missing.
 #include "core/seams.h"
+#include "doubles.h"
 
 #include <QtTest>
 
@@ -29,11 +30,9 @@ private slots:
 
     void resetMakesThemSilentAgain()
     {
-        class Yes : public MessageSink {
-        public:
-            MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons) override { return MsgAnswer::Yes; }
-        };
-        seams().messages = std::make_shared<Yes>();
+        auto recorder = std::make_shared<testsupport::MessageRecorder>();
+        recorder->setNextAnswer(MsgAnswer::Yes);
+        seams().messages = recorder;
         QCOMPARE(seams().messages->show({}, {}, MsgIcon::None, MsgButtons::YesNo), MsgAnswer::Yes);
         seams() = Seams();
         QVERIFY(seams().messages);

@@ -7,7 +7,7 @@
 #include "generator/tag_builder.h"
 #include "core/new_project.h"
 #include "format/project_file.h"
-#include "recording_sink.h"
+#include "doubles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -81,7 +81,7 @@ private slots:
         const Run r = run({});
         QCOMPARE(r.exitCode, 0);
         SettingsRecord s;
-        RecordingSink sink;
+        testsupport::MessageRecorder sink;
         QCOMPARE(QString::fromUtf8(r.out), CreateApplet(s, sink));
         QVERIFY(r.out.contains("<param name=\"speed\" value=\"500\">\r\n<param name=\"sizeChange\" value=\"2\">"));
         QVERIFY(r.err.isEmpty());

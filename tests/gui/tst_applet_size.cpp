@@ -1,5 +1,5 @@
 // The applet size and alignment dialog, opened from the tool strip.
-#include "support_seams.h"
+#include "window_test.h"
 
 #include "gui/applet_size_dialog.h"
 #include "gui/main_form.h"
@@ -12,12 +12,9 @@
 using namespace tarvo;
 using namespace tarvo::testsupport;
 
-class TestAppletSize : public QObject {
+class TestAppletSize : public MainWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void opensModalWithInitialValues();
     void fieldChecks_data();
     void fieldChecks();
@@ -29,26 +26,11 @@ private slots:
 
 private:
     AppletSizeDialog *open();
-    WindowFixture m_window;
-    Doubles *m_doubles = nullptr;
-    MainForm *m_form = nullptr;
 };
-
-void TestAppletSize::init()
-{
-    QVERIFY(m_window.open());
-    m_form = m_window.form;
-    m_doubles = m_window.doubles;
-}
-
-void TestAppletSize::cleanup()
-{
-    m_window.close();
-}
 
 AppletSizeDialog *TestAppletSize::open()
 {
-    click(m_form, "vsecmdAppletSize");
+    click("vsecmdAppletSize");
     auto *dialog = m_form->findChild<AppletSizeDialog *>(QStringLiteral("frmAppletSize"));
     if (dialog)
         (void)QTest::qWaitForWindowActive(dialog);
@@ -103,6 +85,7 @@ void TestAppletSize::fieldChecks()
     QFETCH(bool, byTab);
     QFETCH(QString, message);
     AppletSizeDialog *d = open();
+    QVERIFY(d);
     retype(d, name, typed);
     auto *box = control<QLineEdit>(d, name);
     if (byTab)
@@ -115,12 +98,7 @@ void TestAppletSize::fieldChecks()
         // Enter with a valid value leaves the focus where it is.
         QCOMPARE(box->hasFocus(), !byTab);
     } else {
-        QCOMPARE(m_doubles->messages->count(), 1);
-        const RecordedMessage m = m_doubles->messages->last();
-        QCOMPARE(m.text, message);
-        QCOMPARE(m.title, QStringLiteral("Warning Invalid Input Entered"));
-        QCOMPARE(m.icon, MsgIcon::Exclamation);
-        QCOMPARE(m.buttons, MsgButtons::Ok);
+        expectMessage(message, "Warning Invalid Input Entered", MsgIcon::Exclamation, MsgButtons::Ok);
         QCOMPARE(box->text(), QString());
         QVERIFY(box->hasFocus());
         // The other fields are untouched.
@@ -132,6 +110,7 @@ void TestAppletSize::fieldChecks()
 void TestAppletSize::horizontalSpaceTakesFourCharacters()
 {
     AppletSizeDialog *d = open();
+    QVERIFY(d);
     retype(d, "txtappletHorizontal", "12345");
     QCOMPARE(control<QLineEdit>(d, "txtappletHorizontal")->text(), QStringLiteral("1234"));
     retype(d, "txtappletVertical", "12345");
@@ -141,6 +120,7 @@ void TestAppletSize::horizontalSpaceTakesFourCharacters()
 void TestAppletSize::okHidesAndKeepsValues()
 {
     AppletSizeDialog *d = open();
+    QVERIFY(d);
     retype(d, "txtappletwidth", "400");
     click(d, "sscmdOk");
     QVERIFY(!d->isVisible());
@@ -154,6 +134,7 @@ void TestAppletSize::okHidesAndKeepsValues()
 void TestAppletSize::closeBoxDiscardsValues()
 {
     AppletSizeDialog *d = open();
+    QVERIFY(d);
     retype(d, "txtappletwidth", "400");
     click(d, "optcenteralign");
     QVERIFY(d->close()); // the close box
@@ -163,6 +144,7 @@ void TestAppletSize::closeBoxDiscardsValues()
     QVERIFY(tag.contains(QStringLiteral(" width=600 height=100\r\n")));
     QVERIFY(tag.startsWith(QStringLiteral("<P Align=\"left\"><applet\r\n")));
     AppletSizeDialog *fresh = open();
+    QVERIFY(fresh);
     QCOMPARE(control<QLineEdit>(fresh, "txtappletwidth")->text(), QStringLiteral("600"));
     QVERIFY(control<QRadioButton>(fresh, "optleftAlign")->isChecked());
 }
@@ -170,6 +152,7 @@ void TestAppletSize::closeBoxDiscardsValues()
 void TestAppletSize::optionGroups()
 {
     AppletSizeDialog *d = open();
+    QVERIFY(d);
     click(d, "optcenteralign");
     QVERIFY(control<QRadioButton>(d, "optcenteralign")->isChecked());
     QVERIFY(!control<QRadioButton>(d, "optleftAlign")->isChecked());
@@ -192,6 +175,7 @@ void TestAppletSize::optionGroups()
 void TestAppletSize::f1OpensItsPage()
 {
     AppletSizeDialog *d = open();
+    QVERIFY(d);
     control(d, "txtappletHeight")->setFocus();
     QTest::keyClick(control(d, "txtappletHeight"), Qt::Key_F1);
     QCOMPARE(m_doubles->help->topics, QList<int>{80});

@@ -5,6 +5,7 @@
 #include "artwork/artwork.h"
 #include "artwork/artwork_store.h"
 #include "gui/main_form.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -73,8 +74,7 @@ void TestArtwork::storedPictureIsTheDrawing()
 void TestArtwork::windowShowsStoredBanner()
 {
     MainForm form;
-    auto *label = form.findChild<QLabel *>(QStringLiteral("Picture2"));
-    QVERIFY(label);
+    auto *label = testsupport::control<QLabel>(&form, QStringLiteral("Picture2"));
     const QImage stored = storedPicture(store::bannerKey(label->width(), label->height()));
     QVERIFY2(!stored.isNull(), qPrintable(QStringLiteral("no stored banner of %1 x %2")
                                               .arg(label->width()).arg(label->height())));

@@ -1,8 +1,7 @@
 // The Compile command as a user meets it: the modeless compile dialog, its OK
 // putting the tag (or the page) on the clipboard, hiding the dialog and then
 // listing the class files; the choice carrying over to the next use and to Preview.
-#include "support_seams.h"
-#include "shell_doubles.h"
+#include "window_test.h"
 
 #include "core/effect_catalogue.h"
 #include "gui/main_form.h"
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tarvo;
@@ -42,24 +40,16 @@ QString classFileText(const char *effectClass)
 
 } // namespace
 
-class TestCompile : public QObject {
+class TestCompile : public MainWindowTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_window.open());
-        m_form = m_window.form;
-        m_doubles = m_window.doubles;
-    }
-    void cleanup() { m_window.close(); }
-
     // First use on a fresh start: the dialog opens modeless with "APPLET
     // Code"; OK puts exactly the tag on the clipboard, hides the dialog, and
     // only then shows the class files.
     void firstUseCopiesTheTag()
     {
-        click(m_form, QStringLiteral("sscmdCompile"));
+        click(QStringLiteral("sscmdCompile"));
         CompileDialog *dialog = compileDialog();
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
@@ -77,8 +67,8 @@ private slots:
 
         // The tag of the settings a fresh start holds.
         SettingsRecord fresh;
-        SilentMessages none;
-        const QString expected = tarvo::CreateApplet(fresh, none);
+        MessageRecorder outsideTheWindow; // the messages of a build outside the window
+        const QString expected = tarvo::CreateApplet(fresh, outsideTheWindow);
 
         bool hiddenDuringMessage = false;
         QStringList clipboardDuringMessage;
@@ -92,12 +82,7 @@ private slots:
         QVERIFY(expected.startsWith(QStringLiteral("<P Align=\"left\"><applet")));
         QVERIFY(hiddenDuringMessage);
         QCOMPARE(clipboardDuringMessage, QStringList{expected});
-        QCOMPARE(m_doubles->messages->count(), 1);
-        const RecordedMessage m = m_doubles->messages->last();
-        QCOMPARE(m.text, classFileText("zoom.class"));
-        QCOMPARE(m.title, QStringLiteral("Information"));
-        QCOMPARE(m.icon, MsgIcon::Information);
-        QCOMPARE(m.buttons, MsgButtons::Ok);
+        expectMessage(classFileText("zoom.class"), "Information", MsgIcon::Information, MsgButtons::Ok);
         QVERIFY(!dialog->isVisible());
         QVERIFY(!m_form->htmlCodeSelected());
     }
@@ -106,7 +91,7 @@ private slots:
     // reaches the record, and "APPLET Code" brings the bare tag back.
     void htmlCodeChoice()
     {
-        click(m_form, QStringLiteral("sscmdCompile"));
+        click(QStringLiteral("sscmdCompile"));
         CompileDialog *dialog = compileDialog();
         click(dialog, QStringLiteral("optHtml"));
         QVERIFY(m_form->htmlCodeSelected());
@@ -119,7 +104,7 @@ private slots:
                            + QStringLiteral("\r\n</BODY>\r\n</HTML>"));
 
         // Opened again: the same dialog, still on "HTML Code".
-        click(m_form, QStringLiteral("sscmdCompile"));
+        click(QStringLiteral("sscmdCompile"));
         QCOMPARE(compileDialog(), dialog);
         QVERIFY(control<QRadioButton>(dialog, QStringLiteral("optHtml"))->isChecked());
         click(dialog, QStringLiteral("optApplet"));
@@ -142,29 +127,27 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(QString, classFile);
-        clickTab(*m_form, tab);
-        click(m_form, QStringLiteral("sscmdCompile"));
+        clickTab(tab);
+        click(QStringLiteral("sscmdCompile"));
         click(compileDialog(), QStringLiteral("sscmdOk"));
         QCOMPARE(m_doubles->messages->last().text, classFileText(classFile.toLatin1().constData()));
     }
 
-    // After "HTML Code" was chosen, the next preview writes the whole page.
+    // After "HTML Code" was chosen, the next preview writes the whole page
+    // (into the test's folder; cleanup() puts the settings back).
     void previewFollowsTheChoice()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        setProgramFolder(dir.path());
-        auto processes = std::make_shared<testing::RecordingProcesses>();
-        seams().processes = processes;
+        setProgramFolder(tempFolder());
+        const ProcessRecorder *processes = m_doubles->processes.get();
         appSettings().browserFile = QStringLiteral("/usr/bin/fakebrowser");
         appSettings().trapErrors = false;
 
-        click(m_form, QStringLiteral("sscmdCompile"));
+        click(QStringLiteral("sscmdCompile"));
         click(compileDialog(), QStringLiteral("optHtml"));
         click(compileDialog(), QStringLiteral("sscmdOk"));
-        click(m_form, QStringLiteral("sscmdPreview"));
+        click(QStringLiteral("sscmdPreview"));
 
-        const QString pagePath = dir.filePath(QStringLiteral("HTMLFile.HTM"));
+        const QString pagePath = tempFile(QStringLiteral("HTMLFile.HTM"));
         QCOMPARE(processes->programs, QStringList{QStringLiteral("/usr/bin/fakebrowser")});
         QCOMPARE(processes->arguments.first(), QStringList{pagePath});
         QFile page(pagePath);
@@ -174,24 +157,10 @@ private slots:
         // The browser player follows the page inline, so current browsers play the effect.
         QVERIFY(bytes.endsWith("</applet></P>\r\n</BODY>\r\n</HTML>\r\n<script>\r\n" + playerScript().toUtf8() +
                                "</script>\r\n"));
-        setProgramFolder(QString());
-        appSettings() = AppSettings();
     }
 
 private:
-    // Swallows the messages of a build outside the window.
-    class SilentMessages : public MessageSink {
-    public:
-        MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons) override
-        {
-            return MsgAnswer::Ok;
-        }
-    };
     CompileDialog *compileDialog() const { return m_form->findChild<CompileDialog *>(); }
-
-    WindowFixture m_window;
-    Doubles *m_doubles = nullptr;
-    MainForm *m_form = nullptr;
 };
 
 QTEST_MAIN(TestCompile)

@@ -3,8 +3,7 @@
 // the message.
 #include "generator/class_files.h"
 #include "gui/compile_dialog.h"
-#include "core/seams.h"
-#include "shell_doubles.h"
+#include "window_test.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -12,15 +11,9 @@
 #include <QtTest>
 
 using namespace tarvo;
-using namespace tarvo::testing;
+using namespace tarvo::testsupport;
 
 namespace {
-class RecordingClipboard : public ClipboardSeam {
-public:
-    QStringList texts;
-    void setText(const QString &text) override { texts.append(text); }
-};
-
 const QString kTag = QStringLiteral("<P Align=\"left\"><applet\r\n code= ricochet.class\r\n"
                                     "<param name=\"text\" value=\"Tom &amp; Jerry\">\r\n</applet></P>");
 const QString kPage = QStringLiteral("<HTML>\r\n<HEAD><TITLE>Title</TITLE></HEAD>\r\n<BODY>\r\n") + kTag +
@@ -30,18 +23,14 @@ const QString kLine = QStringLiteral("<script src=\"tarvo-player.js\"></script>"
 
 class TestCompilePlayer : public QObject {
     Q_OBJECT
-    std::shared_ptr<RecordingMessages> m_messages;
-    std::shared_ptr<RecordingClipboard> m_clipboard;
+    std::unique_ptr<Doubles> m_doubles;
     CompileDialog *m_dialog = nullptr;
 
-    QCheckBox *box() { return m_dialog->findChild<QCheckBox *>(QStringLiteral("chkPlayer")); }
+    QCheckBox *box() { return control<QCheckBox>(m_dialog, QStringLiteral("chkPlayer")); }
+    const QList<RecordedMessage> &messages() const { return m_doubles->messages->messages; }
+    const QStringList &clipboard() const { return m_doubles->clipboard->texts; }
 
-    void pressOk()
-    {
-        auto *ok = m_dialog->findChild<QPushButton *>(QStringLiteral("sscmdOk"));
-        QVERIFY(ok);
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }
+    void pressOk() { QTest::mouseClick(control<QPushButton>(m_dialog, QStringLiteral("sscmdOk")), Qt::LeftButton); }
 
     void openDialog()
     {
@@ -52,10 +41,7 @@ class TestCompilePlayer : public QObject {
 private slots:
     void init()
     {
-        m_messages = std::make_shared<RecordingMessages>();
-        m_clipboard = std::make_shared<RecordingClipboard>();
-        seams().messages = m_messages;
-        seams().clipboard = m_clipboard;
+        m_doubles = std::make_unique<Doubles>();
         // The code is the page when "HTML Code" is chosen, as the main window gives it.
         m_dialog = new CompileDialog(
             [this] { return m_dialog->htmlSelected() ? kPage : kTag; },
@@ -66,20 +52,20 @@ private slots:
     {
         delete m_dialog;
         m_dialog = nullptr;
-        seams() = Seams();
+        m_doubles.reset(); // the seams get their defaults back
     }
 
     void offAtFirstCopiesTheCodeUnchanged()
     {
         openDialog();
-        QVERIFY(box());
+        // box() fails the test when the dialog has no chkPlayer.
         QCOMPARE(box()->text(), QStringLiteral("Include player for modern browsers"));
         QVERIFY(!box()->isChecked());
         pressOk();
-        QCOMPARE(m_clipboard->texts, QStringList{kTag});
-        QCOMPARE(m_messages->shown.size(), 1);
-        QCOMPARE(m_messages->shown[0].text, classFileMessage(QStringLiteral("Ricochet")));
-        QVERIFY(!m_messages->shown[0].text.contains(QStringLiteral("tarvo-player.js")));
+        QCOMPARE(clipboard(), QStringList{kTag});
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].text, classFileMessage(QStringLiteral("Ricochet")));
+        QVERIFY(!messages()[0].text.contains(QStringLiteral("tarvo-player.js")));
     }
 
     void onPutsTheScriptLineAfterTheCodeAndListsThePlayer_data()
@@ -96,14 +82,14 @@ private slots:
         QFETCH(QString, code);
         openDialog();
         if (html)
-            QTest::mouseClick(m_dialog->findChild<QRadioButton *>(QStringLiteral("optHtml")), Qt::LeftButton);
+            QTest::mouseClick(control<QRadioButton>(m_dialog, QStringLiteral("optHtml")), Qt::LeftButton);
         QTest::mouseClick(box(), Qt::LeftButton);
         QVERIFY(box()->isChecked());
         pressOk();
-        QCOMPARE(m_clipboard->texts, QStringList{code + QStringLiteral("\r\n") + kLine});
+        QCOMPARE(clipboard(), QStringList{code + QStringLiteral("\r\n") + kLine});
         QVERIFY(m_dialog->isHidden());
-        QCOMPARE(m_messages->shown.size(), 1);
-        const ShownMessage &m = m_messages->shown[0];
+        QCOMPARE(messages().size(), 1);
+        const RecordedMessage &m = messages()[0];
         QCOMPARE(m.title, QStringLiteral("Information"));
         QCOMPARE(m.icon, MsgIcon::Information);
         QCOMPARE(m.buttons, MsgButtons::Ok);
@@ -127,7 +113,7 @@ private slots:
         QTest::keyClick(box(), Qt::Key_Space);
         QVERIFY(!box()->isChecked());
         pressOk();
-        QCOMPARE(m_clipboard->texts,
+        QCOMPARE(clipboard(),
                  (QStringList{kTag + QStringLiteral("\r\n") + kLine, kTag + QStringLiteral("\r\n") + kLine, kTag}));
     }
 };

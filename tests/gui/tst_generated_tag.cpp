@@ -1,5 +1,5 @@
 // The tag and the page built from a window set up by hand, as a user would.
-#include "support_seams.h"
+#include "window_test.h"
 #include "worked_example.h"
 
 #include "gui/applet_size_dialog.h"
@@ -12,46 +12,26 @@
 using namespace tarvo;
 using namespace tarvo::testsupport;
 
-class TestGeneratedTag : public QObject {
+class TestGeneratedTag : public MainWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void workedRicochetTag();
     void untouchedZoomTag();
     void emptySampleGetsDefaultText();
     void listEffectTakesItsLines();
     void htmlCodeWrapsThePage();
-
-private:
-    WindowFixture m_window;
-    Doubles *m_doubles = nullptr;
-    MainForm *m_form = nullptr;
 };
-
-void TestGeneratedTag::init()
-{
-    QVERIFY(m_window.open());
-    m_form = m_window.form;
-    m_doubles = m_window.doubles;
-}
-
-void TestGeneratedTag::cleanup()
-{
-    m_window.close();
-}
 
 void TestGeneratedTag::workedRicochetTag()
 {
-    clickTab(*m_form, 0);
-    retype(m_form, "txtStringCenter", "Hello");
-    pickFromList(m_form, "cmbFontName", "Arial");
-    pickFromList(m_form, "cmbFontsize", "24");
-    click(m_form, "vsecmdBold");
+    clickTab(0);
+    retype("txtStringCenter", "Hello");
+    pickFromList("cmbFontName", "Arial");
+    pickFromList("cmbFontsize", "24");
+    click("vsecmdBold");
     m_doubles->textColor->next = 0x0000FF; // red 255, green 0, blue 0
-    click(m_form, "vsecmdForeground");
-    click(m_form, "vsecmdAppletSize");
+    click("vsecmdForeground");
+    click("vsecmdAppletSize");
     auto *dialog = m_form->findChild<AppletSizeDialog *>(QStringLiteral("frmAppletSize"));
     QVERIFY(dialog);
     click(dialog, "optcenteralign");
@@ -78,28 +58,28 @@ void TestGeneratedTag::untouchedZoomTag()
 
 void TestGeneratedTag::emptySampleGetsDefaultText()
 {
-    clickTab(*m_form, 0);
-    retype(m_form, "txtStringCenter", "");
+    clickTab(0);
+    retype("txtStringCenter", "");
     const QString tag = m_form->CreateApplet();
     QVERIFY(tag.contains(QStringLiteral("<param name=\"text\" value=\"Brellow Software\">\r\n")));
-    QCOMPARE(control<QLineEdit>(m_form, "txtStringCenter")->text(), QStringLiteral("Brellow Software"));
+    QCOMPARE(control<QLineEdit>("txtStringCenter")->text(), QStringLiteral("Brellow Software"));
 }
 
 void TestGeneratedTag::listEffectTakesItsLines()
 {
-    clickTab(*m_form, 8); // Marquee
-    retype(m_form, "txtMarquee", "Anna");
-    click(m_form, "sscmdAddMarquee");
-    retype(m_form, "txtMarquee", "Ben");
-    click(m_form, "sscmdAddMarquee");
-    retype(m_form, "txtStringCenter", "");
+    clickTab(8); // Marquee
+    retype("txtMarquee", "Anna");
+    click("sscmdAddMarquee");
+    retype("txtMarquee", "Ben");
+    click("sscmdAddMarquee");
+    retype("txtStringCenter", "");
     const QString tag = m_form->CreateApplet();
     QVERIFY(tag.contains(QStringLiteral(" code= marquee.class\r\n")));
     QVERIFY(tag.contains(QStringLiteral("<param name=\"line1\" value=\"Anna\">\r\n")));
     QVERIFY(tag.contains(QStringLiteral("<param name=\"line2\" value=\"Ben\">\r\n")));
     QVERIFY(!tag.contains(QStringLiteral("name=\"text\"")));
     QVERIFY(tag.contains(QStringLiteral("<param name=\"fontsize\" value=\" 10\">\r\n")));
-    QCOMPARE(control<QLineEdit>(m_form, "txtStringCenter")->text(), QString());
+    QCOMPARE(control<QLineEdit>("txtStringCenter")->text(), QString());
 }
 
 void TestGeneratedTag::htmlCodeWrapsThePage()

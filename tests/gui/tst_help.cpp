@@ -1,5 +1,5 @@
 // The help file beside the program and the help window F1 opens.
-#include "support_seams.h"
+#include "window_test.h"
 
 #include "core/effect_catalogue.h"
 #include "gui/main_form.h"
@@ -103,7 +103,7 @@ void TestHelp::f1OpensHelpWindowAtTopic()
         QCOMPARE(viewer->currentTitle(), QStringLiteral("Applet size"));
         QVERIFY(viewer->currentText().contains(QStringLiteral("Width and Height")));
         // A link goes to its page.
-        auto *browser = viewer->findChild<QTextBrowser *>(QStringLiteral("txtHelp"));
+        auto *browser = control<QTextBrowser>(viewer, QStringLiteral("txtHelp"));
         emit browser->anchorClicked(QUrl(QStringLiteral("topic:2")));
         QCOMPARE(viewer->currentTopic(), 2);
         viewer->close();

@@ -1,6 +1,6 @@
 // The line list of Curtain and Marquee, driven through both tabs' entry boxes
 // and buttons and by clicking the painted lines.
-#include "support_seams.h"
+#include "window_test.h"
 
 #include "gui/line_list_view.h"
 #include "gui/main_form.h"
@@ -15,11 +15,10 @@
 using namespace tarvo;
 using namespace tarvo::testsupport;
 
-class TestLineListView : public QObject {
+class TestLineListView : public MainWindowTest {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
 
     void firstAddFillsLineZero();
     void addRefusals_data();
@@ -48,26 +47,18 @@ private slots:
 private:
     void add(const QString &text, const char *tab = "Curtain");
     void clickLine(int line);
-    QLineEdit *entry(const char *tab) { return control<QLineEdit>(m_form, QStringLiteral("txt") + QLatin1String(tab)); }
-    bool enabled(const QString &name) { return control(m_form, name)->isEnabled(); }
-    void expectMessage(const char *text, const char *title, MsgIcon icon = MsgIcon::Exclamation);
+    QLineEdit *entry(const char *tab) { return control<QLineEdit>(QStringLiteral("txt") + QLatin1String(tab)); }
+    bool enabled(const QString &name) { return control(name)->isEnabled(); }
     const LineList &list() { return m_form->lineList(); }
-    WindowFixture m_window;
-    Doubles *m_doubles = nullptr;
-    MainForm *m_form = nullptr;
 };
 
+// Every test starts on the Curtain tab.
 void TestLineListView::init()
 {
-    QVERIFY(m_window.open());
-    m_form = m_window.form;
-    m_doubles = m_window.doubles;
-    clickTab(*m_form, 6); // Curtain
-}
-
-void TestLineListView::cleanup()
-{
-    m_window.close();
+    MainWindowTest::init();
+    if (QTest::currentTestFailed())
+        return;
+    clickTab(6); // Curtain
 }
 
 // New after a blue background and six lines: an empty list without scroll bar,
@@ -76,12 +67,12 @@ void TestLineListView::cleanup()
 void TestLineListView::newEmptiesTheListAndWhitensIt()
 {
     m_doubles->backgroundColor->next = 0xFF0000; // blue
-    click(m_form, "vsecmdBackground");
+    click("vsecmdBackground");
     for (const char *text : {"A", "B", "C", "D", "E", "F"})
         add(text);
     QVERIFY(list().scrollVisible);
     clickLine(1);
-    click(m_form, "sscmdNew");
+    click("sscmdNew");
     QCOMPARE(list().lastLine(), 0);
     QCOMPARE(list().line(0).text, QString());
     QCOMPARE(list().listHeight, 285);
@@ -106,9 +97,9 @@ void TestLineListView::newEmptiesTheListAndWhitensIt()
 void TestLineListView::add(const QString &text, const char *tab)
 {
     if (m_form->currentCaption() != QLatin1String(tab))
-        clickTab(*m_form, QLatin1String(tab) == QLatin1String("Curtain") ? 6 : 8);
-    retype(m_form, QStringLiteral("txt") + QLatin1String(tab), text);
-    click(m_form, QStringLiteral("sscmdAdd") + QLatin1String(tab));
+        clickTab(QLatin1String(tab) == QLatin1String("Curtain") ? 6 : 8);
+    retype(QStringLiteral("txt") + QLatin1String(tab), text);
+    click(QStringLiteral("sscmdAdd") + QLatin1String(tab));
 }
 
 void TestLineListView::clickLine(int line)
@@ -120,18 +111,9 @@ void TestLineListView::clickLine(int line)
     settle();
 }
 
-void TestLineListView::expectMessage(const char *text, const char *title, MsgIcon icon)
-{
-    QCOMPARE(m_doubles->messages->count(), 1);
-    const RecordedMessage m = m_doubles->messages->last();
-    QCOMPARE(m.text, QString::fromLatin1(text));
-    QCOMPARE(m.title, QString::fromLatin1(title));
-    QCOMPARE(m.icon, icon);
-}
-
 void TestLineListView::firstAddFillsLineZero()
 {
-    QVERIFY(control(m_form, "picMultitext")->isVisible());
+    QVERIFY(control("picMultitext")->isVisible());
     add("Anna");
     QCOMPARE(m_doubles->messages->count(), 0);
     QCOMPARE(list().lastLine(), 0);
@@ -167,7 +149,7 @@ void TestLineListView::addRefusals()
     QFETCH(QString, typed);
     QFETCH(QString, message);
     add(typed, tab.toLatin1().constData());
-    expectMessage(message.toLatin1().constData(), "Warning");
+    expectMessage(message, "Warning");
     QCOMPARE(m_doubles->messages->last().buttons, MsgButtons::Ok);
     QVERIFY(list().isEmpty());
     QVERIFY(!enabled("sscmdClearCurtain"));
@@ -178,7 +160,7 @@ void TestLineListView::addRefusals()
 void TestLineListView::addKeepsBlanksInsideAndInitialText()
 {
     // The untouched entry box holds "Enter Text Here", which is added as it stands.
-    click(m_form, "sscmdAddCurtain");
+    click("sscmdAddCurtain");
     add("Ben ", "Marquee");
     QCOMPARE(list().line(0).text, QStringLiteral("Enter Text Here"));
     QCOMPARE(list().line(1).text, QStringLiteral("Ben "));
@@ -189,7 +171,7 @@ void TestLineListView::addKeepsBlanksInsideAndInitialText()
 
 void TestLineListView::fifthLineBringsScrollBar()
 {
-    auto *bar = control<QScrollBar>(m_form, "VScroll1");
+    auto *bar = control<QScrollBar>("VScroll1");
     for (const char *name : {"Anna", "Ben", "Cleo", "Dora"})
         add(name);
     QCOMPARE(list().listHeight, 285 + 3 * 222); // 951
@@ -211,9 +193,9 @@ void TestLineListView::deletingToFourLinesHidesScrollBar()
     for (const char *name : {"Anna", "Ben", "Cleo", "Dora", "Emil"})
         add(name);
     clickLine(2);
-    click(m_form, "sscmdDeleteCurtain");
+    click("sscmdDeleteCurtain");
     QCOMPARE(list().lastLine(), 3);
-    QVERIFY(!control(m_form, "VScroll1")->isVisible());
+    QVERIFY(!control("VScroll1")->isVisible());
     for (int i = 0; i < 4; ++i)
         QCOMPARE(list().line(i).width, 5565);
     QCOMPARE(list().line(2).text, QStringLiteral("Dora"));
@@ -225,7 +207,7 @@ void TestLineListView::deleteFirstOfThree()
         add(name);
     clickLine(0);
     QCOMPARE(entry("Marquee")->text(), QStringLiteral("Anna"));
-    click(m_form, "sscmdDeleteCurtain");
+    click("sscmdDeleteCurtain");
     QCOMPARE(list().lastLine(), 1);
     QCOMPARE(list().line(0).text, QStringLiteral("Ben"));
     QCOMPARE(list().line(1).text, QStringLiteral("Cleo"));
@@ -242,7 +224,7 @@ void TestLineListView::deleteOnlyLineDisablesClearAll()
 {
     add("Anna", "Marquee");
     clickLine(0);
-    click(m_form, "sscmdDeleteMarquee");
+    click("sscmdDeleteMarquee");
     QVERIFY(list().isEmpty());
     QVERIFY(!enabled("sscmdClearCurtain"));
     QVERIFY(!enabled("sscmdClearMarquee"));
@@ -264,11 +246,11 @@ void TestLineListView::deleteOrEditWithoutSelection()
     clickLine(1);
     // A new background colour clears the highlight; Edit and Delete stay enabled.
     m_doubles->backgroundColor->next = 0xE0E0E0;
-    click(m_form, "vsecmdBackground");
+    click("vsecmdBackground");
     if (button.endsWith(QLatin1String("Marquee")))
-        clickTab(*m_form, 8);
+        clickTab(8);
     QVERIFY(enabled(button));
-    click(m_form, button);
+    click(button);
     expectMessage("You must select a text first", "Warning");
     QCOMPARE(list().lastLine(), 1);
     QCOMPARE(list().line(1).text, QStringLiteral("Ben"));
@@ -303,9 +285,9 @@ void TestLineListView::clickOnEmptyLineOnlySetsSelectedLine()
     add("Ben");
     clickLine(1);
     QCOMPARE(list().selectedLine, 1);
-    click(m_form, "sscmdClearCurtain"); // answered No: nothing happens
+    click("sscmdClearCurtain"); // answered No: nothing happens
     m_doubles->messages->setNextAnswer(MsgAnswer::Yes);
-    click(m_form, "sscmdClearCurtain");
+    click("sscmdClearCurtain");
     QVERIFY(list().isEmpty());
     clickLine(0);
     QCOMPARE(list().selectedLine, 0);
@@ -330,10 +312,10 @@ void TestLineListView::highlightSwitchesWhenBackgroundIsYellow()
     add("Ben");
     if (yellowText) {
         m_doubles->textColor->next = 0x00FFFF;
-        click(m_form, "vsecmdForeground");
+        click("vsecmdForeground");
     }
     m_doubles->backgroundColor->next = 0x00FFFF; // yellow, like the highlight
-    click(m_form, "vsecmdBackground");
+    click("vsecmdBackground");
     QCOMPARE(m_form->highlightColor(), quint32(0x00FFFF));
     clickLine(0);
     QCOMPARE(m_form->highlightColor(), highlight);
@@ -356,8 +338,8 @@ void TestLineListView::editRefusesLeadingBlank()
     QFETCH(QString, typed);
     add("Anna");
     clickLine(0);
-    retype(m_form, "txtCurtain", typed);
-    click(m_form, "sscmdEditCurtain");
+    retype("txtCurtain", typed);
+    click("sscmdEditCurtain");
     expectMessage("No Leading Spaces Allowed!", "Warning!");
     QCOMPARE(list().line(0).text, QStringLiteral("Anna"));
 }
@@ -367,9 +349,9 @@ void TestLineListView::editChangesSelectedLine()
     add("Anna");
     add("Ben");
     clickLine(1);
-    clickTab(*m_form, 8);
-    retype(m_form, "txtMarquee", "Hi");
-    click(m_form, "sscmdEditMarquee");
+    clickTab(8);
+    retype("txtMarquee", "Hi");
+    click("sscmdEditMarquee");
     QCOMPARE(m_doubles->messages->count(), 0);
     QCOMPARE(list().line(1).text, QStringLiteral("Hi"));
     QCOMPARE(list().line(0).text, QStringLiteral("Anna"));
@@ -392,8 +374,8 @@ void TestLineListView::clearAll()
         add(name);
     clickLine(2);
     m_doubles->messages->setNextAnswer(MsgAnswer(answer));
-    click(m_form, "sscmdClearCurtain");
-    expectMessage("Are you sure you want to Clear all?", "Warning", MsgIcon::None);
+    click("sscmdClearCurtain");
+    expectMessage("Are you sure you want to Clear all?", "Warning", MsgIcon::None, MsgButtons::YesNo);
     QCOMPARE(m_doubles->messages->last().buttons, MsgButtons::YesNo);
     if (MsgAnswer(answer) == MsgAnswer::No) {
         QCOMPARE(list().lastLine(), 5);
@@ -403,7 +385,7 @@ void TestLineListView::clearAll()
     }
     QVERIFY(list().isEmpty());
     QCOMPARE(list().listHeight, 285);
-    QVERIFY(!control(m_form, "VScroll1")->isVisible());
+    QVERIFY(!control("VScroll1")->isVisible());
     QCOMPARE(entry("Curtain")->text(), QString());
     QCOMPARE(entry("Marquee")->text(), QString());
     for (const char *b : {"sscmdEditCurtain", "sscmdDeleteCurtain", "sscmdClearCurtain", "sscmdEditMarquee",
@@ -415,7 +397,7 @@ void TestLineListView::scrollShowsLaterLines()
 {
     for (const char *name : {"Anna", "Ben", "Cleo", "Dora", "Emil", "Finn"})
         add(name);
-    auto *bar = control<QScrollBar>(m_form, "VScroll1");
+    auto *bar = control<QScrollBar>("VScroll1");
     QCOMPARE(bar->maximum(), 6);
     bar->setFocus();
     bar->setValue(1);
@@ -438,11 +420,11 @@ void TestLineListView::relayoutOnFontSize()
 {
     for (const char *name : {"A1", "A2", "A3", "A4", "A5", "A6", "A7"})
         add(name);
-    pickFromList(m_form, "cmbFontsize", "14");
+    pickFromList("cmbFontsize", "14");
     QCOMPARE(m_form->listFontSize(), QStringLiteral("14"));
     QCOMPARE(list().listHeight, 1617);
-    QCOMPARE(control<QScrollBar>(m_form, "VScroll1")->maximum(), 7);
-    QVERIFY(control(m_form, "VScroll1")->isVisible());
+    QCOMPARE(control<QScrollBar>("VScroll1")->maximum(), 7);
+    QVERIFY(control("VScroll1")->isVisible());
     for (int i = 0; i <= list().lastLine(); ++i)
         QCOMPARE(list().line(i).fontSize, 14);
 }
@@ -464,7 +446,7 @@ void TestLineListView::fullListRefusesAdd()
     QCOMPARE(list().lastLine(), 32767);
     QCOMPARE(list().line(32767).text, QStringLiteral("line 32767"));
     QCOMPARE(entry("Curtain")->text(), QStringLiteral("Overflow")); // kept for the user
-    QCOMPARE(control<QScrollBar>(m_form, "VScroll1")->maximum(), 32768);
+    QCOMPARE(control<QScrollBar>("VScroll1")->maximum(), 32768);
 }
 
 QTEST_MAIN(TestLineListView)

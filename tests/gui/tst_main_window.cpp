@@ -1,6 +1,6 @@
 // The main window as a user first sees it: layout, names, hints, help topics,
 // F1, the Help button, Quit and closing.
-#include "support_seams.h"
+#include "window_test.h"
 
 #include "gui/applet_size_dialog.h"
 #include "core/effect_catalogue.h"
@@ -18,12 +18,9 @@
 using namespace tarvo;
 using namespace tarvo::testsupport;
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public MainWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void windowFrame();
     void layoutInTwips_data();
     void layoutInTwips();
@@ -38,24 +35,7 @@ private slots:
     void helpButtonOpensTopicTwo();
     void quitClosesEverythingWithoutAsking();
     void closeBoxEndsLikeQuit();
-
-private:
-    WindowFixture m_window;
-    Doubles *m_doubles = nullptr;
-    MainForm *m_form = nullptr;
 };
-
-void TestMainWindow::init()
-{
-    QVERIFY(m_window.open());
-    m_form = m_window.form;
-    m_doubles = m_window.doubles;
-}
-
-void TestMainWindow::cleanup()
-{
-    m_window.close();
-}
 
 void TestMainWindow::windowFrame()
 {
@@ -91,8 +71,7 @@ void TestMainWindow::layoutInTwips()
 {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
-    QWidget *w = control(m_form, name);
-    QVERIFY(w);
+    QWidget *w = control(name); // the test fails here when no control has the name
     const QRect expected(qRound(twips.x() / 15.0), qRound(twips.y() / 15.0), qRound(twips.width() / 15.0),
                          qRound(twips.height() / 15.0));
     QCOMPARE(w->geometry(), expected);
@@ -116,7 +95,7 @@ void TestMainWindow::everyCatalogueControlIsNamed()
 
     // Field labels and rows as the catalogue gives them.
     for (const auto &f : effectFields()) {
-        auto *edit = m_form->findChild<QLineEdit *>(QString::fromLatin1(f.control));
+        auto *edit = control<QLineEdit>(QString::fromLatin1(f.control));
         QCOMPARE(edit->geometry(), QRect(102, qRound((270 + (f.row - 1) * 360) / 15.0), 33, 19));
         QCOMPARE(edit->text(), QString::fromLatin1(f.initial));
         bool labelled = false;
@@ -124,7 +103,7 @@ void TestMainWindow::everyCatalogueControlIsNamed()
             labelled = labelled || (l->text() == QLatin1String(f.label) && l->geometry().center().y() == edit->geometry().center().y());
         QVERIFY2(labelled, f.control);
     }
-    auto *tabs = control<EffectTabs>(m_form, "ssTabs");
+    auto *tabs = control<EffectTabs>("ssTabs");
     QCOMPARE(tabs->count(), 12);
     for (int i = 0; i < 12; ++i)
         QCOMPARE(tabs->tabText(i), QString::fromLatin1(effects()[i].caption));
@@ -133,10 +112,10 @@ void TestMainWindow::everyCatalogueControlIsNamed()
 void TestMainWindow::startUpState()
 {
     QCOMPARE(m_form->currentCaption(), QStringLiteral("Zoom"));
-    QCOMPARE(control<QGroupBox>(m_form, "Frame1")->title(), QStringLiteral("Enter Text"));
-    auto *sample = control<QLineEdit>(m_form, "txtStringCenter");
+    QCOMPARE(control<QGroupBox>("Frame1")->title(), QStringLiteral("Enter Text"));
+    auto *sample = control<QLineEdit>("txtStringCenter");
     QVERIFY(sample->isVisible());
-    QVERIFY(!control(m_form, "picMultitext")->isVisible());
+    QVERIFY(!control("picMultitext")->isVisible());
     QCOMPARE(sample->text(), QStringLiteral("Enter Text Here"));
     QCOMPARE(sample->font().family(), QStringLiteral("Times New Roman"));
     QCOMPARE(sample->font().pointSize(), 20);
@@ -144,13 +123,13 @@ void TestMainWindow::startUpState()
     // Vertically centred in its container.
     QCOMPARE(sample->y(), (69 - sample->height()) / 2);
     for (const char *h : {"txtBoldHelp", "txtItalicHelp", "txtTextColorHelp", "txtBackColorHelp", "txtAppletSizeHelp"})
-        QVERIFY2(!control(m_form, h)->isVisible(), h);
-    QCOMPARE(control<QComboBox>(m_form, "cmbFontName")->currentText(), QStringLiteral("Times New Roman"));
-    QCOMPARE(control<QComboBox>(m_form, "cmbFontsize")->currentText(), QStringLiteral("20"));
+        QVERIFY2(!control(h)->isVisible(), h);
+    QCOMPARE(control<QComboBox>("cmbFontName")->currentText(), QStringLiteral("Times New Roman"));
+    QCOMPARE(control<QComboBox>("cmbFontsize")->currentText(), QStringLiteral("20"));
     for (const char *b : {"sscmdEditCurtain", "sscmdDeleteCurtain", "sscmdClearCurtain", "sscmdEditMarquee",
                           "sscmdDeleteMarquee", "sscmdClearMarquee"})
-        QVERIFY2(!control(m_form, b)->isEnabled(), b);
-    QVERIFY(control(m_form, "sscmdAddCurtain")->isEnabled());
+        QVERIFY2(!control(b)->isEnabled(), b);
+    QVERIFY(control("sscmdAddCurtain")->isEnabled());
     QCOMPARE(m_form->helpTopic(), 0);
     QVERIFY(!m_form->hasAppletSizeDialog());
 }
@@ -162,7 +141,7 @@ void TestMainWindow::commandCaptionsAndIcons()
                                "sscmdCompile", "sscmdOption", "sscmdQuit", "sscmdHelp"};
     int left = -1;
     for (int i = 0; i < names.size(); ++i) {
-        auto *b = control<QToolButton>(m_form, names[i]);
+        auto *b = control<QToolButton>(names[i]);
         QCOMPARE(b->text(), captions[i]);
         QCOMPARE(b->size(), QSize(49, 57));
         QVERIFY(b->x() > left); // side by side, left to right
@@ -199,73 +178,73 @@ void TestMainWindow::pointerSetsHintsAndTopics()
     QFETCH(QString, hint);
     QFETCH(int, topic);
     // Start from another hint being shown, so that hiding is visible too.
-    pointAt(m_form, over == QLatin1String("vsecmdItalic") ? "vsecmdBold" : "vsecmdItalic");
-    pointAt(m_form, over);
+    pointAt(over == QLatin1String("vsecmdItalic") ? "vsecmdBold" : "vsecmdItalic");
+    pointAt(over);
     QCOMPARE(m_form->helpTopic(), topic);
     for (const char *h : {"txtBoldHelp", "txtItalicHelp", "txtTextColorHelp", "txtBackColorHelp", "txtAppletSizeHelp"})
-        QCOMPARE(control(m_form, h)->isVisible(), hint == QLatin1String(h));
+        QCOMPARE(control(h)->isVisible(), hint == QLatin1String(h));
 }
 
 void TestMainWindow::hintStaysOverTabStripAndGoesOverText()
 {
-    pointAt(m_form, "vsecmdBold");
-    auto *tabs = control<EffectTabs>(m_form, "ssTabs");
-    pointAt(m_form, "ssTabs", tabs->tabRect(3).center());
-    QVERIFY(control(m_form, "txtBoldHelp")->isVisible());
+    pointAt("vsecmdBold");
+    auto *tabs = control<EffectTabs>("ssTabs");
+    pointAt("ssTabs", tabs->tabRect(3).center());
+    QVERIFY(control("txtBoldHelp")->isVisible());
     // The font boxes and a tab's fields leave the hints alone.
-    pointAt(m_form, "cmbFontName");
-    pointAt(m_form, "txtSizechangeZoom");
-    QVERIFY(control(m_form, "txtBoldHelp")->isVisible());
+    pointAt("cmbFontName");
+    pointAt("txtSizechangeZoom");
+    QVERIFY(control("txtBoldHelp")->isVisible());
     QCOMPARE(m_form->helpTopic(), 150); // Zoom's topic from the tab strip, unchanged since
-    pointAt(m_form, "txtStringCenter");
-    QVERIFY(!control(m_form, "txtBoldHelp")->isVisible());
+    pointAt("txtStringCenter");
+    QVERIFY(!control("txtBoldHelp")->isVisible());
     QCOMPARE(m_form->helpTopic(), 150);
     // Over the list panel of a list tab: hidden as well, topic unchanged.
-    clickTab(*m_form, 8);
-    pointAt(m_form, "vsecmdForeground");
-    QVERIFY(control(m_form, "txtTextColorHelp")->isVisible());
-    pointAt(m_form, "picMultitext", QPoint(40, 30));
-    QVERIFY(!control(m_form, "txtTextColorHelp")->isVisible());
+    clickTab(8);
+    pointAt("vsecmdForeground");
+    QVERIFY(control("txtTextColorHelp")->isVisible());
+    pointAt("picMultitext", QPoint(40, 30));
+    QVERIFY(!control("txtTextColorHelp")->isVisible());
     QCOMPARE(m_form->helpTopic(), 70);
     // The window's own background: hints hidden, topic 2.
-    pointAt(m_form, "vsecmdItalic");
+    pointAt("vsecmdItalic");
     QTest::mouseMove(m_form, QPoint(2, 448));
     settle();
-    QVERIFY(!control(m_form, "txtItalicHelp")->isVisible());
+    QVERIFY(!control("txtItalicHelp")->isVisible());
     QCOMPARE(m_form->helpTopic(), 2);
 }
 
 void TestMainWindow::tabStripTopicFollowsSelection()
 {
     for (int i = 0; i < kEffectCount; ++i) {
-        clickTab(*m_form, i);
+        clickTab(i);
         QCOMPARE(m_form->currentTab(), i);
         QCOMPARE(m_form->helpTopic(), effects()[i].helpTopic);
-        pointAt(m_form, "sscmdSave");
-        auto *tabs = control<EffectTabs>(m_form, "ssTabs");
-        pointAt(m_form, "ssTabs", tabs->tabRect((i + 1) % 12).center());
+        pointAt("sscmdSave");
+        auto *tabs = control<EffectTabs>("ssTabs");
+        pointAt("ssTabs", tabs->tabRect((i + 1) % 12).center());
         QCOMPARE(m_form->helpTopic(), effects()[i].helpTopic);
     }
 }
 
 void TestMainWindow::f1OpensCurrentTopic()
 {
-    pointAt(m_form, "sscmdSave");
+    pointAt("sscmdSave");
     QTest::keyClick(m_form, Qt::Key_F1);
     QCOMPARE(m_doubles->help->topics, QList<int>{20});
     QVERIFY(m_doubles->help->files.first().endsWith(QLatin1String("Tarvo.hlp")));
     // F1 with the focus in a field reaches the window too.
-    clickTab(*m_form, 0);
-    control(m_form, "txtStartpos")->setFocus();
-    QTest::keyClick(control(m_form, "txtStartpos"), Qt::Key_F1);
+    clickTab(0);
+    control("txtStartpos")->setFocus();
+    QTest::keyClick(control("txtStartpos"), Qt::Key_F1);
     QCOMPARE(m_doubles->help->topics.last(), 100);
 }
 
 void TestMainWindow::helpButtonOpensTopicTwo()
 {
-    pointAt(m_form, "sscmdSave");
-    pointAt(m_form, "sscmdHelp");
-    click(m_form, "sscmdHelp");
+    pointAt("sscmdSave");
+    pointAt("sscmdHelp");
+    click("sscmdHelp");
     QTRY_COMPARE(m_doubles->help->topics, QList<int>{2});
 }
 
@@ -273,7 +252,7 @@ void TestMainWindow::quitClosesEverythingWithoutAsking()
 {
     m_form->onAppletSize();
     QVERIFY(m_form->appletSizeDialog()->isVisible());
-    click(m_form, "sscmdQuit");
+    click("sscmdQuit");
     QVERIFY(!m_form->isVisible());
     QVERIFY(!m_form->appletSizeDialog()->isVisible());
     QCOMPARE(m_doubles->messages->count(), 0);
@@ -281,7 +260,7 @@ void TestMainWindow::quitClosesEverythingWithoutAsking()
 
 void TestMainWindow::closeBoxEndsLikeQuit()
 {
-    retype(m_form, "txtSizechangeZoom", "7");
+    retype("txtSizechangeZoom", "7");
     QVERIFY(m_form->close());
     QVERIFY(!m_form->isVisible());
     QCOMPARE(m_doubles->messages->count(), 0);

@@ -1,5 +1,5 @@
 // The Enter and leave checks of the effect fields, typed and left as a user does.
-#include "support_seams.h"
+#include "window_test.h"
 
 #include "core/effect_catalogue.h"
 #include "gui/main_form.h"
@@ -12,12 +12,9 @@
 using namespace tarvo;
 using namespace tarvo::testsupport;
 
-class TestNumberFields : public QObject {
+class TestNumberFields : public MainWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void enterCheck_data();
     void enterCheck();
     void rangeMessageIsExact();
@@ -32,23 +29,8 @@ private slots:
     void twoRefusedFieldsDoNotFightForTheFocus();
 
 private:
-    QLineEdit *field(const char *name) { return control<QLineEdit>(m_form, QString::fromLatin1(name)); }
-    WindowFixture m_window;
-    Doubles *m_doubles = nullptr;
-    MainForm *m_form = nullptr;
+    QLineEdit *field(const char *name) { return control<QLineEdit>(QString::fromLatin1(name)); }
 };
-
-void TestNumberFields::init()
-{
-    QVERIFY(m_window.open());
-    m_form = m_window.form;
-    m_doubles = m_window.doubles;
-}
-
-void TestNumberFields::cleanup()
-{
-    m_window.close();
-}
 
 void TestNumberFields::enterCheck_data()
 {
@@ -90,23 +72,18 @@ void TestNumberFields::enterCheck()
     for (int e = 0; e < kEffectCount; ++e)
         for (int fi : effects()[e].fields)
             if (fi == f)
-                clickTab(*m_form, e);
-    auto *box = control<QLineEdit>(m_form, name);
-    retype(m_form, name, typed);
+                clickTab(e);
+    auto *box = control<QLineEdit>(name);
+    retype(name, typed);
     QCOMPARE(box->text(), typed);
     QVERIFY(box->hasFocus());
-    pressEnter(m_form);
+    pressEnter();
     if (accepted) {
         QCOMPARE(m_doubles->messages->count(), 0);
         QCOMPARE(box->text(), typed); // never reformatted
         QVERIFY(!box->hasFocus());    // went on to the successor
     } else {
-        QCOMPARE(m_doubles->messages->count(), 1);
-        const RecordedMessage m = m_doubles->messages->last();
-        QCOMPARE(m.text, message);
-        QCOMPARE(m.title, QStringLiteral("Warning Invalid Input Entered"));
-        QCOMPARE(m.icon, MsgIcon::Exclamation);
-        QCOMPARE(m.buttons, MsgButtons::Ok);
+        expectMessage(message, "Warning Invalid Input Entered", MsgIcon::Exclamation, MsgButtons::Ok);
         QCOMPARE(box->text(), QString());
         QVERIFY(box->hasFocus());
     }
@@ -114,11 +91,11 @@ void TestNumberFields::enterCheck()
 
 void TestNumberFields::rangeMessageIsExact()
 {
-    retype(m_form, "txtSizechangeZoom", "101");
+    retype("txtSizechangeZoom", "101");
     // The message is shown before the field is emptied.
     QString textWhileShown = QStringLiteral("unset");
     m_doubles->messages->onShow = [&](const RecordedMessage &) { textWhileShown = field("txtSizechangeZoom")->text(); };
-    pressEnter(m_form);
+    pressEnter();
     QCOMPARE(textWhileShown, QStringLiteral("101"));
     const QByteArray bytes = m_doubles->messages->last().text.toLatin1();
     QCOMPARE(bytes, QByteArray("Enter a Number between 0 and  100\x0d\x0a"));
@@ -152,24 +129,24 @@ void TestNumberFields::validEnterMovesToSuccessor()
     QFETCH(int, tab);
     QFETCH(QString, name);
     QFETCH(QString, successor);
-    clickTab(*m_form, tab);
-    retype(m_form, name, "7");
-    pressEnter(m_form);
-    QCOMPARE(QApplication::focusWidget(), control(m_form, successor));
+    clickTab(tab);
+    retype(name, "7");
+    pressEnter();
+    QCOMPARE(QApplication::focusWidget(), control(successor));
     QCOMPARE(m_doubles->messages->count(), 0);
 }
 
 void TestNumberFields::hopscotchSuccessorIsTheSelectedOption()
 {
-    clickTab(*m_form, 1);
-    retype(m_form, "txtVerticalHopscotch", "10");
-    pressEnter(m_form);
-    QCOMPARE(QApplication::focusWidget(), control(m_form, "optYes"));
-    click(m_form, "optNo");
-    QVERIFY(control<QRadioButton>(m_form, "optNo")->isChecked());
-    retype(m_form, "txtVerticalHopscotch", "10");
-    pressEnter(m_form);
-    QCOMPARE(QApplication::focusWidget(), control(m_form, "optNo"));
+    clickTab(1);
+    retype("txtVerticalHopscotch", "10");
+    pressEnter();
+    QCOMPARE(QApplication::focusWidget(), control("optYes"));
+    click("optNo");
+    QVERIFY(control<QRadioButton>("optNo")->isChecked());
+    retype("txtVerticalHopscotch", "10");
+    pressEnter();
+    QCOMPARE(QApplication::focusWidget(), control("optNo"));
 }
 
 void TestNumberFields::leaveCheck_data()
@@ -192,10 +169,10 @@ void TestNumberFields::leaveCheck()
     QFETCH(QString, name);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    clickTab(*m_form, tab);
-    retype(m_form, name, typed);
-    pressTab(m_form);
-    auto *box = control<QLineEdit>(m_form, name);
+    clickTab(tab);
+    retype(name, typed);
+    pressTab();
+    auto *box = control<QLineEdit>(name);
     if (message.isEmpty()) {
         QCOMPARE(m_doubles->messages->count(), 0);
         QCOMPARE(box->text(), typed);
@@ -213,42 +190,42 @@ void TestNumberFields::leaveCheck()
 
 void TestNumberFields::refusedFieldCannotBeLeft()
 {
-    retype(m_form, "txtSizechangeZoom", "x");
-    pressTab(m_form);
+    retype("txtSizechangeZoom", "x");
+    pressTab();
     QCOMPARE(m_doubles->messages->count(), 1);
     // Emptied and still refused: every attempt to leave brings the message back.
-    pressTab(m_form);
+    pressTab();
     QCOMPARE(m_doubles->messages->count(), 2);
     QVERIFY(field("txtSizechangeZoom")->hasFocus());
-    click(m_form, "txtFocalSizeZoom");
+    click("txtFocalSizeZoom");
     QCOMPARE(m_doubles->messages->count(), 3);
     QVERIFY(field("txtSizechangeZoom")->hasFocus());
     // An accepted value lets the user go.
     QTest::keyClicks(field("txtSizechangeZoom"), "3");
-    pressTab(m_form);
+    pressTab();
     QCOMPARE(m_doubles->messages->count(), 3);
     QVERIFY(!field("txtSizechangeZoom")->hasFocus());
 }
 
 void TestNumberFields::failedLeaveReselectsCurtain()
 {
-    clickTab(*m_form, 6);
-    retype(m_form, "txtVertCurtain", "abc");
-    clickTab(*m_form, 0); // the user clicks Ricochet
+    clickTab(6);
+    retype("txtVertCurtain", "abc");
+    clickTab(0); // the user clicks Ricochet
     QCOMPARE(m_doubles->messages->count(), 1);
     QCOMPARE(m_doubles->messages->last().text, QStringLiteral("Enter a Number between 0 and  100\r\n"));
     QCOMPARE(m_form->currentCaption(), QStringLiteral("Curtain"));
     QCOMPARE(field("txtVertCurtain")->text(), QString());
     QVERIFY(field("txtVertCurtain")->hasFocus());
     // The list panel belongs to Curtain and is shown again.
-    QVERIFY(control(m_form, "picMultitext")->isVisible());
+    QVERIFY(control("picMultitext")->isVisible());
 }
 
 void TestNumberFields::failedLeaveKeepsClickedTabForRipple()
 {
-    clickTab(*m_form, 5);
-    retype(m_form, "txtVerticalRipple", "abc");
-    clickTab(*m_form, 0);
+    clickTab(5);
+    retype("txtVerticalRipple", "abc");
+    clickTab(0);
     QCOMPARE(m_doubles->messages->count(), 1);
     QCOMPARE(m_doubles->messages->last().title, QStringLiteral("Warning Invalid Input Entered"));
     QCOMPARE(m_form->currentCaption(), QStringLiteral("Ricochet"));
@@ -256,23 +233,23 @@ void TestNumberFields::failedLeaveKeepsClickedTabForRipple()
     // The field is on a page that is not shown: it cannot hold the focus, and
     // is checked again when the user next leaves it.
     QVERIFY(!field("txtVerticalRipple")->hasFocus());
-    clickTab(*m_form, 5);
+    clickTab(5);
     field("txtVerticalRipple")->setFocus();
-    pressTab(m_form);
+    pressTab();
     QCOMPARE(m_doubles->messages->count(), 2);
 }
 
 void TestNumberFields::twoRefusedFieldsDoNotFightForTheFocus()
 {
     // Ripple's vertical field is emptied while its tab is not shown ...
-    clickTab(*m_form, 5);
-    retype(m_form, "txtVerticalRipple", "abc");
-    clickTab(*m_form, 0);
+    clickTab(5);
+    retype("txtVerticalRipple", "abc");
+    clickTab(0);
     QCOMPARE(m_doubles->messages->count(), 1);
     // ... then the user refuses a value in the other field and clicks into the empty one.
-    clickTab(*m_form, 5);
-    retype(m_form, "txtJumpHeightRipple", "abc");
-    click(m_form, "txtVerticalRipple");
+    clickTab(5);
+    retype("txtJumpHeightRipple", "abc");
+    click("txtVerticalRipple");
     settle();
     QCOMPARE(m_doubles->messages->count(), 2); // one message for the field that was left
     QVERIFY(field("txtJumpHeightRipple")->hasFocus());

@@ -2,8 +2,7 @@
 // Cancel, the drive selector with a volume that cannot be read.
 #include "gui/folder_list.h"
 #include "gui/options_dialog.h"
-#include "shell_doubles.h"
-#include "support_seams.h"
+#include "window_test.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,7 +15,7 @@
 #include <QtTest>
 
 using namespace tarvo;
-using namespace tarvo::testing;
+using namespace tarvo::testsupport;
 
 class TestOptions : public QObject {
     Q_OBJECT
@@ -24,10 +23,9 @@ class TestOptions : public QObject {
 private slots:
     void init()
     {
-        m_messages = std::make_shared<testsupport::MessageRecorder>();
-        m_files = std::make_shared<ScriptedFiles>();
-        seams().messages = m_messages;
-        seams().files = m_files;
+        m_doubles = std::make_unique<Doubles>();
+        m_messages = m_doubles->messages.get();
+        m_files = m_doubles->files.get();
         m_ini.clear();
         m_order.clear();
         m_iniWrites = 0;
@@ -44,7 +42,11 @@ private slots:
         m_dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
     }
-    void cleanup() { m_dialog.reset(); }
+    void cleanup()
+    {
+        m_dialog.reset();
+        m_doubles.reset(); // the seams get their defaults back
+    }
 
     void controls()
     {
@@ -156,7 +158,7 @@ private slots:
         QTest::keyClick(drive, Qt::Key_Down);
         QCOMPARE(drive->currentIndex(), 2);
         QCOMPARE(m_messages->messages.size(), 1);
-        const testsupport::RecordedMessage &m = m_messages->messages.first();
+        const RecordedMessage &m = m_messages->messages.first();
         QCOMPARE(m.text, QStringLiteral("The drive you have chosen cannot be read. Check that drive is not empty."));
         QCOMPARE(m.title, QStringLiteral("Tarvo 1.4"));
         QCOMPARE(m.icon, MsgIcon::None);
@@ -195,12 +197,10 @@ private slots:
     }
 
 private:
-    template <typename T> T *child(const char *name)
+    // A control of the dialog (the test fails when it is missing).
+    template <typename T> T *child(const char *name, const char *file = __builtin_FILE(), int line = __builtin_LINE())
     {
-        T *w = m_dialog->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return control<T>(m_dialog.get(), QLatin1String(name), file, line);
     }
     OptionsStore store()
     {
@@ -216,8 +216,9 @@ private:
         return s;
     }
 
-    std::shared_ptr<testsupport::MessageRecorder> m_messages;
-    std::shared_ptr<ScriptedFiles> m_files;
+    std::unique_ptr<Doubles> m_doubles;
+    MessageRecorder *m_messages = nullptr;
+    FileDialogDouble *m_files = nullptr;
     std::unique_ptr<QTemporaryDir> m_volA, m_volB;
     std::unique_ptr<OptionsDialog> m_dialog;
     QMap<QString, QString> m_ini;

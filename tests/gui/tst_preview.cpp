@@ -5,8 +5,7 @@
 #include "platform/preview.h"
 #include "gui/qt_seams.h"
 #include "core/user_files.h"
-#include "shell_doubles.h"
-#include "support_seams.h"
+#include "doubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +14,7 @@
 #include <QtTest>
 
 using namespace tarvo;
-using namespace tarvo::testing;
+using namespace tarvo::testsupport;
 
 namespace {
 
@@ -38,8 +37,8 @@ private slots:
         m_dir.reset(new QTemporaryDir);
         QVERIFY(m_dir->isValid());
         m_page = m_dir->filePath(QStringLiteral("HTMLFile.HTM"));
-        m_messages = testsupport::MessageRecorder();
-        m_processes = RecordingProcesses();
+        m_messages = MessageRecorder();
+        m_processes = ProcessRecorder();
         m_optionsOpened = 0;
     }
 
@@ -71,7 +70,7 @@ private slots:
         QCOMPARE(run(request(browser)), PreviewOutcome::NoBrowser);
         QCOMPARE(readAll(m_page), QByteArray("<applet code=\"zoom.class\">\r\n"));
         QCOMPARE(m_messages.messages.size(), 1);
-        const testsupport::RecordedMessage &m = m_messages.messages.first();
+        const RecordedMessage &m = m_messages.messages.first();
         QCOMPARE(m.text, QStringLiteral("You must choose a Browser before Applet can be previewed\r\n"
                                         "Click on OPTIONS to select Browser"));
         QCOMPARE(m.title, QStringLiteral("WARNING Browser has not been selected"));
@@ -106,7 +105,7 @@ private slots:
         m_processes.succeed = false;
         QCOMPARE(run(request(QStringLiteral("/nowhere/browser"))), PreviewOutcome::BrowserNotStarted);
         QCOMPARE(m_messages.messages.size(), 1);
-        const testsupport::RecordedMessage &m = m_messages.messages.first();
+        const RecordedMessage &m = m_messages.messages.first();
         QCOMPARE(m.text,
                  QStringLiteral("An Error occured While trying to load the browser you have specified\n\r"
                                 "Click the OPTIONS button to check that the Browser name and path are correct\n\r"
@@ -218,8 +217,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_page;
-    testsupport::MessageRecorder m_messages;
-    RecordingProcesses m_processes;
+    MessageRecorder m_messages;
+    ProcessRecorder m_processes;
     int m_optionsOpened = 0;
 };
 

@@ -6,8 +6,7 @@
 #include "platform/dde_show_file.h"
 #include "platform/preview.h"
 #include "core/failure.h"
-#include "shell_doubles.h"
-#include "support_seams.h"
+#include "doubles.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -21,7 +20,7 @@
 #include <memory>
 
 using namespace tarvo;
-using namespace tarvo::testing;
+using namespace tarvo::testsupport;
 
 namespace {
 
@@ -232,8 +231,8 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("my pages")));
         r.browserFile = QStringLiteral("/opt/web/Browse.bin");
         r.serviceName = QStringLiteral("Browse");
-        testsupport::MessageRecorder messages;
-        RecordingProcesses processes;
+        MessageRecorder messages;
+        ProcessRecorder processes;
         QCOMPARE(runPreview(r, messages, processes, {}), PreviewOutcome::ShownByBrowser);
         QVERIFY(processes.programs.isEmpty());
         QVERIFY(messages.messages.isEmpty());
@@ -264,8 +263,8 @@ private slots:
         r.browserFile = QStringLiteral("/opt/web/Browse.bin");
         r.serviceName = QStringLiteral("Browse");
         r.trapErrors = trapErrors;
-        testsupport::MessageRecorder messages;
-        RecordingProcesses processes;
+        MessageRecorder messages;
+        ProcessRecorder processes;
         QCOMPARE(runPreview(r, messages, processes, {}),
                  started ? PreviewOutcome::BrowserStarted : PreviewOutcome::ShownByBrowser);
         QCOMPARE(processes.programs, started ? QStringList{r.browserFile} : QStringList());

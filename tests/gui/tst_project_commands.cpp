@@ -2,8 +2,7 @@
 // (filter, default extension, remembered name), Save -> New -> Open restoring
 // every setting the file holds, failures reported as messages, and New on a
 // list tab and on a single-text tab.
-#include "support_seams.h"
-#include "shell_doubles.h"
+#include "window_test.h"
 
 #include "core/effect_catalogue.h"
 #include "gui/main_form.h"
@@ -12,11 +11,11 @@
 #include "format/project_file.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tarvo;
@@ -28,44 +27,32 @@ constexpr int kCurtain = 6;
 constexpr int kMarquee = 8;
 }
 
-class TestProjectCommands : public QObject {
+class TestProjectCommands : public MainWindowTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_window.open());
-        m_form = m_window.form;
-        m_doubles = m_window.doubles;
-        m_files = std::make_shared<testing::ScriptedFiles>();
-        seams().files = m_files;
-        m_dir.reset(new QTemporaryDir);
-        QVERIFY(m_dir->isValid());
-    }
-    void cleanup() { m_window.close(); }
-
     // Save -> New -> Open gives back every setting the file holds, a list of
     // ten lines with its scroll bar and the narrow lines 4 to 9 included.
     void saveNewOpenRestoresEverything()
     {
         // Settings a user makes: text, bold, a background colour, a field, a
         // slider, the random jump, and ten list lines on the Marquee tab.
-        clickTab(*m_form, kRicochet);
-        retype(m_form, QStringLiteral("txtStringCenter"), QStringLiteral("Hello there"));
-        click(m_form, QStringLiteral("vsecmdBold"));
+        clickTab(kRicochet);
+        retype(QStringLiteral("txtStringCenter"), QStringLiteral("Hello there"));
+        click(QStringLiteral("vsecmdBold"));
         m_doubles->backgroundColor->next = 0x00FF8000;
-        click(m_form, QStringLiteral("vsecmdBackground"));
-        retype(m_form, QStringLiteral("txtStartpos"), QStringLiteral("33"));
-        pressEnter(m_form);
-        auto *slider = control<QSlider>(m_form, QStringLiteral("sldSpeedRicochet"));
+        click(QStringLiteral("vsecmdBackground"));
+        retype(QStringLiteral("txtStartpos"), QStringLiteral("33"));
+        pressEnter();
+        auto *slider = control<QSlider>(QStringLiteral("sldSpeedRicochet"));
         slider->setFocus();
         QTest::keyClick(slider, Qt::Key_PageUp);
-        clickTab(*m_form, 1);
-        click(m_form, QStringLiteral("optNo"));
-        clickTab(*m_form, kMarquee);
+        clickTab(1);
+        click(QStringLiteral("optNo"));
+        clickTab(kMarquee);
         for (int i = 0; i < 10; ++i) {
-            retype(m_form, QStringLiteral("txtMarquee"), QStringLiteral("Line %1").arg(i));
-            click(m_form, QStringLiteral("sscmdAddMarquee"));
+            retype(QStringLiteral("txtMarquee"), QStringLiteral("Line %1").arg(i));
+            click(QStringLiteral("sscmdAddMarquee"));
         }
         const SettingsRecord before = m_form->snapshot();
         QCOMPARE(before.list.lastLine(), 9);
@@ -75,20 +62,20 @@ private slots:
         QVERIFY(!before.hopscotchRandomYes);
         QCOMPARE(before.fieldByName(QStringLiteral("txtStartpos")), QStringLiteral("33"));
 
-        const QString path = m_dir->filePath(QStringLiteral("my project.tvp"));
-        m_files->answers = {path};
-        click(m_form, QStringLiteral("sscmdSave"));
+        const QString path = tempFile(QStringLiteral("my project.tvp"));
+        files().answers = {path};
+        click(QStringLiteral("sscmdSave"));
         QCOMPARE(m_doubles->messages->count(), 0);
         QCOMPARE(QFileInfo(path).size(), qint64((46 + 9) * 128));
 
-        click(m_form, QStringLiteral("sscmdNew"));
+        click(QStringLiteral("sscmdNew"));
         const SettingsRecord fresh = m_form->snapshot();
         QCOMPARE(fresh.list.lastLine(), 0);
         QCOMPARE(fresh.stringCenterText, QString());
         QVERIFY(fresh.hopscotchRandomYes);
 
-        m_files->answers = {path};
-        click(m_form, QStringLiteral("sscmdOpen"));
+        files().answers = {path};
+        click(QStringLiteral("sscmdOpen"));
         QCOMPARE(m_doubles->messages->count(), 0);
         const SettingsRecord after = m_form->snapshot();
 
@@ -125,14 +112,14 @@ private slots:
 
         // The dialog: the Qt form of "TVP (*.tvp)| *.tvp", default extension
         // "tvp", and the name chosen last offered again.
-        QCOMPARE(m_files->calls.size(), 2);
-        QCOMPARE(m_files->calls.at(0).kind, QStringLiteral("save"));
-        QCOMPARE(m_files->calls.at(0).filter, QStringLiteral("TVP (*.tvp)"));
-        QCOMPARE(m_files->calls.at(0).defaultSuffix, QStringLiteral("tvp"));
-        QCOMPARE(m_files->calls.at(0).offeredName, QString());
-        QCOMPARE(m_files->calls.at(1).kind, QStringLiteral("open"));
-        QCOMPARE(m_files->calls.at(1).filter, QStringLiteral("TVP (*.tvp)"));
-        QCOMPARE(m_files->calls.at(1).offeredName, path);
+        QCOMPARE(files().calls.size(), 2);
+        QCOMPARE(files().calls.at(0).kind, QStringLiteral("save"));
+        QCOMPARE(files().calls.at(0).filter, QStringLiteral("TVP (*.tvp)"));
+        QCOMPARE(files().calls.at(0).defaultSuffix, QStringLiteral("tvp"));
+        QCOMPARE(files().calls.at(0).offeredName, QString());
+        QCOMPARE(files().calls.at(1).kind, QStringLiteral("open"));
+        QCOMPARE(files().calls.at(1).filter, QStringLiteral("TVP (*.tvp)"));
+        QCOMPARE(files().calls.at(1).offeredName, path);
     }
 
     // Open gives the sample and the list lines the file's font name, sizes and
@@ -167,7 +154,7 @@ private slots:
         recs[44] = QStringLiteral(" 1");
         recs[45] = QStringLiteral("First");
         recs << QStringLiteral("Second");
-        const QString path = m_dir->filePath(QStringLiteral("styled.tvp"));
+        const QString path = tempFile(QStringLiteral("styled.tvp"));
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -175,24 +162,24 @@ private slots:
             QVERIFY(encoded.ok);
             f.write(encoded.bytes);
         }
-        clickTab(*m_form, tab);
-        click(m_form, QStringLiteral("vsecmdBold")); // bold on before the Open
-        m_files->answers = {path};
-        click(m_form, QStringLiteral("sscmdOpen"));
+        clickTab(tab);
+        click(QStringLiteral("vsecmdBold")); // bold on before the Open
+        files().answers = {path};
+        click(QStringLiteral("sscmdOpen"));
         QCOMPARE(m_doubles->messages->count(), 0);
 
-        auto *sample = control<QLineEdit>(m_form, QStringLiteral("txtStringCenter"));
+        auto *sample = control<QLineEdit>(QStringLiteral("txtStringCenter"));
         QCOMPARE(sample->font().family(), font);
         QCOMPARE(sample->font().pointSize(), 28);
         QCOMPARE(sample->font().bold(), bold);
         QCOMPARE(sample->font().italic(), italic);
         QVERIFY(sample->height() >= QFontMetrics(sample->font()).height());
-        auto *pane = control<QWidget>(m_form, QStringLiteral("pStringContainer"));
+        auto *pane = control<QWidget>(QStringLiteral("pStringContainer"));
         QCOMPARE(sample->y(), (pane->height() - sample->height()) / 2);
-        QCOMPARE(control<QComboBox>(m_form, QStringLiteral("cmbFontsize"))->currentText(), sizeBox);
-        QCOMPARE(control<QComboBox>(m_form, QStringLiteral("cmbFontName"))->currentText(), font);
-        QCOMPARE(control<PictureButton>(m_form, QStringLiteral("vsecmdBold"))->bevelWidth(), bold ? 5 : 2);
-        QCOMPARE(control<PictureButton>(m_form, QStringLiteral("vsecmdItalic"))->bevelWidth(), italic ? 5 : 2);
+        QCOMPARE(control<QComboBox>(QStringLiteral("cmbFontsize"))->currentText(), sizeBox);
+        QCOMPARE(control<QComboBox>(QStringLiteral("cmbFontName"))->currentText(), font);
+        QCOMPARE(control<PictureButton>(QStringLiteral("vsecmdBold"))->bevelWidth(), bold ? 5 : 2);
+        QCOMPARE(control<PictureButton>(QStringLiteral("vsecmdItalic"))->bevelWidth(), italic ? 5 : 2);
         QCOMPARE(m_form->boldState() == 1, bold);
         QCOMPARE(m_form->italicState() == 1, italic);
         const SettingsRecord r = m_form->snapshot();
@@ -207,15 +194,15 @@ private slots:
     // Cancelled dialogs write and change nothing.
     void cancelChangesNothing()
     {
-        retype(m_form, QStringLiteral("txtStringCenter"), QStringLiteral("Keep me"));
-        m_files->answers = {QString()};
-        click(m_form, QStringLiteral("sscmdSave"));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
-        m_files->answers = {QString()};
-        click(m_form, QStringLiteral("sscmdOpen"));
+        retype(QStringLiteral("txtStringCenter"), QStringLiteral("Keep me"));
+        files().answers = {QString()};
+        click(QStringLiteral("sscmdSave"));
+        QCOMPARE(QDir(tempFolder()).entryList(QDir::Files), QStringList());
+        files().answers = {QString()};
+        click(QStringLiteral("sscmdOpen"));
         QCOMPARE(m_form->snapshot().stringCenterText, QStringLiteral("Keep me"));
         QCOMPARE(m_doubles->messages->count(), 0);
-        QCOMPARE(m_files->calls.size(), 2);
+        QCOMPARE(files().calls.size(), 2);
     }
 
     // Open of a damaged or missing file: a message, nothing changes.
@@ -235,23 +222,23 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, text);
-        clickTab(*m_form, kMarquee);
+        clickTab(kMarquee);
         for (int i = 0; i < 3; ++i) {
-            retype(m_form, QStringLiteral("txtMarquee"), QStringLiteral("Row %1").arg(i));
-            click(m_form, QStringLiteral("sscmdAddMarquee"));
+            retype(QStringLiteral("txtMarquee"), QStringLiteral("Row %1").arg(i));
+            click(QStringLiteral("sscmdAddMarquee"));
         }
-        retype(m_form, QStringLiteral("txtHorizMarquee"), QStringLiteral("12"));
-        pressEnter(m_form);
+        retype(QStringLiteral("txtHorizMarquee"), QStringLiteral("12"));
+        pressEnter();
         const SettingsRecord before = m_form->snapshot();
 
-        const QString path = m_dir->filePath(QStringLiteral("damaged.tvp"));
+        const QString path = tempFile(QStringLiteral("damaged.tvp"));
         if (!content.isEmpty()) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        m_files->answers = {path};
-        click(m_form, QStringLiteral("sscmdOpen"));
+        files().answers = {path};
+        click(QStringLiteral("sscmdOpen"));
         QCOMPARE(m_doubles->messages->count(), 1);
         const RecordedMessage m = m_doubles->messages->last();
         if (!text.isEmpty())
@@ -272,9 +259,9 @@ private slots:
     // A file that cannot be written is reported, never a silent success.
     void saveFailureIsReported()
     {
-        const QString path = m_dir->filePath(QStringLiteral("no such folder/p.tvp"));
-        m_files->answers = {path};
-        click(m_form, QStringLiteral("sscmdSave"));
+        const QString path = tempFile(QStringLiteral("no such folder/p.tvp"));
+        files().answers = {path};
+        click(QStringLiteral("sscmdSave"));
         QCOMPARE(m_doubles->messages->count(), 1);
         QVERIFY(!m_doubles->messages->last().text.isEmpty());
         QVERIFY(!QFile::exists(path));
@@ -297,21 +284,21 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, sizeBox);
         QFETCH(bool, curtainFocused);
-        clickTab(*m_form, tab);
-        auto *curtain = control<QLineEdit>(m_form, QStringLiteral("txtCurtain"));
+        clickTab(tab);
+        auto *curtain = control<QLineEdit>(QStringLiteral("txtCurtain"));
         if (tab == kCurtain || tab == kMarquee)
-            retype(m_form, QLatin1String(tab == kCurtain ? "txtCurtain" : "txtMarquee"), QStringLiteral("entry"));
-        auto *size = control<QComboBox>(m_form, QStringLiteral("cmbFontsize"));
+            retype(QLatin1String(tab == kCurtain ? "txtCurtain" : "txtMarquee"), QStringLiteral("entry"));
+        auto *size = control<QComboBox>(QStringLiteral("cmbFontsize"));
         size->setFocus();
         size->lineEdit()->selectAll();
         QTest::keyClicks(size, QStringLiteral("14"));
-        pressEnter(m_form);
-        retype(m_form, QStringLiteral("txtStringCenter"), QStringLiteral("old"));
-        click(m_form, QStringLiteral("sscmdNew"));
+        pressEnter();
+        retype(QStringLiteral("txtStringCenter"), QStringLiteral("old"));
+        click(QStringLiteral("sscmdNew"));
         QCOMPARE(size->currentText(), sizeBox);
         QCOMPARE(QApplication::focusWidget() == curtain, curtainFocused);
         QCOMPARE(curtain->text(), QString());
-        QCOMPARE(control<QLineEdit>(m_form, QStringLiteral("txtMarquee"))->text(), QString());
+        QCOMPARE(control<QLineEdit>(QStringLiteral("txtMarquee"))->text(), QString());
         QCOMPARE(m_form->listFontSize(), QStringLiteral("10"));
         QCOMPARE(m_form->textFontSize(), QStringLiteral("20"));
         QCOMPARE(m_form->currentTab(), tab);
@@ -321,15 +308,11 @@ private slots:
         QCOMPARE(r.backgroundColor, 0xFFFFFFu);
         QCOMPARE(r.fontNameBox, QStringLiteral("Times New Roman"));
         QCOMPARE(m_doubles->messages->count(), 0);
-        QVERIFY(m_files->calls.isEmpty());
+        QVERIFY(files().calls.isEmpty());
     }
 
 private:
-    WindowFixture m_window;
-    Doubles *m_doubles = nullptr;
-    std::shared_ptr<testing::ScriptedFiles> m_files;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    MainForm *m_form = nullptr;
+    FileDialogDouble &files() { return *m_doubles->files; }
 };
 
 QTEST_MAIN(TestProjectCommands)

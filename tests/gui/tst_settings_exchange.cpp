@@ -1,7 +1,7 @@
 // The window and the settings record: showRecord() puts a record on the
 // controls, snapshot() reads the same record back; the window shows it as a
 // user would see it.
-#include "support_seams.h"
+#include "window_test.h"
 
 #include "gui/applet_size_dialog.h"
 #include "core/effect_catalogue.h"
@@ -65,34 +65,14 @@ SettingsRecord changedRecord(int tab)
 }
 } // namespace
 
-class TestSettingsExchange : public QObject {
+class TestSettingsExchange : public MainWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void startUpSnapshotIsTheStartRecord();
     void recordRoundTrip_data();
     void recordRoundTrip();
     void shownRecordIsWhatTheUserSees();
-
-private:
-    WindowFixture m_window;
-    Doubles *m_doubles = nullptr;
-    MainForm *m_form = nullptr;
 };
-
-void TestSettingsExchange::init()
-{
-    QVERIFY(m_window.open());
-    m_form = m_window.form;
-    m_doubles = m_window.doubles;
-}
-
-void TestSettingsExchange::cleanup()
-{
-    m_window.close();
-}
 
 static void compareRecords(const SettingsRecord &a, const SettingsRecord &b)
 {
@@ -166,17 +146,17 @@ void TestSettingsExchange::shownRecordIsWhatTheUserSees()
 {
     m_form->showRecord(changedRecord(6));
     QCOMPARE(m_form->currentCaption(), QStringLiteral("Curtain"));
-    QCOMPARE(control<QGroupBox>(m_form, "Frame1")->title(), QString());
-    QVERIFY(control(m_form, "picMultitext")->isVisible());
-    QVERIFY(!control(m_form, "txtStringCenter")->isVisible());
-    QVERIFY(control(m_form, "VScroll1")->isVisible());
-    QCOMPARE(control<QScrollBar>(m_form, "VScroll1")->maximum(), 6);
-    QCOMPARE(control<PictureButton>(m_form, "vsecmdBold")->bevelWidth(), 5);
-    QCOMPARE(control<PictureButton>(m_form, "vsecmdItalic")->bevelWidth(), 2);
-    QVERIFY(control<QRadioButton>(m_form, "optNo")->isChecked());
-    QCOMPARE(control<QSlider>(m_form, "sldSpeedMorph")->value(), 44);
-    QCOMPARE(control<QLineEdit>(m_form, "txtSpeedValMorph")->text(), QStringLiteral("120"));
-    QCOMPARE(control<QComboBox>(m_form, "cmbFontsize")->currentText(), QStringLiteral("28"));
+    QCOMPARE(control<QGroupBox>("Frame1")->title(), QString());
+    QVERIFY(control("picMultitext")->isVisible());
+    QVERIFY(!control("txtStringCenter")->isVisible());
+    QVERIFY(control("VScroll1")->isVisible());
+    QCOMPARE(control<QScrollBar>("VScroll1")->maximum(), 6);
+    QCOMPARE(control<PictureButton>("vsecmdBold")->bevelWidth(), 5);
+    QCOMPARE(control<PictureButton>("vsecmdItalic")->bevelWidth(), 2);
+    QVERIFY(control<QRadioButton>("optNo")->isChecked());
+    QCOMPARE(control<QSlider>("sldSpeedMorph")->value(), 44);
+    QCOMPARE(control<QLineEdit>("txtSpeedValMorph")->text(), QStringLiteral("120"));
+    QCOMPARE(control<QComboBox>("cmbFontsize")->currentText(), QStringLiteral("28"));
     QVERIFY(m_form->hasAppletSizeDialog());
     AppletSizeDialog *d = m_form->appletSizeDialog();
     QVERIFY(!d->isVisible()); // created hidden
@@ -184,12 +164,12 @@ void TestSettingsExchange::shownRecordIsWhatTheUserSees()
     QVERIFY(control<QRadioButton>(d, "optAbsBottom")->isChecked());
     QCOMPARE(control<QLineEdit>(d, "txtappletwidth")->text(), QStringLiteral("320"));
     // The shown list works like one the user typed: click a line, delete it.
-    clickTab(*m_form, 0);
-    clickTab(*m_form, 6);
+    clickTab(0);
+    clickTab(6);
     QTest::mouseClick(m_form->lineListView(), Qt::LeftButton, Qt::NoModifier,
                       m_form->lineListView()->lineRect(1).center());
-    QCOMPARE(control<QLineEdit>(m_form, "txtCurtain")->text(), QStringLiteral("line 1"));
-    click(m_form, "sscmdDeleteCurtain");
+    QCOMPARE(control<QLineEdit>("txtCurtain")->text(), QStringLiteral("line 1"));
+    click("sscmdDeleteCurtain");
     QCOMPARE(m_form->lineList().lastLine(), 4);
     QCOMPARE(m_form->lineList().line(1).text, QStringLiteral("line 2"));
 }

@@ -1,7 +1,7 @@
 // The splash window: the frame sequence on a fake clock, the last state held
 // for two steps, the sound, and closing it early.
 #include "gui/splash_screen.h"
-#include "support_seams.h"
+#include "window_test.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -30,7 +30,7 @@ class TestSplash : public QObject {
 private slots:
     void init()
     {
-        m_doubles.reset(new Doubles);
+        m_doubles = std::make_unique<Doubles>();
         m_mainShown = 0;
         m_now = 1'000'000;
     }
@@ -44,7 +44,7 @@ private slots:
     {
         makeSplash();
         QCOMPARE(m_splash->windowTitle(), QStringLiteral("Tarvo"));
-        const QString about = m_splash->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+        const QString about = control<QLabel>(m_splash.get(), QStringLiteral("Label1"))->text();
         QCOMPARE(about, SplashScreen::aboutText());
         const QStringList lines = about.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 5);
@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(lines.at(2), QStringLiteral("please see the Help file or"));
         QVERIFY(lines.at(0).contains(QStringLiteral("1996")));
         QVERIFY(!about.endsWith(QLatin1Char('\n')));
-        QCOMPARE(m_splash->findChild<QLabel *>(QStringLiteral("Label2"))->text(),
+        QCOMPARE(control<QLabel>(m_splash.get(), QStringLiteral("Label2"))->text(),
                  QStringLiteral("Tarvo v1.4"));
         // Every picture except Image7 is shown when the window opens.
         QCOMPARE(shownImages(*m_splash), QStringLiteral("1 2 3 4 5 8 9"));

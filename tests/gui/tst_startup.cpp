@@ -1,8 +1,7 @@
 // Start-up as a user meets it: with and without the settings file, the splash
 // window or the main window first, the Options dialog filled from the file,
 // and its OK and Cancel read back from the file.
-#include "support_seams.h"
-#include "shell_doubles.h"
+#include "window_test.h"
 
 #include "gui/main_form.h"
 #include "core/app_settings.h"
@@ -54,7 +53,7 @@ private slots:
     }
     void init()
     {
-        m_doubles = new Doubles;
+        m_doubles = std::make_unique<Doubles>();
         m_dir.reset(new QTemporaryDir);
         QVERIFY(m_dir->isValid());
         m_folder = m_dir->path();
@@ -70,8 +69,7 @@ private slots:
         QDir::setCurrent(m_startDir);
         setProgramFolder(QString());
         appSettings() = AppSettings();
-        delete m_doubles;
-        m_doubles = nullptr;
+        m_doubles.reset(); // the seams get their defaults back
     }
 
     // Which window comes first, by the splash status in the file.
@@ -232,8 +230,7 @@ private slots:
     void previewWithoutBrowser()
     {
         writeFile(m_ini, "[SplashScreen]\nOnOffStatus=Off\n");
-        auto processes = std::make_shared<testing::RecordingProcesses>();
-        seams().processes = processes;
+        const ProcessRecorder *processes = m_doubles->processes.get();
         Main();
         MainForm *form = mainFormWindow();
         QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -269,7 +266,7 @@ private slots:
     }
 
 private:
-    Doubles *m_doubles = nullptr;
+    std::unique_ptr<Doubles> m_doubles;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder, m_ini, m_startDir;
 };

@@ -1,6 +1,6 @@
 // The tool strip and the Delay frames: font name and size boxes, Bold and
 // Italic, the two colour dialogs, the delay displays.
-#include "support_seams.h"
+#include "window_test.h"
 
 #include "gui/line_list_view.h"
 #include "gui/main_form.h"
@@ -14,12 +14,9 @@
 using namespace tarvo;
 using namespace tarvo::testsupport;
 
-class TestTextTools : public QObject {
+class TestTextTools : public MainWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void typedFontName_data();
     void typedFontName();
     void pickedFontNameReachesSampleAndLines();
@@ -37,23 +34,8 @@ private slots:
     void delayDisplayAtSliderEnds();
 
 private:
-    QLineEdit *sample() { return control<QLineEdit>(m_form, "txtStringCenter"); }
-    WindowFixture m_window;
-    Doubles *m_doubles = nullptr;
-    MainForm *m_form = nullptr;
+    QLineEdit *sample() { return control<QLineEdit>("txtStringCenter"); }
 };
-
-void TestTextTools::init()
-{
-    QVERIFY(m_window.open());
-    m_form = m_window.form;
-    m_doubles = m_window.doubles;
-}
-
-void TestTextTools::cleanup()
-{
-    m_window.close();
-}
 
 void TestTextTools::typedFontName_data()
 {
@@ -76,29 +58,25 @@ void TestTextTools::typedFontName()
     QFETCH(QString, typed);
     QFETCH(bool, byTab);
     QFETCH(bool, accepted);
-    clickTab(*m_form, 0); // Ricochet
-    retype(m_form, "cmbFontName", typed);
+    clickTab(0); // Ricochet
+    retype("cmbFontName", typed);
     if (byTab)
-        pressTab(m_form);
+        pressTab();
     else
-        pressEnter(m_form);
-    auto *box = control<QComboBox>(m_form, "cmbFontName");
+        pressEnter();
+    auto *box = control<QComboBox>("cmbFontName");
     if (accepted) {
         QCOMPARE(m_doubles->messages->count(), 0);
         QCOMPARE(sample()->font().family(), typed);
         QCOMPARE(box->currentText(), typed);
     } else {
-        QCOMPARE(m_doubles->messages->count(), 1);
-        const RecordedMessage m = m_doubles->messages->last();
-        QCOMPARE(m.text, QStringLiteral("Enter a correct Font type\r\n"));
-        QCOMPARE(m.title, QStringLiteral("Warning Invalid Font Type Entered"));
-        QCOMPARE(m.icon, MsgIcon::Exclamation);
-        QCOMPARE(m.buttons, MsgButtons::Ok);
+        expectMessage("Enter a correct Font type\r\n", "Warning Invalid Font Type Entered", MsgIcon::Exclamation,
+                      MsgButtons::Ok);
         QCOMPARE(box->currentText(), QString());
         QVERIFY(box->hasFocus());
         QCOMPARE(sample()->font().family(), QStringLiteral("Times New Roman"));
         // Leaving the emptied box is refused too.
-        pressTab(m_form);
+        pressTab();
         QCOMPARE(m_doubles->messages->count(), 2);
         QVERIFY(box->hasFocus());
     }
@@ -106,14 +84,14 @@ void TestTextTools::typedFontName()
 
 void TestTextTools::pickedFontNameReachesSampleAndLines()
 {
-    clickTab(*m_form, 6); // Curtain
-    pickFromList(m_form, "cmbFontName", "Arial");
+    clickTab(6); // Curtain
+    pickFromList("cmbFontName", "Arial");
     QCOMPARE(sample()->font().family(), QStringLiteral("Arial")); // the hidden sample too
     QCOMPARE(m_form->snapshot().listFontName, QStringLiteral("Arial"));
     QCOMPARE(m_doubles->messages->count(), 0);
     // Typed on a list tab, the name is accepted but applied to nothing.
-    retype(m_form, "cmbFontName", "Courier New");
-    pressEnter(m_form);
+    retype("cmbFontName", "Courier New");
+    pressEnter();
     QCOMPARE(m_doubles->messages->count(), 0);
     QCOMPARE(sample()->font().family(), QStringLiteral("Arial"));
     QCOMPARE(m_form->snapshot().listFontName, QStringLiteral("Arial"));
@@ -135,10 +113,10 @@ void TestTextTools::typedFontSize()
 {
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
-    clickTab(*m_form, 0);
-    retype(m_form, "cmbFontsize", typed);
-    pressEnter(m_form);
-    auto *box = control<QComboBox>(m_form, "cmbFontsize");
+    clickTab(0);
+    retype("cmbFontsize", typed);
+    pressEnter();
+    auto *box = control<QComboBox>("cmbFontsize");
     if (accepted) {
         QCOMPARE(m_doubles->messages->count(), 0);
         QCOMPARE(sample()->font().pointSize(), typed.toInt());
@@ -146,11 +124,7 @@ void TestTextTools::typedFontSize()
         QVERIFY(sample()->height() >= QFontMetrics(sample()->font()).height());
         QCOMPARE(sample()->y(), (69 - sample()->height()) / 2);
     } else {
-        QCOMPARE(m_doubles->messages->count(), 1);
-        const RecordedMessage m = m_doubles->messages->last();
-        QCOMPARE(m.text, QStringLiteral("Enter a Fontsize between 6 and  200\r\n"));
-        QCOMPARE(m.title, QStringLiteral("Warning Invalid Font Size Entered"));
-        QCOMPARE(m.icon, MsgIcon::Exclamation);
+        expectMessage("Enter a Fontsize between 6 and  200\r\n", "Warning Invalid Font Size Entered");
         QCOMPARE(box->currentText(), QString());
         QVERIFY(box->hasFocus());
         QCOMPARE(sample()->font().pointSize(), 20);
@@ -167,36 +141,36 @@ void TestTextTools::typedSizeIsNotRemembered_data()
 void TestTextTools::typedSizeIsNotRemembered()
 {
     QFETCH(bool, byTab);
-    clickTab(*m_form, 0);
-    retype(m_form, "cmbFontsize", "36");
+    clickTab(0);
+    retype("cmbFontsize", "36");
     if (byTab)
-        pressTab(m_form);
+        pressTab();
     else
-        pressEnter(m_form);
+        pressEnter();
     QCOMPARE(m_doubles->messages->count(), 0);
     QCOMPARE(m_form->textFontSize(), QStringLiteral("20"));
     QCOMPARE(sample()->font().pointSize(), 36);
     QVERIFY(m_form->CreateApplet().contains(QStringLiteral("<param name=\"fontsize\" value=\" 36\">")));
-    clickTab(*m_form, 3);
-    clickTab(*m_form, 0);
-    QCOMPARE(control<QComboBox>(m_form, "cmbFontsize")->currentText(), QStringLiteral("20"));
+    clickTab(3);
+    clickTab(0);
+    QCOMPARE(control<QComboBox>("cmbFontsize")->currentText(), QStringLiteral("20"));
     QCOMPARE(sample()->font().pointSize(), 20);
 }
 
 void TestTextTools::pickedSizeIsRememberedPerKind()
 {
-    clickTab(*m_form, 0);
-    pickFromList(m_form, "cmbFontsize", "36");
+    clickTab(0);
+    pickFromList("cmbFontsize", "36");
     QCOMPARE(sample()->font().pointSize(), 36);
-    clickTab(*m_form, 6);
-    QCOMPARE(control<QComboBox>(m_form, "cmbFontsize")->currentText(), QStringLiteral("10"));
-    pickFromList(m_form, "cmbFontsize", "14");
+    clickTab(6);
+    QCOMPARE(control<QComboBox>("cmbFontsize")->currentText(), QStringLiteral("10"));
+    pickFromList("cmbFontsize", "14");
     QCOMPARE(m_form->listFontSize(), QStringLiteral("14"));
-    clickTab(*m_form, 0);
-    QCOMPARE(control<QComboBox>(m_form, "cmbFontsize")->currentText(), QStringLiteral("36"));
+    clickTab(0);
+    QCOMPARE(control<QComboBox>("cmbFontsize")->currentText(), QStringLiteral("36"));
     QCOMPARE(sample()->font().pointSize(), 36);
-    clickTab(*m_form, 8);
-    QCOMPARE(control<QComboBox>(m_form, "cmbFontsize")->currentText(), QStringLiteral("14"));
+    clickTab(8);
+    QCOMPARE(control<QComboBox>("cmbFontsize")->currentText(), QStringLiteral("14"));
 }
 
 void TestTextTools::boldAndItalicBevels_data()
@@ -210,7 +184,7 @@ void TestTextTools::boldAndItalicBevels()
 {
     QFETCH(QString, button);
     const bool bold = button == QLatin1String("vsecmdBold");
-    auto *b = control<PictureButton>(m_form, button);
+    auto *b = control<PictureButton>(button);
     auto styled = [&] { return bold ? sample()->font().bold() : sample()->font().italic(); };
     auto state = [&] { return bold ? m_form->boldState() : m_form->italicState(); };
     QCOMPARE(b->property("bevelWidth").toInt(), 2);
@@ -228,7 +202,7 @@ void TestTextTools::boldAndItalicBevels()
 void TestTextTools::textColourDialog()
 {
     m_doubles->textColor->next = 0x0000FF; // pure red
-    click(m_form, "vsecmdForeground");
+    click("vsecmdForeground");
     QCOMPARE(m_doubles->textColor->openedWith, QList<quint32>{0}); // starts with black
     QCOMPARE(sample()->palette().color(QPalette::Text), QColor(255, 0, 0));
     QCOMPARE(m_form->textColor(), quint32(0x0000FF));
@@ -236,7 +210,7 @@ void TestTextTools::textColourDialog()
     QVERIFY(m_form->CreateApplet().contains(QStringLiteral("<param name=\"color\" value=\"255,0,0\">")));
     // The dialog remembers its colour.
     m_doubles->textColor->next = 0x00FF00;
-    click(m_form, "vsecmdForeground");
+    click("vsecmdForeground");
     QCOMPARE(m_doubles->textColor->openedWith.last(), quint32(0x0000FF));
     QVERIFY(m_doubles->backgroundColor->openedWith.isEmpty());
 }
@@ -246,8 +220,8 @@ void TestTextTools::cancelledColourDialogsChangeNothing()
     const SettingsRecord before = m_form->snapshot();
     m_doubles->textColor->cancel = true;
     m_doubles->backgroundColor->cancel = true;
-    click(m_form, "vsecmdForeground");
-    click(m_form, "vsecmdBackground");
+    click("vsecmdForeground");
+    click("vsecmdBackground");
     QCOMPARE(m_doubles->textColor->openedWith.size(), 1);
     QCOMPARE(m_doubles->backgroundColor->openedWith, QList<quint32>{0xFFFFFF}); // starts with white
     const SettingsRecord after = m_form->snapshot();
@@ -263,10 +237,10 @@ void TestTextTools::cancelledColourDialogsChangeNothing()
 void TestTextTools::backgroundColourDialog()
 {
     m_doubles->backgroundColor->next = 0x808000; // teal
-    click(m_form, "vsecmdBackground");
+    click("vsecmdBackground");
     QCOMPARE(m_form->backgroundColor(), quint32(0x808000));
     QCOMPARE(sample()->palette().color(QPalette::Base), QColor(0, 128, 128));
-    QCOMPARE(control(m_form, "pStringContainer")->palette().color(QPalette::Window), QColor(0, 128, 128));
+    QCOMPARE(control("pStringContainer")->palette().color(QPalette::Window), QColor(0, 128, 128));
     QCOMPARE(m_form->snapshot().multitextBackColor, quint32(0x808000));
     QVERIFY(m_form->CreateApplet().contains(QStringLiteral("<param name=\"background\" value=\"0,128,128\">")));
     QCOMPARE(m_form->highlightColor(), quint32(0x00FFFF));
@@ -290,9 +264,9 @@ void TestTextTools::delayDisplayAtSliderEnds()
     QFETCH(QString, caption);
     QFETCH(QString, initial);
     QFETCH(QString, atLeft);
-    clickTab(*m_form, tab);
-    auto *slider = control<QSlider>(m_form, QStringLiteral("sldSpeed") + caption);
-    auto *display = control<QLineEdit>(m_form, QStringLiteral("txtSpeedVal") + caption);
+    clickTab(tab);
+    auto *slider = control<QSlider>(QStringLiteral("sldSpeed") + caption);
+    auto *display = control<QLineEdit>(QStringLiteral("txtSpeedVal") + caption);
     QCOMPARE(display->text(), initial);
     QVERIFY(display->isReadOnly());
     slider->setFocus();

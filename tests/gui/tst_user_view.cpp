@@ -1,7 +1,7 @@
 // What a user sees of the windows: captions and hints shown whole, options with
 // the room they need, the effects' pictures drawn, and the files the program's
 // messages name present beside the program.
-#include "support_seams.h"
+#include "window_test.h"
 
 #include "gui/applet_size_dialog.h"
 #include "gui/main_form.h"
@@ -19,12 +19,9 @@
 using namespace tarvo;
 using namespace tarvo::testsupport;
 
-class TestUserView : public QObject {
+class TestUserView : public MainWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void hintShowsWholeText_data();
     void hintShowsWholeText();
     void illustrationIsAPicture_data();
@@ -33,19 +30,7 @@ private slots:
     void appletSizeOptionsShowWholeCaptions();
     void clickInSampleBoxTypesIntoText();
     void playerFileLiesBesideProgram();
-
-private:
-    WindowFixture m_window;
-    MainForm *m_form = nullptr;
 };
-
-void TestUserView::init()
-{
-    QVERIFY(m_window.open());
-    m_form = m_window.form;
-}
-
-void TestUserView::cleanup() { m_window.close(); }
 
 void TestUserView::hintShowsWholeText_data()
 {
@@ -64,8 +49,8 @@ void TestUserView::hintShowsWholeText()
 {
     QFETCH(QString, button);
     QFETCH(QString, hint);
-    pointAt(m_form, button);
-    auto *label = control<QLineEdit>(m_form, hint);
+    pointAt(button);
+    auto *label = control<QLineEdit>(hint);
     QVERIFY(label->isVisible());
     const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
     QVERIFY2(textWidth <= label->contentsRect().width() - 5,
@@ -86,9 +71,9 @@ void TestUserView::illustrationIsAPicture_data()
 void TestUserView::illustrationIsAPicture()
 {
     QFETCH(int, tab);
-    clickTab(*m_form, tab);
+    clickTab(tab);
     QCOMPARE(m_form->currentTab(), tab);
-    auto *picture = control<QLabel>(m_form, QStringLiteral("picIllustration") + m_form->currentCaption());
+    auto *picture = control<QLabel>(QStringLiteral("picIllustration") + m_form->currentCaption());
     QVERIFY(picture->isVisible());
     const QImage image = picture->pixmap().toImage();
     QCOMPARE(image.size(), QSize(165, 117));
@@ -103,11 +88,11 @@ void TestUserView::illustrationIsAPicture()
 // their two-line frame.
 void TestUserView::randomJumpOptionsHaveTheirRoom()
 {
-    clickTab(*m_form, 1);
-    auto *frame = control<QGroupBox>(m_form, "FrameRandomJump");
+    clickTab(1);
+    auto *frame = control<QGroupBox>("FrameRandomJump");
     QVERIFY(frame->isVisible());
     for (const char *name : {"optYes", "optNo"}) {
-        auto *option = control<QRadioButton>(m_form, QString::fromLatin1(name));
+        auto *option = control<QRadioButton>(QString::fromLatin1(name));
         QCOMPARE(option->parentWidget(), frame);
         QVERIFY2(option->height() >= option->sizeHint().height(), name);
         QVERIFY2(frame->rect().contains(option->geometry()), name);
@@ -118,7 +103,7 @@ void TestUserView::randomJumpOptionsHaveTheirRoom()
 // frame, and no two options of a frame cover each other.
 void TestUserView::appletSizeOptionsShowWholeCaptions()
 {
-    click(m_form, "vsecmdAppletSize");
+    click("vsecmdAppletSize");
     auto *dialog = m_form->findChild<AppletSizeDialog *>(QStringLiteral("frmAppletSize"));
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowActive(dialog));
@@ -141,13 +126,13 @@ void TestUserView::appletSizeOptionsShowWholeCaptions()
 // the text, with the focus in an effect field, lets the user type the text.
 void TestUserView::clickInSampleBoxTypesIntoText()
 {
-    clickTab(*m_form, 0);
-    auto *field = control<QLineEdit>(m_form, "txtStartpos");
+    clickTab(0);
+    auto *field = control<QLineEdit>("txtStartpos");
     QTest::mouseClick(field, Qt::LeftButton);
     settle();
     QCOMPARE(QApplication::focusWidget(), field);
-    auto *box = control(m_form, "pStringContainer");
-    auto *sample = control<QLineEdit>(m_form, "txtStringCenter");
+    auto *box = control("pStringContainer");
+    auto *sample = control<QLineEdit>("txtStringCenter");
     const QPoint aboveText(box->width() / 2, sample->y() / 2);
     QVERIFY(!sample->geometry().contains(aboveText));
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, aboveText);
