@@ -9,7 +9,6 @@
 #include "gui/line_list_view.h"
 #include "core/numbers.h"
 #include "gui/picture_button.h"
-#include "core/list_commands.h"
 #include "core/tab_selection.h"
 #include "core/tool_strip_rules.h"
 #include "generator/page_builder.h"
@@ -20,16 +19,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 
@@ -66,30 +61,7 @@ int pointsOf(const QString &text)
     return fontPointSize(text, points) ? points : 0;
 }
 
-QString helpFilePath;
-
-// Shows a message of the core's rules; a question without the message seam is
-// answered No.
-MsgAnswer showMessage(const Message &m)
-{
-    MsgAnswer answer = m.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
-    if (m.isEmpty())
-        return answer;
-    if (auto sink = seams().messages)
-        answer = sink->show(m.text, m.title, m.icon, m.buttons);
-    return answer;
-}
-
 } // namespace
-
-void MainForm::setHelpFile(const QString &path) { helpFilePath = path; }
-
-QString MainForm::helpFile()
-{
-    if (helpFilePath.isEmpty())
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Tarvo.hlp"));
-    return helpFilePath;
-}
 
 MainForm::MainForm(QWidget *parent) : QWidget(parent)
 {
@@ -140,12 +112,6 @@ MainForm::~MainForm()
         child->removeEventFilter(this);
     }
     delete m_appletSize.data();
-}
-
-void MainForm::watchPointer(QWidget *w)
-{
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
 }
 
 // ---- Building the window ---------------------------------------------------
@@ -417,69 +383,7 @@ void MainForm::buildBanner()
     m_banner->setPixmap(artwork::banner(m_banner->width(), m_banner->height()));
 }
 
-// ---- Pointer, help, quit -----------------------------------------------------
-
-void MainForm::showHint(QLineEdit *hint)
-{
-    for (QLineEdit *l : {m_hintBold, m_hintItalic, m_hintTextColor, m_hintBackColor, m_hintAppletSize})
-        l->setVisible(l == hint);
-}
-
-bool MainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseMove) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
-        if (m_topicOf.contains(watched)) {
-            showHint(m_hintOf.value(watched));
-            m_helpTopic = m_topicOf.value(watched);
-        } else if (watched == m_tabs) {
-            // Over the tab strip or an empty part of a page, not over a page's controls.
-            QWidget *child = m_tabs->childAt(pos);
-            bool onPage = false;
-            for (int i = 0; i < m_tabs->count(); ++i)
-                onPage = onPage || child == m_tabs->page(i);
-            if (!child || onPage) {
-                const int e = m_tabs->currentIndex();
-                m_helpTopic = (e >= 0 && e < kEffectCount) ? effects()[e].helpTopic : 2;
-            }
-        } else if (m_hidesHints.contains(watched) && w) {
-            // Only where the pointer is over the control itself (a line box of the
-            // list counts as the panel), not over a child such as a font box.
-            QWidget *child = w->childAt(pos);
-            if (!child || (w == m_listView && child != m_listView->scrollBar()))
-                showHint(nullptr);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void MainForm::mouseMoveEvent(QMouseEvent *event)
-{
-    // The window's own background.
-    if (!childAt(event->position().toPoint())) {
-        showHint(nullptr);
-        m_helpTopic = 2;
-    }
-    QWidget::mouseMoveEvent(event);
-}
-
-void MainForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        if (auto help = seams().help)
-            help->showTopic(helpFile(), m_helpTopic);
-        emit helpRequested(m_helpTopic);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void MainForm::onHelp()
-{
-    // The Help button sends F1 to the program, which opens the current topic.
-    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-}
+// ---- Quit -----------------------------------------------------------------------------
 
 void MainForm::onQuit()
 {
@@ -669,98 +573,6 @@ AppletSizeDialog *MainForm::appletSizeDialog()
 }
 
 void MainForm::onAppletSize() { appletSizeDialog()->showModal(); }
-
-// ---- Line list -----------------------------------------------------------------------
-
-bool MainForm::AddMultytextinfo(const QString &textstring)
-{
-    const bool added = m_state.list.add(textstring, m_state.backgroundColor, listLinePoints(m_state.listFontSize));
-    listChanged();
-    return added;
-}
-
-void MainForm::DeleteMultytextinfo()
-{
-    m_state.list.deleteSelected(m_state.backgroundColor);
-    listChanged();
-}
-
-bool MainForm::textSelected(int indexarray) const
-{
-    return m_state.list.textSelected(indexarray, m_state.highlightColor);
-}
-
-void MainForm::listChanged()
-{
-    m_listView->syncScrollBar();
-    m_listView->update();
-}
-
-ListButtons MainForm::listButtons() const
-{
-    return {m_clear[Curtain]->isEnabled(), m_edit[Curtain]->isEnabled(), m_delete[Curtain]->isEnabled()};
-}
-
-void MainForm::setListButtons(const ListButtons &buttons)
-{
-    for (int t : {int(Curtain), int(Marquee)}) {
-        m_clear[t]->setEnabled(buttons.clearAllEnabled);
-        m_edit[t]->setEnabled(buttons.editEnabled);
-        m_delete[t]->setEnabled(buttons.deleteEnabled);
-    }
-}
-
-void MainForm::showListOutcome(ListTab own, ListOutcome outcome)
-{
-    m_state = std::move(outcome.state);
-    listChanged();
-    showMessage(outcome.message);
-    QLineEdit *mine = entry(own), *other = entry(own == Curtain ? Marquee : Curtain);
-    // An empty new text clears the box as the user's Clear would.
-    for (auto box : {std::make_pair(mine, &outcome.ownEntry), std::make_pair(other, &outcome.otherEntry)}) {
-        if (!box.second->has_value())
-            continue;
-        if (box.second->value().isEmpty())
-            box.first->clear();
-        else
-            box.first->setText(box.second->value());
-    }
-    if (outcome.focusOwnEntry)
-        mine->setFocus();
-    setListButtons(outcome.buttons);
-}
-
-void MainForm::listAdd(ListTab own)
-{
-    showListOutcome(own, addListLine(std::move(m_state), listButtons(), entry(own)->text()));
-}
-
-void MainForm::listSelect(int line)
-{
-    showListOutcome(Curtain, selectListLine(std::move(m_state), listButtons(), line));
-}
-
-void MainForm::listEdit(ListTab own)
-{
-    showListOutcome(own, editListLine(std::move(m_state), listButtons(), entry(own)->text()));
-}
-
-void MainForm::listDelete(ListTab own)
-{
-    showListOutcome(own, deleteListLine(std::move(m_state), listButtons()));
-}
-
-void MainForm::listClearAll(ListTab own)
-{
-    const MsgAnswer answer = showMessage(clearAllQuestion());
-    showListOutcome(own, clearAllListLines(std::move(m_state), listButtons(), answer));
-}
-
-void MainForm::listScroll(int position)
-{
-    m_state.list.scroll(position);
-    listChanged();
-}
 
 // ---- Settings exchange -------------------------------------------------------------------
 

@@ -4,7 +4,14 @@
 //
 // The window holds what the user sees; the settings record is taken from it with
 // snapshot() and shown in it with showRecord(). Commands that produce output
-// (CreateApplet, CreateHtmlCode) snapshot the controls and call the core.
+// (CreateApplet, CreateHtmlCode) snapshot the controls and call the core. The
+// rules of the tool strip and the line list are the core's too: the window
+// hands them its form-level state and shows what they return.
+//
+// main_form.cpp builds the window and shows the tool strip's rules;
+// effect_page.cpp builds the tab pages; main_form_list.cpp shows the list
+// commands; main_form_help.cpp follows the pointer for hints and help topics;
+// main_form_commands.cpp carries out the command bar's commands.
 #pragma once
 
 #include "core/form_state.h"
@@ -187,7 +194,7 @@ private:
 
     QPointer<AppletSizeDialog> m_appletSize;
 
-    // Pointer movement: the help topic and hint label each control sets.
+    // Pointer movement (main_form_help.cpp): the help topic and hint label each control sets.
     void watchPointer(QWidget *w);
     QHash<QObject *, int> m_topicOf;        // command and tool buttons
     QHash<QObject *, QLineEdit *> m_hintOf; // tool buttons with a hint label
