@@ -147,7 +147,6 @@ private:
     void toggleStyle(bool bold);
     void chooseTextColor();
     void chooseBackgroundColor();
-    void applyColors();
     void applyListAppearance();
 
     // Line list: the core's commands decide; the window shows their outcome.

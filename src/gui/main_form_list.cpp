@@ -73,7 +73,7 @@ void MainForm::showListOutcome(ListTab own, ListOutcome outcome)
     listChanged();
     showMessage(outcome.message);
     QLineEdit *mine = entry(own), *other = entry(own == Curtain ? Marquee : Curtain);
-    // An empty new text clears the box as the user's Clear would.
+    // An empty text empties the box with clear(); another text replaces the box's text.
     for (auto box : {std::make_pair(mine, &outcome.ownEntry), std::make_pair(other, &outcome.otherEntry)}) {
         if (!box.second->has_value())
             continue;
@@ -94,6 +94,7 @@ void MainForm::listAdd(ListTab own)
 
 void MainForm::listSelect(int line)
 {
+    // No tab's button was clicked: the line's text goes to both boxes, Curtain's first.
     showListOutcome(Curtain, selectListLine(std::move(m_state), listButtons(), line));
 }
 
