@@ -16,6 +16,16 @@ enum class MsgIcon { None, Exclamation, Information };
 enum class MsgButtons { Ok, YesNo };
 enum class MsgAnswer { Ok, Yes, No };
 
+// A message a rule of the core asks the window to show; empty text when there
+// is nothing to show.
+struct Message {
+    QString text;
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    bool isEmpty() const { return text.isEmpty(); }
+};
+
 class MessageSink {
 public:
     virtual ~MessageSink() = default;

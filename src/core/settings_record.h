@@ -5,14 +5,17 @@
 #pragma once
 
 #include "core/effect_catalogue.h"
-#include "core/line_list.h"
+#include "core/form_state.h"
 
 #include <QString>
 #include <QVector>
 
 namespace tarvo {
 
-struct SettingsRecord {
+// The record is a FormState with the controls' values around it: code that
+// reads record.boldState or record.list keeps reading them directly, and the
+// window copies its form-level state in and out as one value.
+struct SettingsRecord : FormState {
     // ssTabs: index of the selected tab and its caption (the effect's key).
     int currentTab = kStartTab;
     QString currentCaption() const;
@@ -28,23 +31,9 @@ struct SettingsRecord {
     QString fontNameBox = QStringLiteral("Times New Roman"); // cmbFontName text
     QString fontSizeBox = QStringLiteral("20");              // cmbFontsize text
 
-    // Form-level state of the main window.
-    qint16 boldState = 0;
-    qint16 italicState = 0;
-    quint32 textColor = 0;
-    quint32 backgroundColor = 0xFFFFFF;
-    quint32 highlightColor = 0x00FFFF;
-    QString textFontSize = QStringLiteral("20");
-    QString listFontSize = QStringLiteral("10");
-
-    // Appearance of the list lines (Text1): font name, colours.
-    QString listFontName = QStringLiteral("Times New Roman");
-    quint32 line0ForeColor = 0x404040;     // foreground of Text1(0): the tag's text colour
-    quint32 multitextBackColor = 0xFFFFFF; // background of picMultitext: the tag's background
-
-    // The line list, and the two entry boxes and button states of the list tabs
+    // Form-level state of the main window (boldState .. list) comes from
+    // FormState. Below: the two entry boxes and button states of the list tabs
     // (both tabs always agree).
-    LineList list;
     QString curtainEntry = QString::fromLatin1(kInitialText);
     QString marqueeEntry = QString::fromLatin1(kInitialText);
     bool clearAllEnabled = false;

@@ -3,12 +3,14 @@
 #include "gui/applet_size_dialog.h"
 #include "artwork/artwork.h"
 #include "core/effect_catalogue.h"
+#include "gui/effect_page.h"
 #include "gui/effect_tabs.h"
 #include "gui/field_check.h"
 #include "gui/line_list_view.h"
 #include "core/numbers.h"
 #include "gui/picture_button.h"
 #include "core/tab_selection.h"
+#include "core/tool_strip_rules.h"
 #include "generator/page_builder.h"
 #include "generator/tag_builder.h"
 #include "core/seams.h"
@@ -17,17 +19,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 
@@ -64,54 +61,7 @@ int pointsOf(const QString &text)
     return fontPointSize(text, points) ? points : 0;
 }
 
-// The size of the list lines: the list font size, or the lines' start size.
-int listPoints(const QString &text)
-{
-    const int points = pointsOf(text);
-    return points > 0 ? points : 10;
-}
-
-QString helpFilePath;
-
-// A small frame whose caption sits on its top edge, so that the options below
-// the caption keep their room in a frame only two lines high.
-class CaptionOnEdgeFrame : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-    // The top of the drawn box: the middle of the caption line.
-    int boxTop() const { return fontMetrics().height() / 2; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor face = palette().color(backgroundRole());
-        const QRectF box = QRectF(rect()).adjusted(0.5, boxTop() + 0.5, -0.5, -0.5);
-        p.setPen(face.darker(125));
-        p.setBrush(face.darker(104));
-        p.drawRoundedRect(box, 2, 2);
-        p.setPen(face.lighter(110));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 1.5, 1.5);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        const QRect caption(6, 0, fontMetrics().horizontalAdvance(title()) + 4, fontMetrics().height());
-        p.fillRect(caption, face);
-        p.setPen(palette().color(foregroundRole()));
-        p.drawText(caption, Qt::AlignCenter, title());
-    }
-};
-
 } // namespace
-
-void MainForm::setHelpFile(const QString &path) { helpFilePath = path; }
-
-QString MainForm::helpFile()
-{
-    if (helpFilePath.isEmpty())
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Tarvo.hlp"));
-    return helpFilePath;
-}
 
 MainForm::MainForm(QWidget *parent) : QWidget(parent)
 {
@@ -145,14 +95,9 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
         move((s.width() - width()) / 2, (s.height() - height()) / 2);
     }
     m_stringCenter->move((m_stringContainer->width() - m_stringCenter->width()) / 2, m_stringCenter->y());
-    m_boldState = m_italicState = 0;
+    m_state = FormState();
     m_listView->hide();
-    setListButtons(false, false);
-    m_listFontSize = QStringLiteral("10");
-    m_textFontSize = QStringLiteral("20");
-    m_textColor = 0;
-    m_backgroundColor = 0xFFFFFF;
-    m_highlightColor = kYellowColor;
+    setListButtons(ListButtons());
     m_backgroundDialogColor = 0xFFFFFF;
     m_helpTopic = 0;
 }
@@ -167,12 +112,6 @@ MainForm::~MainForm()
         child->removeEventFilter(this);
     }
     delete m_appletSize.data();
-}
-
-void MainForm::watchPointer(QWidget *w)
-{
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
 }
 
 // ---- Building the window ---------------------------------------------------
@@ -346,11 +285,11 @@ void MainForm::buildTextEntry()
     m_stringContainer->setFocusPolicy(Qt::ClickFocus);
     m_stringContainer->setFocusProxy(m_stringCenter);
 
-    m_listView = new LineListView(&m_list, m_frame1);
+    m_listView = new LineListView(&m_state.list, m_frame1);
     m_listView->setObjectName(QStringLiteral("picMultitext"));
     m_listView->setGeometry(twips(120, 240, 5565, 1035));
-    m_listView->setLineAppearance(m_listFontName, false, false, m_line0ForeColor);
-    m_listView->setPanelColor(m_multitextBackColor);
+    m_listView->setLineAppearance(m_state.listFontName, false, false, m_state.line0ForeColor);
+    m_listView->setPanelColor(m_state.multitextBackColor);
     m_listView->raise();
     m_hidesHints.insert(m_listView);
     watchPointer(m_listView);
@@ -397,130 +336,30 @@ void MainForm::buildTabs()
     m_tabs->setObjectName(QStringLiteral("ssTabs"));
     m_tabs->setGeometry(twips(60, 2820, 5775, 3315));
     watchPointer(m_tabs);
-    const int top = m_tabs->pageTop();
-    auto at = [top](int left, int tp, int width, int height) {
-        return QRect(px(left), px(tp) - top, px(width), px(height));
-    };
-
-    const auto &fields = effectFields();
-    m_fields.resize(int(fields.size()));
-    const auto &all = effects();
-    for (int e = 0; e < int(all.size()); ++e) {
-        const Effect &effect = all[e];
-        const QString caption = QString::fromLatin1(effect.caption);
-        QWidget *page = m_tabs->addTab(caption);
-
-        // The effect's own fields, in a frame without caption.
-        auto *frame = new QGroupBox(page);
-        frame->setObjectName(QStringLiteral("Frame") + caption);
-        frame->setGeometry(at(180, 660, 2655, 1485));
-        for (int fi : effect.fields) {
-            const EffectField &f = fields[fi];
-            const int rowTop = 270 + (f.row - 1) * 360;
-            auto *label = new QLabel(QString::fromLatin1(f.label), frame);
-            label->setGeometry(px(60), px(rowTop), px(1440), px(285));
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            auto *edit = new QLineEdit(QString::fromLatin1(f.initial), frame);
-            edit->setObjectName(QString::fromLatin1(f.control));
-            edit->setGeometry(twips(1530, rowTop, 495, 285));
-            m_fields[fi] = edit;
-
-            FieldCheck::Rule rule;
-            rule.text = [edit] { return edit->text(); };
-            rule.clear = [edit] { edit->setText(QString()); };
-            rule.enterOk = [this, fi](const QString &t) {
-                const EffectField &ff = effectFields()[fi];
-                return ValidNumericInput(t, ff.enterMin, ff.enterMax);
-            };
-            rule.leaveOk = [this, fi](const QString &t) {
-                const EffectField &ff = effectFields()[fi];
-                return ValidNumericInput(t, ff.leaveMin, ff.leaveMax);
-            };
-            rule.enterRefused = [this, fi] {
-                const EffectField &ff = effectFields()[fi];
-                showRangeMessage(ff.enterMin, ff.enterMax);
-            };
-            rule.leaveRefused = [this, fi] {
-                const EffectField &ff = effectFields()[fi];
-                showRangeMessage(ff.leaveMin, ff.leaveMax);
-                if (ff.reselectTab >= 0)
-                    m_tabs->setCurrentIndex(ff.reselectTab);
-            };
-            rule.enterAccepted = [this, fi] { focusSuccessor(fi); };
-            new FieldCheck(edit, rule);
+    m_fields.resize(int(effectFields().size()));
+    for (int e = 0; e < int(effects().size()); ++e) {
+        const EffectPage page = buildEffectPage(m_tabs, e, this, [this](int field) { focusSuccessor(field); });
+        for (const auto &field : page.fields)
+            m_fields[field.first] = field.second;
+        if (page.optYes) {
+            m_optYes = page.optYes;
+            m_optNo = page.optNo;
         }
-        if (effect.fixedLine == FixedLine::Popcorn) {
-            auto *random = new CaptionOnEdgeFrame(QStringLiteral("Random Jump"), frame);
-            random->setObjectName(QStringLiteral("FrameRandomJump"));
-            random->setGeometry(twips(180, 930, 1845, 465));
-            // The options fill the box below the caption line.
-            const int optTop = random->boxTop() + 1, optHeight = random->height() - optTop - 1;
-            m_optYes = new QRadioButton(QStringLiteral("Yes"), random);
-            m_optYes->setObjectName(QStringLiteral("optYes"));
-            m_optYes->setGeometry(px(240), optTop, px(700), optHeight);
-            m_optYes->setChecked(true);
-            m_optNo = new QRadioButton(QStringLiteral("No"), random);
-            m_optNo->setObjectName(QStringLiteral("optNo"));
-            m_optNo->setGeometry(px(1000), optTop, px(700), optHeight);
-        }
-        if (effect.isList) {
-            const ListTab t = caption == QLatin1String("Curtain") ? Curtain : Marquee;
-            auto *entryBox = new QLineEdit(QString::fromLatin1(kInitialText), frame);
-            entryBox->setObjectName(QStringLiteral("txt") + caption);
-            entryBox->setGeometry(twips(30, 150, 2595, 285));
-            (t == Curtain ? m_txtCurtain : m_txtMarquee) = entryBox;
-            // Four buttons in a row under the entry box, each as wide as its caption needs.
-            static const int lefts[] = {2, 40, 78, 124}, widths[] = {36, 36, 44, 52};
-            auto button = [&](const char *kind, const char *text, int index) {
-                auto *b = new QPushButton(QString::fromLatin1(text), frame);
-                b->setObjectName(QStringLiteral("sscmd") + QLatin1String(kind) + caption);
-                b->setGeometry(lefts[index], px(480), widths[index], px(330));
-                b->setAutoDefault(false);
-                return b;
-            };
-            m_add[t] = button("Add", "Add", 0);
-            m_edit[t] = button("Edit", "Edit", 1);
-            m_delete[t] = button("Delete", "Delete", 2);
-            m_clear[t] = button("Clear", "Clear All", 3);
+        if (page.entry) {
+            const ListTab t = QLatin1String(effects()[e].caption) == QLatin1String("Curtain") ? Curtain : Marquee;
+            (t == Curtain ? m_txtCurtain : m_txtMarquee) = page.entry;
+            m_add[t] = page.add;
+            m_edit[t] = page.edit;
+            m_delete[t] = page.remove;
+            m_clear[t] = page.clearAll;
             connect(m_add[t], &QPushButton::clicked, this, [this, t] { listAdd(t); });
             connect(m_edit[t], &QPushButton::clicked, this, [this, t] { listEdit(t); });
             connect(m_delete[t], &QPushButton::clicked, this, [this, t] { listDelete(t); });
             connect(m_clear[t], &QPushButton::clicked, this, [this, t] { listClearAll(t); });
         }
-
-        // Delay frame: slider, display, "Max" at the left end and "Min" at the right.
-        auto *delay = new QGroupBox(QStringLiteral("Delay"), page);
-        delay->setObjectName(QStringLiteral("FrameDelay") + caption);
-        delay->setGeometry(at(180, 2130, 2655, 1035));
-        auto *display = new QLineEdit(initialSpeedDisplay(effect), delay);
-        display->setObjectName(speedDisplayName(effect));
-        display->setReadOnly(true);
-        display->setAlignment(Qt::AlignCenter);
-        display->setFocusPolicy(Qt::NoFocus);
-        display->setGeometry(twips((2655 - 675) / 2, 240, 675, 285));
-        auto *maxLabel = new QLabel(QStringLiteral("Max"), delay);
-        maxLabel->setGeometry(twips(120, 270, 500, 240));
-        auto *minLabel = new QLabel(QStringLiteral("Min"), delay);
-        minLabel->setGeometry(twips(2655 - 120 - 500, 270, 500, 240));
-        minLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *slider = new QSlider(Qt::Horizontal, delay);
-        slider->setObjectName(speedControlName(effect));
-        slider->setRange(kSliderMin, kSliderMax);
-        slider->setPageStep(kSliderLargeChange);
-        slider->setSingleStep(kSliderSmallChange);
-        slider->setValue(kSliderInitial);
-        slider->setGeometry(twips(90, 570, 2475, 375));
-        connect(slider, &QSlider::valueChanged, this,
-                [display, e](int value) { display->setText(speedDisplayText(effects()[e], value)); });
-        m_sliders.append(slider);
-        m_speedDisplays.append(display);
-
-        // The effect's picture.
-        auto *picture = new QLabel(page);
-        picture->setObjectName(QStringLiteral("picIllustration") + caption);
-        picture->setGeometry(at(3000, 900, 2475, 1755));
-        picture->setAlignment(Qt::AlignCenter);
-        m_illustrations.append(picture);
+        m_sliders.append(page.slider);
+        m_speedDisplays.append(page.speedDisplay);
+        m_illustrations.append(page.picture);
     }
     m_tabs->setCurrentIndex(kStartTab);
     showIllustration(kStartTab);
@@ -544,69 +383,7 @@ void MainForm::buildBanner()
     m_banner->setPixmap(artwork::banner(m_banner->width(), m_banner->height()));
 }
 
-// ---- Pointer, help, quit -----------------------------------------------------
-
-void MainForm::showHint(QLineEdit *hint)
-{
-    for (QLineEdit *l : {m_hintBold, m_hintItalic, m_hintTextColor, m_hintBackColor, m_hintAppletSize})
-        l->setVisible(l == hint);
-}
-
-bool MainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseMove) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
-        if (m_topicOf.contains(watched)) {
-            showHint(m_hintOf.value(watched));
-            m_helpTopic = m_topicOf.value(watched);
-        } else if (watched == m_tabs) {
-            // Over the tab strip or an empty part of a page, not over a page's controls.
-            QWidget *child = m_tabs->childAt(pos);
-            bool onPage = false;
-            for (int i = 0; i < m_tabs->count(); ++i)
-                onPage = onPage || child == m_tabs->page(i);
-            if (!child || onPage) {
-                const int e = m_tabs->currentIndex();
-                m_helpTopic = (e >= 0 && e < kEffectCount) ? effects()[e].helpTopic : 2;
-            }
-        } else if (m_hidesHints.contains(watched) && w) {
-            // Only where the pointer is over the control itself (a line box of the
-            // list counts as the panel), not over a child such as a font box.
-            QWidget *child = w->childAt(pos);
-            if (!child || (w == m_listView && child != m_listView->scrollBar()))
-                showHint(nullptr);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void MainForm::mouseMoveEvent(QMouseEvent *event)
-{
-    // The window's own background.
-    if (!childAt(event->position().toPoint())) {
-        showHint(nullptr);
-        m_helpTopic = 2;
-    }
-    QWidget::mouseMoveEvent(event);
-}
-
-void MainForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        if (auto help = seams().help)
-            help->showTopic(helpFile(), m_helpTopic);
-        emit helpRequested(m_helpTopic);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void MainForm::onHelp()
-{
-    // The Help button sends F1 to the program, which opens the current topic.
-    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-}
+// ---- Quit -----------------------------------------------------------------------------
 
 void MainForm::onQuit()
 {
@@ -656,13 +433,6 @@ bool MainForm::ValidNumericInput(const QString &stringtext, int MinSize, int Max
     return tarvo::ValidNumericInput(stringtext, MinSize, MaxSize);
 }
 
-void MainForm::showRangeMessage(int min, int max)
-{
-    if (auto sink = seams().messages)
-        sink->show(rangeMessage(min, max), QStringLiteral("Warning Invalid Input Entered"), MsgIcon::Exclamation,
-                   MsgButtons::Ok);
-}
-
 void MainForm::focusSuccessor(int field)
 {
     const QString next = QString::fromLatin1(effectFields()[field].successor);
@@ -691,7 +461,7 @@ void MainForm::fitHeight()
 
 void MainForm::applyFontName(const QString &name)
 {
-    m_listFontName = name;
+    m_state.listFontName = name;
     applyListAppearance();
     QFont f = m_stringCenter->font();
     f.setFamily(name);
@@ -712,12 +482,11 @@ void MainForm::checkFontName()
 
 void MainForm::applyFontSize(const QString &size)
 {
-    if (isListCaption(currentCaption())) {
-        m_listFontSize = size;
-        m_list.relayout(listPoints(m_listFontSize));
+    SizeChoice choice = tarvo::chooseFontSize(std::move(m_state), currentCaption(), size);
+    m_state = std::move(choice.state);
+    if (choice.listRelaidOut) {
         listChanged();
     } else {
-        m_textFontSize = size;
         QFont f = m_stringCenter->font();
         if (const int points = pointsOf(size)) {
             f.setPointSize(points);
@@ -740,11 +509,8 @@ void MainForm::checkFontSize()
 
 void MainForm::toggleStyle(bool bold)
 {
-    qint16 &state = bold ? m_boldState : m_italicState;
-    state = qint16(state + 1);
-    if (state == 3)
-        state = 1;
-    const bool on = state == 1;
+    m_state = tarvo::toggleStyle(std::move(m_state), bold ? FontStyle::Bold : FontStyle::Italic);
+    const bool on = styleOn(bold ? m_state.boldState : m_state.italicState);
     QFont f = m_stringCenter->font();
     if (bold)
         f.setBold(on);
@@ -757,7 +523,8 @@ void MainForm::toggleStyle(bool bold)
 
 void MainForm::applyListAppearance()
 {
-    m_listView->setLineAppearance(m_listFontName, m_boldState == 1, m_italicState == 1, m_line0ForeColor);
+    m_listView->setLineAppearance(m_state.listFontName, styleOn(m_state.boldState), styleOn(m_state.italicState),
+                                  m_state.line0ForeColor);
 }
 
 void MainForm::chooseTextColor()
@@ -767,12 +534,9 @@ void MainForm::chooseTextColor()
     if (!dialog || !dialog->choose(m_textDialogColor, chosen))
         return;
     m_textDialogColor = chosen;
-    m_textColor = chosen;
-    if (m_textColor != m_highlightColor && m_line0ForeColor != kYellowColor)
-        m_highlightColor = kYellowColor;
-    m_line0ForeColor = m_textColor;
+    m_state = tarvo::chooseTextColor(std::move(m_state), chosen);
     QPalette pal = m_stringCenter->palette();
-    pal.setColor(QPalette::Text, colorFromRgb(m_textColor));
+    pal.setColor(QPalette::Text, colorFromRgb(m_state.textColor));
     m_stringCenter->setPalette(pal);
     applyListAppearance();
 }
@@ -784,18 +548,14 @@ void MainForm::chooseBackgroundColor()
     if (!dialog || !dialog->choose(m_backgroundDialogColor, chosen))
         return;
     m_backgroundDialogColor = chosen;
-    m_backgroundColor = chosen;
-    if (m_backgroundColor != m_highlightColor && m_line0ForeColor != kYellowColor)
-        m_highlightColor = kYellowColor;
-    m_multitextBackColor = m_backgroundColor;
-    m_listView->setPanelColor(m_backgroundColor);
+    m_state = tarvo::chooseBackgroundColor(std::move(m_state), chosen);
+    m_listView->setPanelColor(m_state.backgroundColor);
     QPalette pal = m_stringContainer->palette();
-    pal.setColor(QPalette::Window, colorFromRgb(m_backgroundColor));
+    pal.setColor(QPalette::Window, colorFromRgb(m_state.backgroundColor));
     m_stringContainer->setPalette(pal);
     pal = m_stringCenter->palette();
-    pal.setColor(QPalette::Base, colorFromRgb(m_backgroundColor));
+    pal.setColor(QPalette::Base, colorFromRgb(m_state.backgroundColor));
     m_stringCenter->setPalette(pal);
-    m_list.setAllBackgrounds(m_backgroundColor);
     listChanged();
 }
 
@@ -814,155 +574,6 @@ AppletSizeDialog *MainForm::appletSizeDialog()
 
 void MainForm::onAppletSize() { appletSizeDialog()->showModal(); }
 
-// ---- Line list -----------------------------------------------------------------------
-
-bool MainForm::AddMultytextinfo(const QString &textstring)
-{
-    const bool added = m_list.add(textstring, m_backgroundColor, listPoints(m_listFontSize));
-    listChanged();
-    return added;
-}
-
-void MainForm::DeleteMultytextinfo()
-{
-    m_list.deleteSelected(m_backgroundColor);
-    listChanged();
-}
-
-bool MainForm::textSelected(int indexarray) const { return m_list.textSelected(indexarray, m_highlightColor); }
-
-void MainForm::listChanged()
-{
-    m_listView->syncScrollBar();
-    m_listView->update();
-}
-
-void MainForm::setEditDeleteEnabled(bool on)
-{
-    for (int t : {int(Curtain), int(Marquee)}) {
-        m_edit[t]->setEnabled(on);
-        m_delete[t]->setEnabled(on);
-    }
-}
-
-void MainForm::setClearAllEnabled(bool on)
-{
-    for (int t : {int(Curtain), int(Marquee)})
-        m_clear[t]->setEnabled(on);
-}
-
-void MainForm::setListButtons(bool clearAll, bool editDelete)
-{
-    setClearAllEnabled(clearAll);
-    setEditDeleteEnabled(editDelete);
-}
-
-namespace {
-void warn(const char *text, const char *title = "Warning")
-{
-    if (auto sink = seams().messages)
-        sink->show(QString::fromLatin1(text), QString::fromLatin1(title), MsgIcon::Exclamation, MsgButtons::Ok);
-}
-} // namespace
-
-void MainForm::listAdd(ListTab own)
-{
-    QLineEdit *mine = entry(own), *other = entry(own == Curtain ? Marquee : Curtain);
-    const QString text = mine->text();
-    if (text.isEmpty()) {
-        warn("You must Enter a character before adding");
-        mine->setFocus();
-        return;
-    }
-    if (text.at(0) == QLatin1Char(' ')) {
-        warn("No Leading Spaces Allowed");
-        mine->setFocus();
-        return;
-    }
-    if (!AddMultytextinfo(text)) {
-        // The list holds at most 32,768 lines; nothing changes.
-        warn("The list is full: it cannot hold more than 32768 lines.");
-        mine->setFocus();
-        return;
-    }
-    mine->clear();
-    other->clear();
-    mine->setFocus();
-    setClearAllEnabled(true);
-}
-
-void MainForm::listSelect(int line)
-{
-    const bool shown = m_list.select(line, m_backgroundColor, m_highlightColor, m_line0ForeColor);
-    if (shown) {
-        const QString text = m_list.line(line).text;
-        m_txtCurtain->setText(text);
-        m_txtMarquee->setText(text);
-        setEditDeleteEnabled(true);
-        setClearAllEnabled(true);
-    }
-    listChanged();
-}
-
-void MainForm::listEdit(ListTab own)
-{
-    QLineEdit *mine = entry(own), *other = entry(own == Curtain ? Marquee : Curtain);
-    const int found = m_list.findHighlighted(m_highlightColor);
-    if (found < 0) {
-        warn("You must select a text first");
-        mine->setFocus();
-        return;
-    }
-    const QString text = mine->text();
-    if (text.isEmpty() || text.at(0) == QLatin1Char(' ')) {
-        warn("No Leading Spaces Allowed!", "Warning!");
-        return;
-    }
-    m_list.line(found).text = text;
-    mine->setFocus();
-    other->setText(text);
-    listChanged();
-}
-
-void MainForm::listDelete(ListTab own)
-{
-    QLineEdit *mine = entry(own), *other = entry(own == Curtain ? Marquee : Curtain);
-    if (m_list.findHighlighted(m_highlightColor) < 0) {
-        warn("You must select a text first");
-        mine->setFocus();
-    } else {
-        DeleteMultytextinfo();
-        mine->clear();
-        other->clear();
-        mine->setFocus();
-        setEditDeleteEnabled(false);
-    }
-    if (m_list.isEmpty())
-        setClearAllEnabled(false);
-}
-
-void MainForm::listClearAll(ListTab own)
-{
-    MsgAnswer answer = MsgAnswer::No;
-    if (auto sink = seams().messages)
-        answer = sink->show(QStringLiteral("Are you sure you want to Clear all?"), QStringLiteral("Warning"),
-                            MsgIcon::None, MsgButtons::YesNo);
-    if (answer != MsgAnswer::Yes)
-        return;
-    m_list.clearAll(m_backgroundColor);
-    entry(own)->clear();
-    entry(own == Curtain ? Marquee : Curtain)->clear();
-    entry(own)->setFocus();
-    setListButtons(false, false);
-    listChanged();
-}
-
-void MainForm::listScroll(int position)
-{
-    m_list.scroll(position);
-    listChanged();
-}
-
 // ---- Settings exchange -------------------------------------------------------------------
 
 SettingsRecord MainForm::snapshot() const
@@ -977,17 +588,7 @@ SettingsRecord MainForm::snapshot() const
     r.sampleBackColor = rgbFromColor(m_stringCenter->palette().color(QPalette::Base));
     r.fontNameBox = m_fontName->currentText();
     r.fontSizeBox = m_fontSize->currentText();
-    r.boldState = m_boldState;
-    r.italicState = m_italicState;
-    r.textColor = m_textColor;
-    r.backgroundColor = m_backgroundColor;
-    r.highlightColor = m_highlightColor;
-    r.textFontSize = m_textFontSize;
-    r.listFontSize = m_listFontSize;
-    r.listFontName = m_listFontName;
-    r.line0ForeColor = m_line0ForeColor;
-    r.multitextBackColor = m_multitextBackColor;
-    r.list = m_list;
+    static_cast<FormState &>(r) = m_state;
     r.curtainEntry = m_txtCurtain->text();
     r.marqueeEntry = m_txtMarquee->text();
     r.clearAllEnabled = m_clear[Curtain]->isEnabled();
@@ -1025,8 +626,8 @@ void MainForm::showRecord(const SettingsRecord &r)
     QFont sample = m_stringCenter->font();
     sample.setFamily(r.sampleFontName);
     sample.setPointSize(qMax(1, r.sampleFontSize));
-    sample.setBold(r.boldState == 1);
-    sample.setItalic(r.italicState == 1);
+    sample.setBold(styleOn(r.boldState));
+    sample.setItalic(styleOn(r.italicState));
     m_stringCenter->setFont(sample);
     setBoxColors(m_stringCenter, r.sampleForeColor, r.sampleBackColor);
     QPalette pal = m_stringContainer->palette();
@@ -1036,29 +637,15 @@ void MainForm::showRecord(const SettingsRecord &r)
 
     m_fontName->setEditText(r.fontNameBox);
     m_fontSize->setEditText(r.fontSizeBox);
-    m_boldState = r.boldState;
-    m_italicState = r.italicState;
-    m_bold->setBevelWidth(m_boldState == 1 ? 5 : 2);
-    m_italic->setBevelWidth(m_italicState == 1 ? 5 : 2);
-    m_textColor = r.textColor;
-    m_backgroundColor = r.backgroundColor;
-    m_highlightColor = r.highlightColor;
-    m_textFontSize = r.textFontSize;
-    m_listFontSize = r.listFontSize;
-    m_listFontName = r.listFontName;
-    m_line0ForeColor = r.line0ForeColor;
-    m_multitextBackColor = r.multitextBackColor;
-    m_list = r.list;
-    m_listView->setPanelColor(m_multitextBackColor);
+    m_state = r;
+    m_bold->setBevelWidth(styleOn(m_state.boldState) ? 5 : 2);
+    m_italic->setBevelWidth(styleOn(m_state.italicState) ? 5 : 2);
+    m_listView->setPanelColor(m_state.multitextBackColor);
     applyListAppearance();
     listChanged();
     m_txtCurtain->setText(r.curtainEntry);
     m_txtMarquee->setText(r.marqueeEntry);
-    setClearAllEnabled(r.clearAllEnabled);
-    for (int t : {int(Curtain), int(Marquee)}) {
-        m_edit[t]->setEnabled(r.editEnabled);
-        m_delete[t]->setEnabled(r.deleteEnabled);
-    }
+    setListButtons({r.clearAllEnabled, r.editEnabled, r.deleteEnabled});
     for (int i = 0; i < m_fields.size() && i < r.fieldText.size(); ++i)
         m_fields[i]->setText(r.fieldText[i]);
     for (int e = 0; e < m_sliders.size() && e < r.sliderValue.size(); ++e) {

@@ -4,11 +4,20 @@
 //
 // The window holds what the user sees; the settings record is taken from it with
 // snapshot() and shown in it with showRecord(). Commands that produce output
-// (CreateApplet, CreateHtmlCode) snapshot the controls and call the core.
+// (CreateApplet, CreateHtmlCode) snapshot the controls and call the core. The
+// rules of the tool strip and the line list are the core's too: the window
+// hands them its form-level state and shows what they return.
+//
+// main_form.cpp builds the window and shows the tool strip's rules;
+// effect_page.cpp builds the tab pages; main_form_list.cpp shows the list
+// commands; main_form_help.cpp follows the pointer for hints and help topics;
+// main_form_commands.cpp carries out the command bar's commands.
 #pragma once
 
-#include "core/settings_record.h"
+#include "core/form_state.h"
 #include "core/line_list.h"
+#include "core/list_commands.h"
+#include "core/settings_record.h"
 
 #include <QHash>
 #include <QPointer>
@@ -71,15 +80,15 @@ public:
     int currentTab() const;
     QString currentCaption() const;
     void selectTab(int index); // as a user's click on the tab would
-    const LineList &lineList() const { return m_list; }
+    const LineList &lineList() const { return m_state.list; }
     LineListView *lineListView() const { return m_listView; }
-    quint32 highlightColor() const { return m_highlightColor; }
-    quint32 backgroundColor() const { return m_backgroundColor; }
-    quint32 textColor() const { return m_textColor; }
-    qint16 boldState() const { return m_boldState; }
-    qint16 italicState() const { return m_italicState; }
-    QString textFontSize() const { return m_textFontSize; }
-    QString listFontSize() const { return m_listFontSize; }
+    quint32 highlightColor() const { return m_state.highlightColor; }
+    quint32 backgroundColor() const { return m_state.backgroundColor; }
+    quint32 textColor() const { return m_state.textColor; }
+    qint16 boldState() const { return m_state.boldState; }
+    qint16 italicState() const { return m_state.italicState; }
+    QString textFontSize() const { return m_state.textFontSize; }
+    QString listFontSize() const { return m_state.listFontSize; }
 
     // The applet size dialog; created, hidden and with its initial values, on first use.
     AppletSizeDialog *appletSizeDialog();
@@ -126,9 +135,6 @@ private:
     void setHelpTopic(int topic) { m_helpTopic = topic; }
 
     // Number fields.
-    bool fieldEnter(int field);
-    void fieldLeave(int field);
-    void showRangeMessage(int min, int max);
     void focusSuccessor(int field);
 
     // Text, font and colour.
@@ -141,10 +147,9 @@ private:
     void toggleStyle(bool bold);
     void chooseTextColor();
     void chooseBackgroundColor();
-    void applyColors();
     void applyListAppearance();
 
-    // Line list.
+    // Line list: the core's commands decide; the window shows their outcome.
     enum ListTab { Curtain, Marquee };
     void listAdd(ListTab own);
     void listEdit(ListTab own);
@@ -154,9 +159,11 @@ private:
     void listScroll(int position);
     void listChanged();
     QLineEdit *entry(ListTab t) const { return t == Curtain ? m_txtCurtain : m_txtMarquee; }
-    void setListButtons(bool clearAll, bool editDelete);
-    void setEditDeleteEnabled(bool on);
-    void setClearAllEnabled(bool on);
+    ListButtons listButtons() const;
+    void setListButtons(const ListButtons &buttons);
+    // Shows the outcome of a list command whose button was clicked on tab `own`:
+    // the new state, the message, the entry boxes, the focus and the buttons.
+    void showListOutcome(ListTab own, ListOutcome outcome);
 
     // Controls.
     QFrame *m_picture1 = nullptr;
@@ -186,26 +193,17 @@ private:
 
     QPointer<AppletSizeDialog> m_appletSize;
 
-    // Pointer movement: the help topic and hint label each control sets.
+    // Pointer movement (main_form_help.cpp): the help topic and hint label each control sets.
     void watchPointer(QWidget *w);
     QHash<QObject *, int> m_topicOf;        // command and tool buttons
     QHash<QObject *, QLineEdit *> m_hintOf; // tool buttons with a hint label
     QSet<QObject *> m_hidesHints;           // controls that only hide the hints
 
-    // Form-level state.
-    qint16 m_boldState = 0;
-    qint16 m_italicState = 0;
-    quint32 m_textColor = 0;
-    quint32 m_backgroundColor = 0xFFFFFF;
-    quint32 m_highlightColor = 0x00FFFF;
-    QString m_textFontSize = QStringLiteral("20");
-    QString m_listFontSize = QStringLiteral("10");
-    QString m_listFontName = QStringLiteral("Times New Roman");
-    quint32 m_line0ForeColor = 0x404040;
-    quint32 m_multitextBackColor = 0xFFFFFF;
+    // Form-level state, as the settings record holds it. The list view paints
+    // m_state.list.
+    FormState m_state;
     quint32 m_textDialogColor = 0;        // CommonDialog2 remembers its last colour
     quint32 m_backgroundDialogColor = 0xFFFFFF; // CommonDialog1
-    LineList m_list;
     int m_helpTopic = 0;
     bool m_htmlSelected = false;
 };

@@ -1,0 +1,187 @@
+#include "gui/effect_page.h"
+
+#include "core/effect_catalogue.h"
+#include "core/numbers.h"
+#include "core/seams.h"
+#include "gui/effect_tabs.h"
+#include "gui/field_check.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace tarvo {
+
+namespace {
+
+// Positions and sizes are kept in twips (15 to the pixel).
+int px(int twips) { return qRound(twips / 15.0); }
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+// A small frame whose caption sits on its top edge, so that the options below
+// the caption keep their room in a frame only two lines high.
+class CaptionOnEdgeFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+    // The top of the drawn box: the middle of the caption line.
+    int boxTop() const { return fontMetrics().height() / 2; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor face = palette().color(backgroundRole());
+        const QRectF box = QRectF(rect()).adjusted(0.5, boxTop() + 0.5, -0.5, -0.5);
+        p.setPen(face.darker(125));
+        p.setBrush(face.darker(104));
+        p.drawRoundedRect(box, 2, 2);
+        p.setPen(face.lighter(110));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 1.5, 1.5);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const QRect caption(6, 0, fontMetrics().horizontalAdvance(title()) + 4, fontMetrics().height());
+        p.fillRect(caption, face);
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(caption, Qt::AlignCenter, title());
+    }
+};
+
+void showRangeMessage(int min, int max)
+{
+    if (auto sink = seams().messages)
+        sink->show(rangeMessage(min, max), QStringLiteral("Warning Invalid Input Entered"), MsgIcon::Exclamation,
+                   MsgButtons::Ok);
+}
+
+} // namespace
+
+EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
+                           const std::function<void(int field)> &fieldAccepted)
+{
+    const int top = tabs->pageTop();
+    auto at = [top](int left, int tp, int width, int height) {
+        return QRect(px(left), px(tp) - top, px(width), px(height));
+    };
+    const auto &fields = effectFields();
+    const Effect &effect = effects()[e];
+    const QString caption = QString::fromLatin1(effect.caption);
+    EffectPage built;
+    QWidget *page = built.page = tabs->addTab(caption);
+
+    // The effect's own fields, in a frame without caption.
+    auto *frame = new QGroupBox(page);
+    frame->setObjectName(QStringLiteral("Frame") + caption);
+    frame->setGeometry(at(180, 660, 2655, 1485));
+    for (int fi : effect.fields) {
+        const EffectField &f = fields[fi];
+        const int rowTop = 270 + (f.row - 1) * 360;
+        auto *label = new QLabel(QString::fromLatin1(f.label), frame);
+        label->setGeometry(px(60), px(rowTop), px(1440), px(285));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *edit = new QLineEdit(QString::fromLatin1(f.initial), frame);
+        edit->setObjectName(QString::fromLatin1(f.control));
+        edit->setGeometry(twips(1530, rowTop, 495, 285));
+        built.fields.append({fi, edit});
+
+        FieldCheck::Rule rule;
+        rule.text = [edit] { return edit->text(); };
+        rule.clear = [edit] { edit->setText(QString()); };
+        rule.enterOk = [fi](const QString &t) {
+            const EffectField &ff = effectFields()[fi];
+            return ValidNumericInput(t, ff.enterMin, ff.enterMax);
+        };
+        rule.leaveOk = [fi](const QString &t) {
+            const EffectField &ff = effectFields()[fi];
+            return ValidNumericInput(t, ff.leaveMin, ff.leaveMax);
+        };
+        rule.enterRefused = [fi] {
+            const EffectField &ff = effectFields()[fi];
+            showRangeMessage(ff.enterMin, ff.enterMax);
+        };
+        rule.leaveRefused = [tabs, fi] {
+            const EffectField &ff = effectFields()[fi];
+            showRangeMessage(ff.leaveMin, ff.leaveMax);
+            if (ff.reselectTab >= 0)
+                tabs->setCurrentIndex(ff.reselectTab);
+        };
+        rule.enterAccepted = [fieldAccepted, fi] { fieldAccepted(fi); };
+        new FieldCheck(edit, rule);
+    }
+    if (effect.fixedLine == FixedLine::Popcorn) {
+        auto *random = new CaptionOnEdgeFrame(QStringLiteral("Random Jump"), frame);
+        random->setObjectName(QStringLiteral("FrameRandomJump"));
+        random->setGeometry(twips(180, 930, 1845, 465));
+        // The options fill the box below the caption line.
+        const int optTop = random->boxTop() + 1, optHeight = random->height() - optTop - 1;
+        built.optYes = new QRadioButton(QStringLiteral("Yes"), random);
+        built.optYes->setObjectName(QStringLiteral("optYes"));
+        built.optYes->setGeometry(px(240), optTop, px(700), optHeight);
+        built.optYes->setChecked(true);
+        built.optNo = new QRadioButton(QStringLiteral("No"), random);
+        built.optNo->setObjectName(QStringLiteral("optNo"));
+        built.optNo->setGeometry(px(1000), optTop, px(700), optHeight);
+    }
+    if (effect.isList) {
+        built.entry = new QLineEdit(QString::fromLatin1(kInitialText), frame);
+        built.entry->setObjectName(QStringLiteral("txt") + caption);
+        built.entry->setGeometry(twips(30, 150, 2595, 285));
+        // Four buttons in a row under the entry box, each as wide as its caption needs.
+        static const int lefts[] = {2, 40, 78, 124}, widths[] = {36, 36, 44, 52};
+        auto button = [&](const char *kind, const char *text, int index) {
+            auto *b = new QPushButton(QString::fromLatin1(text), frame);
+            b->setObjectName(QStringLiteral("sscmd") + QLatin1String(kind) + caption);
+            b->setGeometry(lefts[index], px(480), widths[index], px(330));
+            b->setAutoDefault(false);
+            return b;
+        };
+        built.add = button("Add", "Add", 0);
+        built.edit = button("Edit", "Edit", 1);
+        built.remove = button("Delete", "Delete", 2);
+        built.clearAll = button("Clear", "Clear All", 3);
+    }
+
+    // Delay frame: slider, display, "Max" at the left end and "Min" at the right.
+    auto *delay = new QGroupBox(QStringLiteral("Delay"), page);
+    delay->setObjectName(QStringLiteral("FrameDelay") + caption);
+    delay->setGeometry(at(180, 2130, 2655, 1035));
+    auto *display = new QLineEdit(initialSpeedDisplay(effect), delay);
+    display->setObjectName(speedDisplayName(effect));
+    display->setReadOnly(true);
+    display->setAlignment(Qt::AlignCenter);
+    display->setFocusPolicy(Qt::NoFocus);
+    display->setGeometry(twips((2655 - 675) / 2, 240, 675, 285));
+    auto *maxLabel = new QLabel(QStringLiteral("Max"), delay);
+    maxLabel->setGeometry(twips(120, 270, 500, 240));
+    auto *minLabel = new QLabel(QStringLiteral("Min"), delay);
+    minLabel->setGeometry(twips(2655 - 120 - 500, 270, 500, 240));
+    minLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *slider = new QSlider(Qt::Horizontal, delay);
+    slider->setObjectName(speedControlName(effect));
+    slider->setRange(kSliderMin, kSliderMax);
+    slider->setPageStep(kSliderLargeChange);
+    slider->setSingleStep(kSliderSmallChange);
+    slider->setValue(kSliderInitial);
+    slider->setGeometry(twips(90, 570, 2475, 375));
+    QObject::connect(slider, &QSlider::valueChanged, context,
+                     [display, e](int value) { display->setText(speedDisplayText(effects()[e], value)); });
+    built.slider = slider;
+    built.speedDisplay = display;
+
+    // The effect's picture.
+    auto *picture = new QLabel(page);
+    picture->setObjectName(QStringLiteral("picIllustration") + caption);
+    picture->setGeometry(at(3000, 900, 2475, 1755));
+    picture->setAlignment(Qt::AlignCenter);
+    built.picture = picture;
+    return built;
+}
+
+} // namespace tarvo

@@ -1,0 +1,102 @@
+// The main window's help: the hint label and help topic the pointer sets as it
+// moves over the window, and F1 and the Help button opening the current topic.
+#include "gui/main_form.h"
+
+#include "core/effect_catalogue.h"
+#include "core/seams.h"
+#include "gui/effect_tabs.h"
+#include "gui/line_list_view.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace tarvo {
+
+namespace {
+
+QString helpFilePath;
+
+} // namespace
+
+void MainForm::setHelpFile(const QString &path) { helpFilePath = path; }
+
+QString MainForm::helpFile()
+{
+    if (helpFilePath.isEmpty())
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Tarvo.hlp"));
+    return helpFilePath;
+}
+
+void MainForm::watchPointer(QWidget *w)
+{
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+}
+
+void MainForm::showHint(QLineEdit *hint)
+{
+    for (QLineEdit *l : {m_hintBold, m_hintItalic, m_hintTextColor, m_hintBackColor, m_hintAppletSize})
+        l->setVisible(l == hint);
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (m_topicOf.contains(watched)) {
+            showHint(m_hintOf.value(watched));
+            m_helpTopic = m_topicOf.value(watched);
+        } else if (watched == m_tabs) {
+            // Over the tab strip or an empty part of a page, not over a page's controls.
+            QWidget *child = m_tabs->childAt(pos);
+            bool onPage = false;
+            for (int i = 0; i < m_tabs->count(); ++i)
+                onPage = onPage || child == m_tabs->page(i);
+            if (!child || onPage) {
+                const int e = m_tabs->currentIndex();
+                m_helpTopic = (e >= 0 && e < kEffectCount) ? effects()[e].helpTopic : 2;
+            }
+        } else if (m_hidesHints.contains(watched) && w) {
+            // Only where the pointer is over the control itself (a line box of the
+            // list counts as the panel), not over a child such as a font box.
+            QWidget *child = w->childAt(pos);
+            if (!child || (w == m_listView && child != m_listView->scrollBar()))
+                showHint(nullptr);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainForm::mouseMoveEvent(QMouseEvent *event)
+{
+    // The window's own background.
+    if (!childAt(event->position().toPoint())) {
+        showHint(nullptr);
+        m_helpTopic = 2;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void MainForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (auto help = seams().help)
+            help->showTopic(helpFile(), m_helpTopic);
+        emit helpRequested(m_helpTopic);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainForm::onHelp()
+{
+    // The Help button sends F1 to the program, which opens the current topic.
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+}
+
+} // namespace tarvo
