@@ -9,12 +9,10 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace tarvo {
 

@@ -1,4 +1,5 @@
 #include "gui/effect_page.h"
+#include "gui/window_geometry.h"
 
 #include "core/effect_catalogue.h"
 #include "core/numbers.h"
@@ -17,13 +18,6 @@
 namespace tarvo {
 
 namespace {
-
-// Positions and sizes are kept in twips (15 to the pixel).
-int px(int twips) { return qRound(twips / 15.0); }
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 // A small frame whose caption sits on its top edge, so that the options below
 // the caption keep their room in a frame only two lines high.
@@ -56,9 +50,8 @@ protected:
 
 void showRangeMessage(int min, int max)
 {
-    if (auto sink = seams().messages)
-        sink->show(rangeMessage(min, max), QStringLiteral("Warning Invalid Input Entered"), MsgIcon::Exclamation,
-                   MsgButtons::Ok);
+    seams().messages->show(rangeMessage(min, max), QStringLiteral("Warning Invalid Input Entered"),
+                           MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "gui/main_form.h"
+#include "gui/window_geometry.h"
 
 #include "gui/applet_size_dialog.h"
 #include "artwork/artwork.h"
@@ -24,20 +25,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSlider>
 #include <QToolButton>
 
 namespace tarvo {
 
 namespace {
-
-// Positions and sizes are kept in twips (15 to the pixel).
-int px(int twips) { return qRound(twips / 15.0); }
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 constexpr quint32 kGrey = 0xC0C0C0;
 // What a frameless one-line box keeps free around its text (pixels, both sides together).
@@ -90,10 +83,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
 
     // Window load: centre the window, centre the sample, form-level state,
     // the list hidden with its buttons disabled.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move((s.width() - width()) / 2, (s.height() - height()) / 2);
-    }
+    centreOnScreen(this);
     m_stringCenter->move((m_stringContainer->width() - m_stringCenter->width()) / 2, m_stringCenter->y());
     m_state = FormState();
     m_listView->hide();
@@ -232,9 +222,9 @@ void MainForm::buildToolStrip()
         return false;
     };
     name.enterRefused = name.leaveRefused = [] {
-        if (auto sink = seams().messages)
-            sink->show(QStringLiteral("Enter a correct Font type\r\n"),
-                       QStringLiteral("Warning Invalid Font Type Entered"), MsgIcon::Exclamation, MsgButtons::Ok);
+        seams().messages->show(QStringLiteral("Enter a correct Font type\r\n"),
+                               QStringLiteral("Warning Invalid Font Type Entered"), MsgIcon::Exclamation,
+                               MsgButtons::Ok);
     };
     name.enterAccepted = name.leaveAccepted = [this] { checkFontName(); };
     new FieldCheck(m_fontName, name);
@@ -245,9 +235,9 @@ void MainForm::buildToolStrip()
     size.clear = [this] { m_fontSize->setEditText(QString()); };
     size.enterOk = size.leaveOk = [](const QString &t) { return tarvo::ValidNumericInput(t, 6, 200); };
     size.enterRefused = size.leaveRefused = [] {
-        if (auto sink = seams().messages)
-            sink->show(rangeMessage(6, 200, QStringLiteral("Enter a Fontsize between")),
-                       QStringLiteral("Warning Invalid Font Size Entered"), MsgIcon::Exclamation, MsgButtons::Ok);
+        seams().messages->show(rangeMessage(6, 200, QStringLiteral("Enter a Fontsize between")),
+                               QStringLiteral("Warning Invalid Font Size Entered"), MsgIcon::Exclamation,
+                               MsgButtons::Ok);
     };
     size.enterAccepted = size.leaveAccepted = [this] { checkFontSize(); };
     new FieldCheck(m_fontSize, size);
@@ -529,9 +519,8 @@ void MainForm::applyListAppearance()
 
 void MainForm::chooseTextColor()
 {
-    auto dialog = seams().textColorDialog;
     quint32 chosen = 0;
-    if (!dialog || !dialog->choose(m_textDialogColor, chosen))
+    if (!seams().textColorDialog->choose(m_textDialogColor, chosen))
         return;
     m_textDialogColor = chosen;
     m_state = tarvo::chooseTextColor(std::move(m_state), chosen);
@@ -543,9 +532,8 @@ void MainForm::chooseTextColor()
 
 void MainForm::chooseBackgroundColor()
 {
-    auto dialog = seams().backgroundColorDialog;
     quint32 chosen = 0;
-    if (!dialog || !dialog->choose(m_backgroundDialogColor, chosen))
+    if (!seams().backgroundColorDialog->choose(m_backgroundDialogColor, chosen))
         return;
     m_backgroundDialogColor = chosen;
     m_state = tarvo::chooseBackgroundColor(std::move(m_state), chosen);
@@ -667,21 +655,10 @@ void MainForm::showRecord(const SettingsRecord &r)
 // ---- Generated code ------------------------------------------------------------------------
 
 namespace {
-// Used when no message seam is installed: messages are not shown.
-class SilentSink : public MessageSink {
-public:
-    MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons buttons) override
-    {
-        return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
-    }
-};
-
 template <typename Build> QString buildFromControls(MainForm *form, QLineEdit *sample, Build build)
 {
     SettingsRecord record = form->snapshot();
-    SilentSink silent;
-    auto sink = seams().messages;
-    const QString text = build(record, sink ? *sink : static_cast<MessageSink &>(silent));
+    const QString text = build(record, *seams().messages);
     // The builder fills an empty sample text; the user sees it appear.
     if (sample->text() != record.stringCenterText)
         sample->setText(record.stringCenterText);

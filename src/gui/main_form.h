@@ -111,10 +111,6 @@ public slots:
     void onHelp();
     void onAppletSize();
 
-signals:
-    // Emitted after the help viewer was asked for a topic (F1 or Help).
-    void helpRequested(int topic);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -132,7 +128,6 @@ private:
 
     void onTabSelected(int index);
     void showHint(QLineEdit *hint); // nullptr hides all five
-    void setHelpTopic(int topic) { m_helpTopic = topic; }
 
     // Number fields.
     void focusSuccessor(int field);

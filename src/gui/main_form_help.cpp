@@ -85,9 +85,7 @@ void MainForm::mouseMoveEvent(QMouseEvent *event)
 void MainForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        if (auto help = seams().help)
-            help->showTopic(helpFile(), m_helpTopic);
-        emit helpRequested(m_helpTopic);
+        seams().help->showTopic(helpFile(), m_helpTopic);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -15,16 +15,12 @@ namespace tarvo {
 
 namespace {
 
-// Shows a message of the core's rules; a question without the message seam is
-// answered No.
+// Shows a message of the core's rules and gives the user's answer.
 MsgAnswer showMessage(const Message &m)
 {
-    MsgAnswer answer = m.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
     if (m.isEmpty())
-        return answer;
-    if (auto sink = seams().messages)
-        answer = sink->show(m.text, m.title, m.icon, m.buttons);
-    return answer;
+        return m.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    return seams().messages->show(m.text, m.title, m.icon, m.buttons);
 }
 
 } // namespace
