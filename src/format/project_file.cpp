@@ -460,25 +460,14 @@ OpenResult openProject(const SettingsRecord &current, const QString &path)
 
 SaveResult saveProject(const SettingsRecord &record, const QString &path)
 {
-    SaveResult result;
-    const EncodedProject encoded = encodeSettings(record);
-    if (!encoded.ok) {
-        result.message = encoded.message;
-        return result;
-    }
     const QFileInfo info(path);
-    if (info.exists() && (info.isDir() || !info.isWritable())) {
+    if (info.exists() && (info.isDir() || !info.isWritable()) && encodeSettings(record).ok) {
+        SaveResult result;
         result.message = warning(QStringLiteral("The project was not saved: %1 cannot be written.")
                                      .arg(QDir::toNativeSeparators(path)));
         return result;
     }
-    QString why;
-    if (!saveWholeFile(path, encoded.bytes, &why)) {
-        result.message = warning(QStringLiteral("The project was not saved: %1.").arg(why));
-        return result;
-    }
-    result.ok = true;
-    return result;
+    return saveProjectAt(record, QFile::encodeName(path));
 }
 
 SaveResult saveProjectAt(const SettingsRecord &record, const QByteArray &nativePath)
