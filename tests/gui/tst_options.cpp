@@ -29,6 +29,7 @@ private slots:
         m_ini.clear();
         m_order.clear();
         m_iniWrites = 0;
+        m_iniFails = false;
         m_browserFile = QStringLiteral("/usr/bin/old-browser");
         m_htmlFolder.clear();
         m_volA.reset(new QTemporaryDir);
@@ -98,6 +99,62 @@ private slots:
         QCOMPARE(m_iniWrites, 0);
         QCOMPARE(box->text(), QStringLiteral("/usr/bin/typed"));
         QVERIFY(child<QRadioButton>("optOff")->isChecked());
+    }
+
+    // A name the settings file could not give back whole is not stored: OK
+    // says so and the dialog stays open with nothing changed.
+    void overlongNameWarned_data()
+    {
+        QTest::addColumn<bool>("longFolder");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("folder") << true << QStringLiteral("HTML folder");
+        QTest::newRow("browser") << false << QStringLiteral("browser");
+    }
+    void overlongNameWarned()
+    {
+        QFETCH(bool, longFolder);
+        QFETCH(QString, named);
+        if (longFolder) {
+            QString deep = m_volA->path();
+            while (deep.size() <= 249)
+                deep += QStringLiteral("/a-rather-long-folder-name");
+            QVERIFY(QDir().mkpath(deep));
+            QVERIFY(m_dialog->setFolderPath(deep));
+        } else {
+            QLineEdit *box = child<QLineEdit>("txtBrowserFile");
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("/opt/") + QString(246, QLatin1Char('b')));
+            QCOMPARE(box->text().size(), 251);
+        }
+        QTest::mouseClick(child<QPushButton>("butOk"), Qt::LeftButton);
+        QCOMPARE(m_messages->count(), 1);
+        const auto shown = m_messages->last();
+        QVERIFY2(shown.text.contains(QStringLiteral("The name of the %1 is longer than 249 characters").arg(named)),
+                 qPrintable(shown.text));
+        QCOMPARE(shown.title, QStringLiteral("Tarvo 1.4"));
+        QCOMPARE(shown.icon, MsgIcon::Exclamation);
+        QCOMPARE(shown.buttons, MsgButtons::Ok);
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_iniWrites, 0);
+        QCOMPARE(m_browserFile, QStringLiteral("/usr/bin/old-browser"));
+        QVERIFY(m_htmlFolder.isEmpty());
+    }
+
+    // Values the settings file refuses: the options still apply, and the user is told.
+    void storeFailureReported()
+    {
+        m_iniFails = true;
+        QLineEdit *box = child<QLineEdit>("txtBrowserFile");
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("/usr/bin/new-browser"));
+        QTest::mouseClick(child<QPushButton>("butOk"), Qt::LeftButton);
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(m_iniWrites, 3);
+        QCOMPARE(m_browserFile, QStringLiteral("/usr/bin/new-browser"));
+        QCOMPARE(m_messages->count(), 1);
+        QVERIFY2(m_messages->last().text.startsWith(QStringLiteral("The options could not be stored in the settings file")),
+                 qPrintable(m_messages->last().text));
+        QCOMPARE(m_messages->last().icon, MsgIcon::Exclamation);
     }
 
     void cancelledPicker()
@@ -209,7 +266,7 @@ private:
             ++m_iniWrites;
             m_order.append(section + QLatin1Char('/') + key);
             m_ini.insert(section + QLatin1Char('/') + key, value);
-            return true;
+            return !m_iniFails;
         };
         s.setHtmlFolder = [this](const QString &f) { m_htmlFolder = f; };
         s.setBrowserFile = [this](const QString &f) { m_browserFile = f; };
@@ -224,6 +281,7 @@ private:
     QMap<QString, QString> m_ini;
     QStringList m_order;
     int m_iniWrites = 0;
+    bool m_iniFails = false;
     QString m_browserFile, m_htmlFolder;
 };
 
