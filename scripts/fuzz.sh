@@ -21,7 +21,7 @@ status=0
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t"
   cp "$root/tests/fuzz/corpus/$t/"* "$work/$t/"
-  if (cd "$work" && "$root/$build/bin/$t" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
+  if (cd "$work" && "$root/$build/bin/$t" -max_total_time="$seconds" -max_len=8192 -len_control=0 -print_final_stats=1 \
         "$work/$t" > "$work/$t.log" 2>&1); then
     runs=$(grep -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$work/$t.log" | grep -oE '[0-9]+$' || echo "?")
     cov=$(grep -E '^#[0-9]+.*cov: [0-9]+' "$work/$t.log" | tail -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+' || echo "cov: ?")

@@ -83,6 +83,63 @@ bool writeAll(int fd, const QByteArray &bytes, int &code)
     return true;
 }
 
+bool readAll(int fd, QByteArray &out, int &code)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            code = errno;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        out.append(buffer, int(n));
+    }
+}
+
+// Where no temporary file can be made beside it (a folder the user may not
+// write), an existing writable file is written in place: its old bytes are
+// kept in memory and put back when any write fails.
+bool writeInPlace(const QByteArray &target, const QByteArray &bytes, QString *error)
+{
+    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, systemError(errno));
+    QByteArray old;
+    int code = 0;
+    bool ok = readAll(fd, old, code);
+    if (!ok) {
+        ::close(fd);
+        return fail(error, systemError(code));
+    }
+    auto replace = [fd](const QByteArray &with, int &why) {
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+            why = errno;
+            return false;
+        }
+        if (!writeAll(fd, with, why))
+            return false;
+        if (::fsync(fd) != 0) {
+            why = errno;
+            return false;
+        }
+        return true;
+    };
+    ok = replace(bytes, code);
+    if (!ok) {
+        int restoreCode = 0;
+        replace(old, restoreCode); // the best that can be done; the failure is reported either way
+    }
+    if (::close(fd) != 0 && ok) {
+        code = errno;
+        ok = false;
+    }
+    return ok || fail(error, systemError(code));
+}
+
 } // namespace
 
 bool isSpecialFile(const QString &path)
@@ -125,20 +182,26 @@ bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QStr
     const int slash = target.lastIndexOf('/');
     QByteArray temp = folderOf(target) + "/." + target.mid(slash + 1) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fail(error, systemError(errno));
+    if (fd < 0) {
+        const int code = errno;
+        if (exists && (code == EACCES || code == EPERM))
+            return writeInPlace(target, bytes, error);
+        return fail(error, systemError(code));
+    }
     int code = 0;
     bool ok = writeAll(fd, bytes, code);
     if (ok) {
         mode_t mode;
         if (exists) {
             mode = old.st_mode & 07777;
-            // Keep the owner and group; a user who may not give the file to its
-            // owner does not get to replace it with a file of their own.
+            // Keep the owner and group; where the new file cannot be given to
+            // them (a file of another user that this user may write), the file
+            // is written in place instead.
             if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid())
                 && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-                code = errno;
-                ok = false;
+                ::close(fd);
+                ::unlink(temp.constData());
+                return writeInPlace(target, bytes, error);
             }
         } else {
             const mode_t mask = ::umask(0);

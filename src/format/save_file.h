@@ -6,8 +6,10 @@
 // Only a regular file is ever replaced. A symbolic link is followed: the file
 // it points to is replaced and the link stays. A FIFO, a device or a folder is
 // refused, and so is a file with no write permission bit (even for the
-// superuser). The replacement keeps the old file's owner, group and mode;
-// where the owner cannot be kept, nothing is written.
+// superuser). The replacement keeps the old file's owner, group and mode.
+// Where no temporary file can be made beside the target, or the new file could
+// not keep the old one's owner, an existing writable file is written in place,
+// its old bytes put back if any write fails.
 #pragma once
 
 #include <QByteArray>

@@ -32,7 +32,14 @@ QString playerScriptLine()
     return QStringLiteral("<script src=\"") + playerFileName() + QStringLiteral("\"></script>");
 }
 
-QString withPlayerLine(const QString &code) { return code + kCrLf + playerScriptLine(); }
+QString withPlayerLine(const QString &code)
+{
+    // In a page the line goes into the body, just before its end.
+    const QString pageEnd = kCrLf + QStringLiteral("</BODY>") + kCrLf + QStringLiteral("</HTML>");
+    if (code.endsWith(pageEnd))
+        return code.left(code.size() - pageEnd.size()) + kCrLf + playerScriptLine() + pageEnd;
+    return code + kCrLf + playerScriptLine();
+}
 
 QString withInlinePlayer(const QString &code)
 {

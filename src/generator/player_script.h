@@ -19,7 +19,8 @@ QString playerScript();
 // <script src="tarvo-player.js"></script>
 QString playerScriptLine();
 
-// The code followed by CR LF and the script line.
+// The code followed by CR LF and the script line; in a page (code ending with
+// </BODY> and </HTML>), the script line goes just before </BODY>.
 QString withPlayerLine(const QString &code);
 
 // The code followed by CR LF and the player inline, in one script element.

@@ -98,7 +98,11 @@ PreviewOutcome runPreview(const PreviewRequest &request, MessageSink &messages,
     if (shown)
         return PreviewOutcome::ShownByBrowser;
 
-    if (!processes.startDetached(request.browserFile, QStringList{request.pagePath}, &error)) {
+    // Blanks after the program's name belong to no file name.
+    QString program = request.browserFile;
+    while (program.endsWith(QLatin1Char(' ')))
+        program.chop(1);
+    if (!processes.startDetached(program, QStringList{request.pagePath}, &error)) {
         messages.show(browserErrorText(), browserErrorTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
         return PreviewOutcome::BrowserNotStarted;
     }

@@ -1,7 +1,10 @@
 // The browser player as the program carries it: the script built in, the line
 // that loads it, the inline form of the preview, the file list and the file.
 #include "core/effect_catalogue.h"
+#include "core/settings_record.h"
+#include "doubles.h"
 #include "generator/class_files.h"
+#include "generator/page_builder.h"
 #include "generator/player_script.h"
 
 #include <QFile>
@@ -40,6 +43,19 @@ private slots:
         QCOMPARE(playerScriptLine(), QStringLiteral("<script src=\"tarvo-player.js\"></script>"));
         // The code stays byte for byte; one CR LF, the line, no line end after it.
         QCOMPARE(withPlayerLine(kTag), kTag + QStringLiteral("\r\n<script src=\"tarvo-player.js\"></script>"));
+    }
+
+    // In a page the script line goes into the body, just before </BODY>.
+    void scriptLineInsideThePage()
+    {
+        SettingsRecord r;
+        r.htmlSelected = true;
+        testsupport::MessageRecorder messages;
+        const QString page = CreateHtmlCode(r, messages);
+        QVERIFY(page.endsWith(QStringLiteral("\r\n</BODY>\r\n</HTML>")));
+        const QString with = withPlayerLine(page);
+        QCOMPARE(with, page.left(page.size() - 18) + QStringLiteral("\r\n<script src=\"tarvo-player.js\"></script>")
+                           + QStringLiteral("\r\n</BODY>\r\n</HTML>"));
     }
 
     void inlinePlayerIsOneScriptElement()

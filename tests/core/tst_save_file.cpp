@@ -9,12 +9,40 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 using namespace tarvo;
 
 class TestSaveFile : public QObject {
     Q_OBJECT
+
+    // Runs `step` as a user who may write the file but not its folder: the
+    // superuser hands both to the unprivileged user "nobody" (65534) in a
+    // child process; anyone else runs it in place with the folder made read-only.
+    static bool asUserWithoutFolderRights(const QString &folder, const QString &file,
+                                          const std::function<bool()> &step)
+    {
+        const QByteArray f = QFile::encodeName(folder), p = QFile::encodeName(file);
+        if (::geteuid() != 0) {
+            ::chmod(f.constData(), 0555);
+            const bool ok = step();
+            ::chmod(f.constData(), 0755);
+            return ok;
+        }
+        if (::chown(p.constData(), 65534, 65534) != 0)
+            return false;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            ::_exit(step() ? 0 : 1);
+        }
+        int status = 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
 
     static QByteArray contents(const QString &path)
     {
@@ -171,6 +199,45 @@ private slots:
         QCOMPARE(error, QStringLiteral("File too large"));
         QCOMPARE(contents(path), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.tvp")});
+    }
+
+    // A writable file in a folder where no temporary file can be made is
+    // written in place; when that write fails, the old bytes are put back.
+    void unwritableFolderWritesInPlace_data()
+    {
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("written in place") << false;
+        QTest::newRow("failed write put back") << true;
+    }
+    void unwritableFolderWritesInPlace()
+    {
+        QFETCH(bool, limited);
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                      | QFile::ExeOther));
+        const QString folder = dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/project.tvp");
+        QVERIFY(saveWholeFile(path, QByteArray("old")));
+        const QByteArray wanted(5888, 'n');
+        const bool saved = asUserWithoutFolderRights(folder, path, [&] {
+            struct rlimit old, small;
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            small = old;
+            small.rlim_cur = 1024;
+            if (limited)
+                ::setrlimit(RLIMIT_FSIZE, &small);
+            QString error;
+            const bool ok = saveWholeFile(path, wanted, &error);
+            if (limited)
+                ::setrlimit(RLIMIT_FSIZE, &old);
+            return limited ? (!ok && error == QStringLiteral("File too large")) : ok;
+        });
+        QVERIFY(saved);
+        QCOMPARE(contents(path), limited ? QByteArray("old") : wanted);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("project.tvp")});
     }
 };
 

@@ -80,21 +80,23 @@ private slots:
         QVERIFY(m_processes.programs.isEmpty());
     }
 
-    // The program is passed as it stands (trailing blanks included), the page
-    // path as one separate argument.
+    // The program is passed as it stands but for blanks after its name, which
+    // belong to no file name; the page path as one separate argument.
     void browserStartedWithSeparateArguments_data()
     {
         QTest::addColumn<QString>("browser");
-        QTest::newRow("plain") << "/usr/bin/fakebrowser";
-        QTest::newRow("blanks in path") << "/opt/my browser/run it";
-        QTest::newRow("trailing blanks") << "/usr/bin/fakebrowser  ";
-        QTest::newRow("leading blank") << " /usr/bin/fakebrowser";
+        QTest::addColumn<QString>("started");
+        QTest::newRow("plain") << "/usr/bin/fakebrowser" << "/usr/bin/fakebrowser";
+        QTest::newRow("blanks in path") << "/opt/my browser/run it" << "/opt/my browser/run it";
+        QTest::newRow("trailing blanks") << "/usr/bin/fakebrowser  " << "/usr/bin/fakebrowser";
+        QTest::newRow("leading blank") << " /usr/bin/fakebrowser" << " /usr/bin/fakebrowser";
     }
     void browserStartedWithSeparateArguments()
     {
         QFETCH(QString, browser);
+        QFETCH(QString, started);
         QCOMPARE(run(request(browser)), PreviewOutcome::BrowserStarted);
-        QCOMPARE(m_processes.programs, QStringList{browser});
+        QCOMPARE(m_processes.programs, QStringList{started});
         QCOMPARE(m_processes.arguments.first(), QStringList{m_page});
         QVERIFY(m_messages.messages.isEmpty());
         QCOMPARE(m_optionsOpened, 0);

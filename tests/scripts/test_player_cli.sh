@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tarvo-code's browser player options, run as a user would:
 #   --player         the code, CR LF, <script src="tarvo-player.js"></script>
+#                    (in a page: that line just before </BODY>)
 #   --files --player the file list with tarvo-player.js after the class files
 #   --player-file D  tarvo-player.js written into D, the same bytes as the player
 set -uo pipefail
@@ -14,12 +15,20 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 line='<script src="tarvo-player.js"></script>'
 for effect in Ricochet Hopscotch Zoom Slither Serpent Ripple Curtain Wanderer Marquee Scatter Undulate Morph; do
-  for form in "" --page; do
-    "$prog" --effect "$effect" $form > "$work/plain" || fail "$effect $form: tarvo-code failed"
-    "$prog" --effect "$effect" $form --player > "$work/with" || fail "$effect $form --player: tarvo-code failed"
-    { cat "$work/plain"; printf '\r\n%s' "$line"; } > "$work/want"
-    cmp -s "$work/with" "$work/want" || fail "$effect $form --player is not the code, CR LF and the script line"
-  done
+  "$prog" --effect "$effect" > "$work/plain" || fail "$effect: tarvo-code failed"
+  "$prog" --effect "$effect" --player > "$work/with" || fail "$effect --player: tarvo-code failed"
+  { cat "$work/plain"; printf '\r\n%s' "$line"; } > "$work/want"
+  cmp -s "$work/with" "$work/want" || fail "$effect --player is not the code, CR LF and the script line"
+  # In the page the line goes into the body, just before </BODY>.
+  "$prog" --effect "$effect" --page > "$work/plain" || fail "$effect --page: tarvo-code failed"
+  "$prog" --effect "$effect" --page --player > "$work/with" || fail "$effect --page --player: tarvo-code failed"
+  python3 - "$work/plain" "$work/with" "$line" <<'PY' || fail "$effect --page --player: the line is not just before </BODY>"
+import sys
+plain, with_player = (open(p, "rb").read() for p in sys.argv[1:3])
+foot = b"\r\n</BODY>\r\n</HTML>"
+assert plain.endswith(foot), plain[-40:]
+assert with_player == plain[: -len(foot)] + b"\r\n" + sys.argv[3].encode() + foot, with_player[-80:]
+PY
 done
 
 "$prog" --effect Morph --files > "$work/plain"
