@@ -2,7 +2,12 @@
 
 #include "core/failure.h"
 #include "format/profile_file.h"
+#include "format/save_file.h"
 #include "format/settings_keys.h"
+#include "core/user_files.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace tarvo {
 
@@ -23,8 +28,16 @@ QString GetIniValue(const QString &section, const QString &key)
 bool SetIniValue(const QString &section, const QString &key, const QString &value)
 {
     bool stored = false;
-    FailureGuard::skipOnFailure().step(
-        [&] { stored = ProfileFile::write(appSettings().iniFile, section, key, value); });
+    FailureGuard::skipOnFailure().step([&] {
+        const AppSettings &app = appSettings();
+        // The first write to a new file starts from the file read at start-up.
+        if (!app.iniSeedFile.isEmpty() && !QFileInfo::exists(app.iniFile) && QFileInfo(app.iniSeedFile).isFile()) {
+            QFile seed(app.iniSeedFile);
+            if (!seed.open(QIODevice::ReadOnly) || !saveWholeFile(app.iniFile, seed.readAll()))
+                return;
+        }
+        stored = ProfileFile::write(app.iniFile, section, key, value);
+    });
     return stored;
 }
 
@@ -38,6 +51,7 @@ StartupSettings readStartupSettings(const QString &programFolder, const QString 
     StartupSettings s;
     const FailureGuard main = FailureGuard::skipOnFailure();
     AppSettings &app = appSettings();
+    app.iniSeedFile.clear();
     main.step([&] {
         s.iniFile = iniFile.isEmpty() ? JoinPath(programFolder, QStringLiteral("tarvo.ini"), separator)
                                       : iniFile;
@@ -59,6 +73,17 @@ StartupSettings readStartupSettings(const QString &programFolder, const QString 
     main.step([&] { s.browserFile = GetIniValue(settingsKeys::browserFile.section(), settingsKeys::browserFile.key()); });
     app.browserFile = s.browserFile;
     main.step([&] { s.splashStatus = GetIniValue(settingsKeys::splashStatus.section(), settingsKeys::splashStatus.key()); });
+    return s;
+}
+
+StartupSettings readProgramSettings(const QString &programFolder)
+{
+    const QString read = settingsReadPath(programFolder);
+    const QString written = settingsFilePath(programFolder);
+    StartupSettings s = readStartupSettings(programFolder, read);
+    AppSettings &app = appSettings();
+    app.iniFile = written;
+    app.iniSeedFile = read == written ? QString() : read;
     return s;
 }
 

@@ -9,7 +9,9 @@
 namespace tarvo {
 
 struct AppSettings {
-    QString iniFile;     // full path of tarvo.ini
+    QString iniFile;     // full path of tarvo.ini, the file written
+    QString iniSeedFile; // a file read at start-up in place of a missing iniFile: the
+                         // first write copies it into iniFile, so no setting is lost
     QString browserFile; // browser program used for the preview; empty: none chosen
     QString htmlFolder;  // the user's default folder for HTML files
     bool trapErrors = false;
@@ -48,5 +50,9 @@ struct StartupSettings {
 // the program folder. Never fails.
 StartupSettings readStartupSettings(const QString &programFolder, const QString &iniFile = QString(),
                                     QChar separator = kPathSeparator);
+
+// Start-up for the program's own folder: reads settingsReadPath() and leaves
+// IniFile at settingsFilePath(), with the file read as its seed when the two differ.
+StartupSettings readProgramSettings(const QString &programFolder);
 
 } // namespace tarvo

@@ -32,7 +32,9 @@ bool canWriteInFolder(const QString &folder, const QString &fileName)
     const QString path = dir.filePath(fileName);
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink()) {
-        if (!info.isFile())
+        // A file without any write permission bit is never replaced (not even
+        // by the superuser, whom the open below would let through).
+        if (!info.isFile() || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
             return false;
         QFile file(path);
         return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
@@ -55,6 +57,15 @@ QString settingsFilePath(const QString &programFolder)
 {
     return fileBesideProgram(programFolder, QLatin1String(kSettingsFileName),
                              QStandardPaths::AppConfigLocation);
+}
+
+QString settingsReadPath(const QString &programFolder)
+{
+    const QString own = QDir(programFolder).filePath(QLatin1String(kSettingsFileName));
+    const QString written = settingsFilePath(programFolder);
+    if (written == own || QFileInfo::exists(written))
+        return written;
+    return own;
 }
 
 QString previewPagePath(const QString &programFolder)

@@ -18,8 +18,9 @@ inline constexpr char kPreviewFileName[] = "HTMLFile.HTM";
 QString programFolder();
 void setProgramFolder(const QString &folder);
 
-// True when `fileName` can be written in `folder`: the file exists and opens
-// for writing, or it does not exist and a file can be created in the folder.
+// True when `fileName` can be written in `folder`: the file exists, has a
+// write permission bit and opens for writing, or it does not exist and a file
+// can be created in the folder.
 // Nothing is changed on disk.
 bool canWriteInFolder(const QString &folder, const QString &fileName);
 
@@ -30,6 +31,11 @@ QString fileBesideProgram(const QString &folder, const QString &fileName,
 
 // The settings file and the preview page for a program folder.
 QString settingsFilePath(const QString &programFolder);
+// The settings file start-up reads: the one written to (settingsFilePath)
+// when it exists or lies in the program folder; otherwise the program
+// folder's own file, read-only for this program, which holds the settings
+// until the user's first change is written to the user's file.
+QString settingsReadPath(const QString &programFolder);
 QString previewPagePath(const QString &programFolder);
 
 } // namespace tarvo

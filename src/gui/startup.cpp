@@ -73,7 +73,7 @@ void destroyShellWindows()
 StartupSettings Main()
 {
     const QString folder = programFolder();
-    const StartupSettings s = readStartupSettings(folder, settingsFilePath(folder));
+    const StartupSettings s = readProgramSettings(folder);
     MainForm::setHelpFile(s.helpFile);
 
     OptionsDialog &options = optionsDialog();

@@ -1,6 +1,7 @@
 #include "core/app_settings.h"
 #include "core/failure.h"
 #include "core/paths.h"
+#include "core/user_files.h"
 #include "format/profile_file.h"
 
 #include <QTemporaryDir>
@@ -399,6 +400,53 @@ private slots:
         const StartupSettings s = readStartupSettings("C:\\", QString(), '\\');
         QCOMPARE(s.iniFile, QString("C:\\tarvo.ini"));
         QCOMPARE(s.helpFile, QString("C:\\Tarvo.hlp"));
+        appSettings() = AppSettings();
+    }
+
+    // A program folder whose tarvo.ini is read-only: its settings are read;
+    // the user's first change goes to the user's own file, which starts as a
+    // copy of it, and the next start reads the user's file.
+    void readOnlyProgramSettings()
+    {
+        QTemporaryDir program, home;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        const QString own = program.filePath("tarvo.ini");
+        QVERIFY(writeText(own, "[SplashScreen]\nOnOffStatus=Off\n[Browser]\nFile=/usr/bin/b\n[Debug]\nTrap Errors=no\n"));
+        QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QString user = settingsFilePath(program.path());
+        QVERIFY2(user.startsWith(home.path()), qPrintable(user));
+        QCOMPARE(settingsReadPath(program.path()), own);
+
+        StartupSettings s = readProgramSettings(program.path());
+        QVERIFY(s.iniFound);
+        QCOMPARE(s.splashStatus, QString("Off"));
+        QCOMPARE(s.browserFile, QString("/usr/bin/b"));
+        QCOMPARE(appSettings().iniFile, user);
+        QVERIFY(!QFile::exists(user)); // reading creates nothing
+
+        QVERIFY(SetIniValue("Browser", "HTMLPath", "/srv/www"));
+        QCOMPARE(readText(own), QByteArray("[SplashScreen]\nOnOffStatus=Off\n[Browser]\nFile=/usr/bin/b\n"
+                                           "[Debug]\nTrap Errors=no\n"));
+        QCOMPARE(settingsReadPath(program.path()), user);
+        s = readProgramSettings(program.path());
+        QCOMPARE(s.splashStatus, QString("Off"));
+        QCOMPARE(s.browserFile, QString("/usr/bin/b"));
+        QCOMPARE(s.htmlFolder, QString("/srv/www"));
+        appSettings() = AppSettings();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // A writable program folder: its own file is read and written.
+    void writableProgramSettings()
+    {
+        QTemporaryDir program;
+        const QString own = program.filePath("tarvo.ini");
+        QVERIFY(writeText(own, "[SplashScreen]\nOnOffStatus=Off\n"));
+        QCOMPARE(settingsReadPath(program.path()), own);
+        QCOMPARE(settingsFilePath(program.path()), own);
+        QCOMPARE(readProgramSettings(program.path()).splashStatus, QString("Off"));
+        QVERIFY(SetIniValue("Browser", "File", "/usr/bin/c"));
+        QCOMPARE(ProfileFile::read(own, "Browser", "File"), QString("/usr/bin/c"));
         appSettings() = AppSettings();
     }
 };

@@ -68,25 +68,28 @@ private slots:
         QVERIFY(!messages()[0].text.contains(QStringLiteral("tarvo-player.js")));
     }
 
-    void onPutsTheScriptLineAfterTheCodeAndListsThePlayer_data()
+    void onPutsTheScriptLineWithTheCodeAndListsThePlayer_data()
     {
         QTest::addColumn<bool>("html");
-        QTest::addColumn<QString>("code");
-        QTest::newRow("APPLET Code") << false << kTag;
-        QTest::newRow("HTML Code") << true << kPage;
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("APPLET Code") << false << kTag + QStringLiteral("\r\n") + kLine;
+        // In the page the line goes into the body, just before </BODY>.
+        QTest::newRow("HTML Code") << true
+                                   << QString(kPage).replace(QStringLiteral("\r\n</BODY>"),
+                                                             QStringLiteral("\r\n") + kLine + QStringLiteral("\r\n</BODY>"));
     }
 
-    void onPutsTheScriptLineAfterTheCodeAndListsThePlayer()
+    void onPutsTheScriptLineWithTheCodeAndListsThePlayer()
     {
         QFETCH(bool, html);
-        QFETCH(QString, code);
+        QFETCH(QString, copied);
         openDialog();
         if (html)
             QTest::mouseClick(control<QRadioButton>(m_dialog, QStringLiteral("optHtml")), Qt::LeftButton);
         QTest::mouseClick(box(), Qt::LeftButton);
         QVERIFY(box()->isChecked());
         pressOk();
-        QCOMPARE(clipboard(), QStringList{code + QStringLiteral("\r\n") + kLine});
+        QCOMPARE(clipboard(), QStringList{copied});
         QVERIFY(m_dialog->isHidden());
         QCOMPARE(messages().size(), 1);
         const RecordedMessage &m = messages()[0];
