@@ -355,6 +355,10 @@ void MainForm::buildTabs()
             connect(m_clear[t], &QPushButton::clicked, this,
                     [this, t] { leaveFieldThen([this, t] { listClearAll(t); }); });
         }
+        // A move over an empty part of a page reaches the tab control (and its
+        // rule: the selected tab's topic) only when the page tracks the pointer;
+        // Qt drops pointer-only moves over a widget that does not.
+        page.page->setMouseTracking(true);
         m_sliders.append(page.slider);
         m_speedDisplays.append(page.speedDisplay);
         m_illustrations.append(page.picture);
