@@ -22,7 +22,6 @@ QList<FieldCheck *> &allChecks()
 }
 } // namespace
 
-
 FieldCheck::FieldCheck(QWidget *box, Rule rule) : QObject(box), m_box(box), m_rule(std::move(rule))
 {
     box->installEventFilter(this);
@@ -96,7 +95,12 @@ bool FieldCheck::eventFilter(QObject *watched, QEvent *event)
             m_queued = true;
             // Skipped when a gate has run the check in the meantime.
             QMetaObject::invokeMethod(
-                this, [this] { if (m_queued) runLeaveCheck(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    if (m_queued)
+                        runLeaveCheck();
+                },
+                Qt::QueuedConnection);
         }
     }
     return false;
