@@ -104,6 +104,16 @@ void LineList::clearAll(quint32 backgroundColor)
     m_lines.resize(1);
     m_lines[0].text.clear();
     m_lines[0].background = backgroundColor;
+    // The list shows from its top again: line 0, hidden while the list was
+    // scrolled, is back in its place, wide as the panel, and the scroll state
+    // starts over, so the next Add writes into a line the user sees.
+    ListLine &first = m_lines[0];
+    first.visible = true;
+    first.top = 0;
+    first.width = kListPanelWidth;
+    topLine = 0;
+    scrollValue = 0;
+    scrollMax = 1;
     scrollVisible = false;
     listHeight = kListFirstLineHeight;
 }

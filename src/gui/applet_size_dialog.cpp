@@ -13,8 +13,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 
 namespace tarvo {
+
+namespace {
+
+// A limit on the length of what the user types into a box. Unlike a line
+// edit's maxLength it does not cut a text the program sets (a project file may
+// hold a longer one): a longer text stays whole until the user edits it down.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(int limit, QObject *parent) : QValidator(parent), m_limit(limit) {}
+    State validate(QString &input, int &) const override
+    {
+        return input.size() <= m_limit ? Acceptable : Invalid;
+    }
+
+private:
+    int m_limit;
+};
+
+} // namespace
 
 AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
     : QDialog(parent), m_check(std::move(check))
@@ -54,7 +74,7 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
         edit->setObjectName(QString::fromLatin1(f.control));
         edit->setGeometry(twips(left, 360, 585, 285));
         if (f.maxLength > 0)
-            edit->setMaxLength(f.maxLength);
+            edit->setValidator(new TypingLimit(f.maxLength, edit));
         m_fields.append(edit);
 
         const int min = f.min, max = f.max;
@@ -118,7 +138,11 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
     m_ok->setObjectName(QStringLiteral("sscmdOk"));
     m_ok->setGeometry(twips(1470, 4620, 1125, 495));
     m_ok->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, &QWidget::hide);
+    // Ok leaves the field being edited: a refused value keeps the dialog open.
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (FieldCheck::leaveFocusedField(this))
+            hide();
+    });
 
     // Centred on the screen when it is created.
     centreOnScreen(this);
@@ -170,8 +194,20 @@ void AppletSizeDialog::showModal()
     activateWindow();
 }
 
+void AppletSizeDialog::reject()
+{
+    // Escape goes the way of the close box.
+    close();
+}
+
 void AppletSizeDialog::closeEvent(QCloseEvent *event)
 {
+    // The close box (and Escape) leaves the field being edited first, as any
+    // other way out of it: a refused value keeps the dialog open.
+    if (!FieldCheck::leaveFocusedField(this)) {
+        event->ignore();
+        return;
+    }
     // The close box discards the dialog and its values; the next use creates
     // it again with the initial values.
     event->accept();

@@ -1,6 +1,8 @@
 // frmAppletSize: the applet's width and height, the space around it, its
 // alignment on the page and to a line of text. Ok only hides the dialog, so its
-// values persist; the close box destroys it with its values.
+// values persist; the close box (and Escape) destroys it with its values. Ok,
+// the close box and Escape leave the field being edited first: a refused value
+// is reported and keeps the dialog open.
 #pragma once
 
 #include <QDialog>
@@ -38,6 +40,10 @@ public:
 
     // Shows the dialog modally without blocking the caller.
     void showModal();
+
+public slots:
+    // Escape: the same as the close box.
+    void reject() override;
 
 signals:
     // The close box was used: the dialog goes away with its values.

@@ -1,5 +1,7 @@
 #include "gui/effect_tabs.h"
 
+#include "gui/field_check.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -63,6 +65,13 @@ void EffectTabs::mousePressEvent(QMouseEvent *event)
     const QPoint p = event->position().toPoint();
     for (int i = 0; i < count(); ++i) {
         if (tabRect(i).contains(p)) {
+            // A box outside the pages (a font box) is left before the tab
+            // changes, since the change writes the new tab's remembered values
+            // into those boxes; a refused value keeps the tab. The boxes on the
+            // pages are checked when the focus arrives, the new tab selected.
+            QWidget *focus = window()->focusWidget();
+            if (focus && !isAncestorOf(focus) && !FieldCheck::leaveField(focus))
+                return;
             setCurrentIndex(i);
             setFocus(Qt::MouseFocusReason);
             return;

@@ -1,6 +1,7 @@
 // The effect tab control ssTabs: two rows of six tabs above one page per effect.
 // A click on a tab selects it first and then takes the focus, so that a field
-// left by that click is checked with the new tab already selected.
+// left by that click is checked with the new tab already selected. A font box
+// of the tool strip is checked before the tab changes (see mousePressEvent).
 #pragma once
 
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QList>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -12,12 +13,57 @@ namespace {
 // then was not left by the user and is not checked; otherwise two refused
 // boxes would take the focus from each other with a message each, for ever.
 bool returningFocus = false;
-} // namespace
 
+// Every box with a check, for the gate of the actions that move no focus.
+QList<FieldCheck *> &allChecks()
+{
+    static QList<FieldCheck *> checks;
+    return checks;
+}
+} // namespace
 
 FieldCheck::FieldCheck(QWidget *box, Rule rule) : QObject(box), m_box(box), m_rule(std::move(rule))
 {
     box->installEventFilter(this);
+    allChecks().append(this);
+}
+
+FieldCheck::~FieldCheck() { allChecks().removeOne(this); }
+
+bool FieldCheck::leaveFocusedField(QWidget *window)
+{
+    // A box left by a press that moved the focus (a button that takes it) is
+    // checked before the button's action, not after it.
+    const QList<FieldCheck *> checks = allChecks();
+    for (FieldCheck *c : checks)
+        if (allChecks().contains(c) && c->m_queued && !c->leaveNow())
+            return false;
+    return leaveField(window ? window->focusWidget() : nullptr);
+}
+
+bool FieldCheck::leaveField(QWidget *focus)
+{
+    if (!focus)
+        return true;
+    const QList<FieldCheck *> checks = allChecks();
+    for (FieldCheck *c : checks)
+        if (c->m_box && (c->m_box == focus || c->m_box->isAncestorOf(focus)))
+            return c->leaveNow();
+    return true;
+}
+
+bool FieldCheck::leaveNow()
+{
+    m_queued = false;
+    if (!m_box || !m_box->window()->isVisible())
+        return true;
+    if (!m_rule.leaveOk(m_rule.text())) {
+        refuse(true);
+        return false;
+    }
+    if (m_rule.leaveAccepted)
+        m_rule.leaveAccepted();
+    return true;
 }
 
 bool FieldCheck::eventFilter(QObject *watched, QEvent *event)
@@ -47,7 +93,14 @@ bool FieldCheck::eventFilter(QObject *watched, QEvent *event)
             return false;
         if (!m_queued) {
             m_queued = true;
-            QMetaObject::invokeMethod(this, &FieldCheck::runLeaveCheck, Qt::QueuedConnection);
+            // Skipped when a gate has run the check in the meantime.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_queued)
+                        runLeaveCheck();
+                },
+                Qt::QueuedConnection);
         }
     }
     return false;

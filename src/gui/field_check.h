@@ -4,6 +4,12 @@
 // to another control of the program) runs the same check with the leave rule,
 // after the focus change has finished, so a refused value can be reported
 // outside the focus change and the box cannot be left while its value is refused.
+//
+// Some ways out of a box move no focus: a click on a button that takes none
+// (the command bar, the tool strip), an access key, Escape, a click on a line
+// of the painted list. Every such action first passes leaveFocusedField(),
+// which runs the leave check of the box being left at once, exactly as a Tab
+// would; the action is carried out only when the box accepted its value.
 #pragma once
 
 #include <QObject>
@@ -29,15 +35,28 @@ public:
     };
 
     FieldCheck(QWidget *box, Rule rule);
+    ~FieldCheck() override;
 
     // Runs the leave check now (used when the check was queued).
     void runLeaveCheck();
+
+    // The gate of every action that leaves a box without moving the focus.
+    // Runs the leave checks still queued, then the leave check of the box that
+    // holds `window`'s focus (when it is a checked box). True when no box
+    // refused its value; on a refusal the box has shown its message, been
+    // emptied and got the focus back, and the caller does nothing more.
+    static bool leaveFocusedField(QWidget *window);
+    // The same for one control: true unless `focus` is (or is inside) a
+    // checked box that refuses its value.
+    static bool leaveField(QWidget *focus);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refuse(bool leaving);
+    // The leave check of a box that is being left now; false when refused.
+    bool leaveNow();
 
     QPointer<QWidget> m_box;
     Rule m_rule;

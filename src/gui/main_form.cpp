@@ -143,7 +143,7 @@ void MainForm::buildCommandBar()
         b->setFont(captionFont);
         b->setGeometry(x, px(30), px(735), px(855));
         x += px(735);
-        connect(b, &QToolButton::clicked, this, c.slot);
+        connect(b, &QToolButton::clicked, this, [this, slot = c.slot] { leaveFieldThen([this, slot] { (this->*slot)(); }); });
         m_topicOf.insert(b, c.topic);
         watchPointer(b);
         *c.button = b;
@@ -193,11 +193,14 @@ void MainForm::buildToolStrip()
     m_background = tool("vsecmdBackground", "background", 4230, 75);
     m_appletSizeButton = tool("vsecmdAppletSize", "appletsize", 4620, 80);
 
-    connect(m_bold, &QAbstractButton::clicked, this, [this] { toggleStyle(true); });
-    connect(m_italic, &QAbstractButton::clicked, this, [this] { toggleStyle(false); });
-    connect(m_foreground, &QAbstractButton::clicked, this, &MainForm::chooseTextColor);
-    connect(m_background, &QAbstractButton::clicked, this, &MainForm::chooseBackgroundColor);
-    connect(m_appletSizeButton, &QAbstractButton::clicked, this, &MainForm::onAppletSize);
+    connect(m_bold, &QAbstractButton::clicked, this, [this] { leaveFieldThen([this] { toggleStyle(true); }); });
+    connect(m_italic, &QAbstractButton::clicked, this, [this] { leaveFieldThen([this] { toggleStyle(false); }); });
+    connect(m_foreground, &QAbstractButton::clicked, this,
+            [this] { leaveFieldThen([this] { chooseTextColor(); }); });
+    connect(m_background, &QAbstractButton::clicked, this,
+            [this] { leaveFieldThen([this] { chooseBackgroundColor(); }); });
+    connect(m_appletSizeButton, &QAbstractButton::clicked, this,
+            [this] { leaveFieldThen([this] { onAppletSize(); }); });
 
     // The boxes are checked by their own rules when Enter is pressed or they
     // are left: the typed text is neither completed nor matched to an item.
@@ -283,7 +286,8 @@ void MainForm::buildTextEntry()
     m_listView->raise();
     m_hidesHints.insert(m_listView);
     watchPointer(m_listView);
-    connect(m_listView, &LineListView::lineClicked, this, &MainForm::listSelect);
+    connect(m_listView, &LineListView::lineClicked, this,
+            [this](int line) { leaveFieldThen([this, line] { listSelect(line); }); });
     connect(m_listView, &LineListView::scrolled, this, &MainForm::listScroll);
 }
 
@@ -342,11 +346,19 @@ void MainForm::buildTabs()
             m_edit[t] = page.edit;
             m_delete[t] = page.remove;
             m_clear[t] = page.clearAll;
-            connect(m_add[t], &QPushButton::clicked, this, [this, t] { listAdd(t); });
-            connect(m_edit[t], &QPushButton::clicked, this, [this, t] { listEdit(t); });
-            connect(m_delete[t], &QPushButton::clicked, this, [this, t] { listDelete(t); });
-            connect(m_clear[t], &QPushButton::clicked, this, [this, t] { listClearAll(t); });
+            connect(m_add[t], &QPushButton::clicked, this,
+                    [this, t] { leaveFieldThen([this, t] { listAdd(t); }); });
+            connect(m_edit[t], &QPushButton::clicked, this,
+                    [this, t] { leaveFieldThen([this, t] { listEdit(t); }); });
+            connect(m_delete[t], &QPushButton::clicked, this,
+                    [this, t] { leaveFieldThen([this, t] { listDelete(t); }); });
+            connect(m_clear[t], &QPushButton::clicked, this,
+                    [this, t] { leaveFieldThen([this, t] { listClearAll(t); }); });
         }
+        // A move over an empty part of a page reaches the tab control (and its
+        // rule: the selected tab's topic) only when the page tracks the pointer;
+        // Qt drops pointer-only moves over a widget that does not.
+        page.page->setMouseTracking(true);
         m_sliders.append(page.slider);
         m_speedDisplays.append(page.speedDisplay);
         m_illustrations.append(page.picture);
@@ -371,6 +383,17 @@ void MainForm::buildBanner()
     m_banner->setObjectName(QStringLiteral("Picture2"));
     m_banner->setGeometry(twips(120, 6180, 5655, 600));
     m_banner->setPixmap(artwork::banner(m_banner->width(), m_banner->height()));
+}
+
+// ---- Leaving a field --------------------------------------------------------------
+
+void MainForm::leaveFieldThen(const std::function<void()> &action)
+{
+    // The buttons of the command bar and the tool strip and the lines of the
+    // list take no focus: the field being left is checked here, as a Tab
+    // would check it, and a refused value stops the action.
+    if (FieldCheck::leaveFocusedField(this))
+        action();
 }
 
 // ---- Quit -----------------------------------------------------------------------------

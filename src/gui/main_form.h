@@ -25,6 +25,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -125,6 +127,11 @@ private:
     void buildTabs();
     void buildBanner();
     void showIllustration(int tab);
+
+    // Every action of a button or line that takes no focus runs through here:
+    // the field that holds the focus is left (and checked) first, and the
+    // action runs only when the field accepted its value.
+    void leaveFieldThen(const std::function<void()> &action);
 
     void onTabSelected(int index);
     void showHint(QLineEdit *hint); // nullptr hides all five

@@ -244,6 +244,26 @@ private slots:
         QCOMPARE(l.line(0).text, QString("again"));
     }
 
+    // Clear All while the list is scrolled: the list shows from its top again,
+    // and the next Add writes into line 0 where the user sees it.
+    void clearAllWhileScrolled()
+    {
+        LineList l = listOf(numbered(10));
+        l.scroll(5);
+        QVERIFY(!l.line(0).visible);
+        l.clearAll(kWhite);
+        QCOMPARE(l.topLine, 0);
+        QCOMPARE(l.scrollValue, 0);
+        QCOMPARE(l.scrollMax, 1);
+        QVERIFY(!l.scrollVisible);
+        QVERIFY(l.line(0).visible);
+        QCOMPARE(l.line(0).top, 0);
+        QCOMPARE(l.line(0).width, kListPanelWidth);
+        QVERIFY(l.add("again", kWhite, 10));
+        QVERIFY(l.line(0).visible);
+        QCOMPARE(l.line(0).text, QString("again"));
+    }
+
     void scroll_data()
     {
         QTest::addColumn<int>("lines");

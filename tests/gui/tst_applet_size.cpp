@@ -5,6 +5,7 @@
 #include "gui/main_form.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -19,6 +20,7 @@ private slots:
     void fieldChecks_data();
     void fieldChecks();
     void horizontalSpaceTakesFourCharacters();
+    void openedTextIsShownWhole();
     void okHidesAndKeepsValues();
     void closeBoxDiscardsValues();
     void optionGroups();
@@ -115,6 +117,30 @@ void TestAppletSize::horizontalSpaceTakesFourCharacters()
     QCOMPARE(control<QLineEdit>(d, "txtappletHorizontal")->text(), QStringLiteral("1234"));
     retype(d, "txtappletVertical", "12345");
     QCOMPARE(control<QLineEdit>(d, "txtappletVertical")->text(), QStringLiteral("12345"));
+}
+
+void TestAppletSize::openedTextIsShownWhole()
+{
+    // The four-character limit is one of typing: a text that Open shows (a
+    // project file may hold a longer one) stays whole and is saved so.
+    SettingsRecord r = m_form->snapshot();
+    r.appletText[2] = QStringLiteral(" 0010");
+    m_form->showRecord(r);
+    AppletSizeDialog *d = open();
+    QVERIFY(d);
+    QCOMPARE(control<QLineEdit>(d, "txtappletHorizontal")->text(), QStringLiteral(" 0010"));
+    click(d, "sscmdOk");
+    QCOMPARE(m_doubles->messages->count(), 0);
+    QCOMPARE(m_form->snapshot().appletText[2], QStringLiteral(" 0010"));
+    m_doubles->files->answers << tempFile("space.tvp");
+    click("sscmdSave");
+    QFile saved(tempFile("space.tvp"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains(" 0010"));
+    // Typed, the box takes four characters again.
+    d = open();
+    retype(d, "txtappletHorizontal", "12345");
+    QCOMPARE(control<QLineEdit>(d, "txtappletHorizontal")->text(), QStringLiteral("1234"));
 }
 
 void TestAppletSize::okHidesAndKeepsValues()

@@ -39,6 +39,7 @@ private slots:
     void editChangesSelectedLine();
     void clearAll_data();
     void clearAll();
+    void clearAllWhileScrolledShowsTheTop();
     void scrollShowsLaterLines();
     void relayoutOnFontSize();
     void fullListRefusesAdd();
@@ -391,6 +392,31 @@ void TestLineListView::clearAll()
     for (const char *b : {"sscmdEditCurtain", "sscmdDeleteCurtain", "sscmdClearCurtain", "sscmdEditMarquee",
                           "sscmdDeleteMarquee", "sscmdClearMarquee"})
         QVERIFY2(!enabled(b), b);
+}
+
+void TestLineListView::clearAllWhileScrolledShowsTheTop()
+{
+    for (const char *name : {"Anna", "Ben", "Cleo", "Dora", "Emil", "Finn"})
+        add(name);
+    auto *bar = control<QScrollBar>("VScroll1");
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Down);
+    QTest::keyClick(bar, Qt::Key_Down);
+    settle();
+    QCOMPARE(list().topLine, 2);
+    LineListView *view = m_form->lineListView();
+    QVERIFY(view->lineRect(0).isEmpty());
+    m_doubles->messages->setNextAnswer(MsgAnswer::Yes);
+    click("sscmdClearCurtain");
+    QVERIFY(list().isEmpty());
+    QVERIFY(!bar->isVisible());
+    // The next Add writes into line 0, shown at the top of the panel.
+    add("Gus");
+    QCOMPARE(list().line(0).text, QStringLiteral("Gus"));
+    QCOMPARE(view->lineRect(0).top(), 0);
+    QCOMPARE(view->lineAt(QPoint(20, 3)), 0);
+    clickLine(0);
+    QCOMPARE(entry("Marquee")->text(), QStringLiteral("Gus"));
 }
 
 void TestLineListView::scrollShowsLaterLines()

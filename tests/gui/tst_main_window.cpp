@@ -31,6 +31,8 @@ private slots:
     void pointerSetsHintsAndTopics();
     void hintStaysOverTabStripAndGoesOverText();
     void tabStripTopicFollowsSelection();
+    void emptyPartsOfAPageSetTheTabTopic_data();
+    void emptyPartsOfAPageSetTheTabTopic();
     void f1OpensCurrentTopic();
     void helpButtonOpensTopicTwo();
     void quitClosesEverythingWithoutAsking();
@@ -225,6 +227,36 @@ void TestMainWindow::tabStripTopicFollowsSelection()
         pointAt("ssTabs", tabs->tabRect((i + 1) % 12).center());
         QCOMPARE(m_form->helpTopic(), effects()[i].helpTopic);
     }
+}
+
+void TestMainWindow::emptyPartsOfAPageSetTheTabTopic_data()
+{
+    // Points of the tab control (its own coordinates, twips) where a page shows
+    // no control.
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QPoint>("twipsAt");
+    QTest::newRow("Ricochet, between frame and picture") << 0 << QPoint(2918, 1500);
+    QTest::newRow("Zoom, below the picture") << 2 << QPoint(4200, 2900);
+    QTest::newRow("Marquee, left of the frames") << 8 << QPoint(90, 1500);
+    QTest::newRow("Morph, right of the picture") << 11 << QPoint(5600, 1500);
+}
+
+void TestMainWindow::emptyPartsOfAPageSetTheTabTopic()
+{
+    QFETCH(int, tab);
+    QFETCH(QPoint, twipsAt);
+    clickTab(tab);
+    auto *tabs = control<EffectTabs>("ssTabs");
+    const QPoint at(twipsAt.x() / 15, twipsAt.y() / 15);
+    QWidget *under = tabs->childAt(at);
+    QVERIFY(under);
+    QCOMPARE(under, tabs->page(tab)); // nothing but the page there
+    pointAt("sscmdSave"); // another topic first
+    QCOMPARE(m_form->helpTopic(), 20);
+    pointAt("ssTabs", at);
+    QCOMPARE(m_form->helpTopic(), effects()[tab].helpTopic);
+    QTest::keyClick(m_form, Qt::Key_F1);
+    QCOMPARE(m_doubles->help->topics, QList<int>{effects()[tab].helpTopic});
 }
 
 void TestMainWindow::f1OpensCurrentTopic()
