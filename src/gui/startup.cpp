@@ -4,6 +4,7 @@
 #include "gui/options_dialog.h"
 #include "gui/splash_screen.h"
 #include "core/user_files.h"
+#include "gui/tarvo_palette.h"
 
 #include <QPointer>
 
@@ -73,6 +74,7 @@ void destroyShellWindows()
 StartupSettings Main()
 {
     const QString folder = programFolder();
+    useTarvoPalette();
     const StartupSettings s = readProgramSettings(folder);
     MainForm::setHelpFile(s.helpFile);
 

@@ -12,6 +12,8 @@
 #include "core/user_files.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QToolButton>
 #include <QDir>
 #include <QTimer>
 #include <QFile>
@@ -73,6 +75,40 @@ private slots:
     }
 
     // Which window comes first, by the splash status in the file.
+    // Under a dark desktop theme the windows keep their light face and black
+    // text: a label, a field and a button of the main window and of Options.
+    void lightPaletteUnderADarkTheme()
+    {
+        const QPalette before = QApplication::palette();
+        QPalette dark(QColor(0xEE, 0xEE, 0xEE), QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+        dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+        dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+        QApplication::setPalette(dark);
+        writeFile(m_ini, "[SplashScreen]\nOnOffStatus=Off\n");
+        Main();
+        MainForm *form = mainFormWindow();
+        QVERIFY(form);
+        QLabel *label = nullptr;
+        for (QLabel *l : form->findChildren<QLabel *>())
+            if (l->text() == QLatin1String("Size Change:"))
+                label = l;
+        QVERIFY(label);
+        auto *field = control<QLineEdit>(form, QStringLiteral("txtSizechangeZoom"));
+        auto *button = control<QToolButton>(form, QStringLiteral("sscmdSave"));
+        auto *okButton = control<QPushButton>(&optionsDialog(), QStringLiteral("butOk"));
+        const QColor black(Qt::black), white(Qt::white), grey(0xC0, 0xC0, 0xC0);
+        QCOMPARE(label->palette().color(QPalette::WindowText), black);
+        QCOMPARE(label->palette().color(QPalette::Window), grey);
+        QCOMPARE(field->palette().color(QPalette::Text), black);
+        QCOMPARE(field->palette().color(QPalette::Base), white);
+        QCOMPARE(button->palette().color(QPalette::ButtonText), black);
+        QCOMPARE(okButton->palette().color(QPalette::ButtonText), black);
+        QCOMPARE(optionsDialog().palette().color(QPalette::Window), grey);
+        QCOMPARE(optionsDialog().palette().color(QPalette::WindowText), black);
+        QApplication::setPalette(before);
+    }
+
     void firstWindow_data()
     {
         QTest::addColumn<QByteArray>("ini"); // empty: no file
