@@ -92,7 +92,7 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_label4->setObjectName(QStringLiteral("Label4"));
     m_label4->setWordWrap(true);
     m_label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label4->setGeometry(twips(90, 60, 5595, 1080).adjusted(0, 0, 0, kExplanationExtra - 4));
+    m_label4->setGeometry(twips(90, 0, 5595, 1080).adjusted(0, 0, 0, kExplanationExtra - 4));
 
     m_frame1 = new QGroupBox(this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
@@ -110,7 +110,8 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_dirPath->setGeometry(twips(180, 630, 2415, 2280));
     m_drive = new QComboBox(m_frame2);
     m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_drive->setGeometry(twips(165, 2925, 2430, 300));
+    // Below the folder list, in the room left at the bottom of the frame.
+    m_drive->setGeometry(twips(165, 3000, 2430, 3255 - 3000));
     for (const QString &root : std::as_const(m_volumes))
         m_drive->addItem(root, root);
 
@@ -135,12 +136,12 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_label6->setGeometry(twips(210, 120, 4845, 300));
     m_browser = new QLineEdit(m_frame3);
     m_browser->setObjectName(QStringLiteral("txtBrowserFile"));
-    m_browser->setGeometry(twips(210, 450, 4845, 345));
+    m_browser->setGeometry(twips(210, 480, 4845, 345));
     m_picture6 = new QToolButton(m_frame3);
     m_picture6->setObjectName(QStringLiteral("Picture6"));
     m_picture6->setIcon(pickerIcon());
     m_picture6->setToolTip(QStringLiteral("Please Select A Browser"));
-    m_picture6->setGeometry(twips(5100, 450, 375, 345));
+    m_picture6->setGeometry(twips(5100, 480, 330, 285));
 
     m_ok = new QPushButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("butOk"));

@@ -68,6 +68,19 @@ private slots:
         QCOMPARE(child<QComboBox>("Drive1")->count(), 3);
     }
 
+    // Where the explanation, the drive selector, the browser box and its
+    // picker sit (design positions in twips, 15 to the pixel).
+    void layout()
+    {
+        QCOMPARE(child<QLabel>("Label4")->y(), 0);
+        QCOMPARE(child<QComboBox>("Drive1")->y(), 3000 / 15);
+        QCOMPARE(child<QLineEdit>("txtBrowserFile")->y(), 480 / 15);
+        QCOMPARE(child<QToolButton>("Picture6")->geometry(), QRect(5100 / 15, 480 / 15, 330 / 15, 285 / 15));
+        // The drive selector stays inside its frame.
+        QWidget *drive = child<QComboBox>("Drive1");
+        QVERIFY(drive->geometry().bottom() < drive->parentWidget()->height());
+    }
+
     // Picking a browser and cancelling: the next preview uses it, the file
     // still holds the old one, the next opening shows the picked one.
     void pickThenCancel()
