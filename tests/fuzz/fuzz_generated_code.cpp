@@ -35,21 +35,34 @@ bool cleanValue(const QString &v)
     return true;
 }
 
+void checkParams(const QString &code)
+{
+    // Every PARAM element: a name, then a quoted value (or the fixed
+    // value=true of the centre line). The value ends at the first quote, so a
+    // quote inside a value shows as a missing ">" after it. Values may hold the
+    // line breaks of the file's texts.
+    static const QString open = QStringLiteral("<param name=\"");
+    static const QRegularExpression name(QStringLiteral("\\G[A-Za-z0-9]+\" value="));
+    for (qsizetype at = code.indexOf(open); at >= 0; at = code.indexOf(open, at + 1)) {
+        const QRegularExpressionMatch m = name.match(code, at + open.size());
+        require(m.hasMatch(), "a PARAM element without a plain name and value");
+        const qsizetype valueStart = m.capturedEnd();
+        if (code.mid(valueStart, 5) == QLatin1String("true>"))
+            continue;
+        require(code.mid(valueStart, 1) == QLatin1String("\""), "a PARAM value is not quoted");
+        const qsizetype close = code.indexOf(QLatin1Char('"'), valueStart + 1);
+        require(close > 0 && code.mid(close, 2) == QLatin1String("\">"), "a PARAM value does not end with \">");
+        require(cleanValue(code.mid(valueStart + 1, close - valueStart - 1)), "a PARAM value holds markup");
+    }
+}
+
 void checkCode(const QString &code)
 {
-    // A value is quoted, but for the one fixed line <param name="center" value=true>.
-    static const QRegularExpression param(
-        QStringLiteral("^<param name=\"([A-Za-z0-9]+)\" value=(?:\"(.*)\"|true)>$"));
+    checkParams(code);
     static const QRegularExpression number(QStringLiteral("^(\"\"|[ 0-9.+-]*)$"));
     static const QRegularExpression sizes(QStringLiteral("^ width=(.*) height=(.*)$"));
     static const QRegularExpression spaces(QStringLiteral("^ vspace = (.*) hspace = (.*)$"));
     for (const QString &line : code.split(QStringLiteral("\r\n"))) {
-        if (line.startsWith(QLatin1String("<param"))) {
-            const QRegularExpressionMatch m = param.match(line);
-            require(m.hasMatch(), "a PARAM line is not one name and one quoted value");
-            require(cleanValue(m.captured(2)), "a PARAM value holds markup");
-            continue;
-        }
         for (const QRegularExpression *re : {&sizes, &spaces}) {
             const QRegularExpressionMatch m = re->match(line);
             if (m.hasMatch())
