@@ -299,11 +299,14 @@ void MainForm::buildHintLabels()
         l->setReadOnly(true);
         l->setFrame(false);
         l->setFocusPolicy(Qt::NoFocus);
-        QFont f(QStringLiteral("MS Sans Serif"));
+        // Where the hints' font is missing, a narrow sans-serif stands in
+        // (fonts-liberation), so the texts fit at their size.
+        QFont f;
+        f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans Narrow")});
         f.setPointSizeF(8.25);
         f.setBold(true);
-        // Where the font that stands in for it is wider, a smaller size keeps the
-        // whole text in the label (a line box shows only the end of a text too long).
+        // Where a wider font still stands in, a smaller size keeps the whole
+        // text in the label (a line box shows only the end of a text too long).
         while (QFontMetrics(f).horizontalAdvance(l->text()) > px(width) - kLineBoxMargins && f.pointSizeF() > 6)
             f.setPointSizeF(f.pointSizeF() - 0.25);
         l->setFont(f);

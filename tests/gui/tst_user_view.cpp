@@ -56,6 +56,9 @@ void TestUserView::hintShowsWholeText()
     QVERIFY2(textWidth <= label->contentsRect().width() - 5,
              qPrintable(QStringLiteral("\"%1\" needs %2 px, the label has %3")
                             .arg(label->text()).arg(textWidth).arg(label->width())));
+    // It fits at the hints' own size, not a smaller one.
+    QCOMPARE(label->font().pointSizeF(), 8.25);
+    QVERIFY(label->font().bold());
 }
 
 void TestUserView::illustrationIsAPicture_data()
