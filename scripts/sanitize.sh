@@ -11,4 +11,12 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# LeakSanitizer needs to stop the process's threads, which some sandboxes do
+# not allow; there the run goes on without leak detection, and says so.
+if ASAN_OPTIONS="$ASAN_OPTIONS" "$build/bin/tst_seams" >"$build/lsan-probe.log" 2>&1; then
+  :
+elif grep -q "LeakSanitizer has encountered a fatal error" "$build/lsan-probe.log"; then
+  echo "LeakSanitizer cannot run here; running without leak detection" >&2
+  ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}"
+fi
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
