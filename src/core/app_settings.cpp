@@ -78,8 +78,8 @@ StartupSettings readStartupSettings(const QString &programFolder, const QString 
 
 StartupSettings readProgramSettings(const QString &programFolder)
 {
-    const QString read = settingsReadPath(programFolder);
     const QString written = settingsFilePath(programFolder);
+    const QString read = settingsReadPath(programFolder, written);
     StartupSettings s = readStartupSettings(programFolder, read);
     AppSettings &app = appSettings();
     app.iniFile = written;

@@ -55,6 +55,13 @@ std::shared_ptr<HelpSeam> help() { return std::make_shared<NoHelp>(); }
 std::shared_ptr<SoundSeam> sound() { return std::make_shared<NoSound>(); }
 } // namespace silent
 
+MsgAnswer showMessage(const Message &m)
+{
+    if (m.isEmpty())
+        return m.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    return seams().messages->show(m.text, m.title.isEmpty() ? appTitle() : m.title, m.icon, m.buttons);
+}
+
 Seams &seams()
 {
     static Seams s;

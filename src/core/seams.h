@@ -83,6 +83,11 @@ struct Seams {
     std::shared_ptr<SoundSeam> sound = silent::sound();
 };
 
+// Shows a message of the core's rules through the message seam, with the
+// program's title when it has none, and gives the user's answer. An empty
+// message shows nothing and answers Ok (No for a question).
+MsgAnswer showMessage(const Message &m);
+
 // The process-wide seams: silent until installRealSeams() or a test installs
 // others; `seams() = Seams()` makes them silent again.
 Seams &seams();

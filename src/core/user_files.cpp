@@ -1,8 +1,9 @@
 #include "core/user_files.h"
 
+#include "format/save_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -31,14 +32,10 @@ bool canWriteInFolder(const QString &folder, const QString &fileName)
         return false;
     const QString path = dir.filePath(fileName);
     const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
-        // A file without any write permission bit is never replaced (not even
-        // by the superuser, whom the open below would let through).
-        if (!info.isFile() || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
-            return false;
-        QFile file(path);
-        return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
-    }
+    // An existing file: writable when it can be read and a save would replace
+    // it (never a special or read-only file, whoever runs the program).
+    if (info.exists() || info.isSymLink())
+        return info.exists() && info.isReadable() && saveRefusal(path).isEmpty();
     QTemporaryFile probe(dir.filePath(QStringLiteral(".tarvo-probe-XXXXXX")));
     return probe.open();
 }
@@ -61,8 +58,12 @@ QString settingsFilePath(const QString &programFolder)
 
 QString settingsReadPath(const QString &programFolder)
 {
+    return settingsReadPath(programFolder, settingsFilePath(programFolder));
+}
+
+QString settingsReadPath(const QString &programFolder, const QString &written)
+{
     const QString own = QDir(programFolder).filePath(QLatin1String(kSettingsFileName));
-    const QString written = settingsFilePath(programFolder);
     if (written == own || QFileInfo::exists(written))
         return written;
     return own;

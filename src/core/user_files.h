@@ -36,6 +36,8 @@ QString settingsFilePath(const QString &programFolder);
 // folder's own file, read-only for this program, which holds the settings
 // until the user's first change is written to the user's file.
 QString settingsReadPath(const QString &programFolder);
+// The same when settingsFilePath(programFolder) is known already (it probes the folder).
+QString settingsReadPath(const QString &programFolder, const QString &written);
 QString previewPagePath(const QString &programFolder);
 
 } // namespace tarvo

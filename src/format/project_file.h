@@ -19,13 +19,9 @@ constexpr int kFixedRecords = 45;
 constexpr int kFirstLineRecord = 46;
 constexpr int kMaxLastLine = 32767;
 
-// A message for the user: text, title and icon (always with an OK button).
-struct UserMessage {
-    QString text;
-    QString title;
-    MsgIcon icon = MsgIcon::None;
-    bool isEmpty() const { return text.isEmpty(); }
-};
+// A message for the user (always with an OK button; an empty title means the
+// program's title).
+using UserMessage = Message;
 
 // Texts of records 1..N (index 0 holds record 1).
 using ProjectRecords = QVector<QString>;

@@ -140,7 +140,35 @@ bool writeInPlace(const QByteArray &target, const QByteArray &bytes, QString *er
     return ok || fail(error, systemError(code));
 }
 
+// What a save refuses, for a target whose links are followed already; `old`
+// and `exists` tell what is there.
+QString refusalOf(const QByteArray &target, struct stat &old, bool &exists)
+{
+    exists = ::stat(target.constData(), &old) == 0;
+    if (!exists)
+        return errno == ENOENT ? QString() : systemError(errno);
+    if (S_ISDIR(old.st_mode))
+        return systemError(EISDIR);
+    if (!S_ISREG(old.st_mode))
+        return QStringLiteral("it is not a regular file");
+    if ((old.st_mode & 0222) == 0)
+        return QStringLiteral("the file is read-only");
+    if (::access(target.constData(), W_OK) != 0)
+        return systemError(errno);
+    return QString();
+}
+
 } // namespace
+
+QString saveRefusal(const QString &path)
+{
+    QByteArray target = QFile::encodeName(path);
+    if (!resolveLinks(target))
+        return systemError(errno);
+    struct stat old;
+    bool exists = false;
+    return refusalOf(target, old, exists);
+}
 
 bool isSpecialFile(const QString &path)
 {
@@ -163,19 +191,10 @@ bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QStr
         return fail(error, systemError(errno));
 
     struct stat old;
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        return fail(error, systemError(errno));
-    if (exists) {
-        if (S_ISDIR(old.st_mode))
-            return fail(error, systemError(EISDIR));
-        if (!S_ISREG(old.st_mode))
-            return fail(error, QStringLiteral("it is not a regular file"));
-        if ((old.st_mode & 0222) == 0)
-            return fail(error, QStringLiteral("the file is read-only"));
-        if (::access(target.constData(), W_OK) != 0)
-            return fail(error, systemError(errno));
-    }
+    bool exists = false;
+    const QString refused = refusalOf(target, old, exists);
+    if (!refused.isEmpty())
+        return fail(error, refused);
 
     // The temporary file lies beside the target, so that the rename replaces
     // it in one step on the same file system.

@@ -26,6 +26,10 @@ bool saveWholeFile(const QString &path, const QByteArray &bytes, QString *error 
 // UTF-8), so that a name read from the command line names that very file.
 bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QString *error = nullptr);
 
+// Why saveWholeFile would refuse the existing file at `path` (links followed)
+// before writing anything: empty when it would go ahead, or when nothing is there yet.
+QString saveRefusal(const QString &path);
+
 // True when `path` exists and is not a regular file once symbolic links are
 // followed (a FIFO, a device, a folder): reading it could block or never end.
 bool isSpecialFile(const QString &path);

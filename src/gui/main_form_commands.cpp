@@ -23,13 +23,6 @@ const QString kProjectFilter = QStringLiteral("TVP (*.tvp)| *.tvp");
 const QString kProjectSuffix = QStringLiteral("tvp");
 const char kFileNameProperty[] = "projectFileName";
 
-void showUserMessage(const UserMessage &m)
-{
-    if (m.isEmpty())
-        return;
-    seams().messages->show(m.text, m.title.isEmpty() ? appTitle() : m.title, m.icon,
-                           MsgButtons::Ok);
-}
 
 // Shows the project file dialog; false when it was cancelled or gave no name.
 bool chooseProjectFile(QObject *form, FileDialogSeam::Mode mode, QString &fileName)
@@ -66,7 +59,7 @@ void MainForm::onOpen()
         return;
     const OpenResult result = openProject(snapshot(), fileName);
     if (!result.ok) {
-        showUserMessage(result.message); // nothing changes
+        showMessage(result.message); // nothing changes
         return;
     }
     showRecord(result.record);
@@ -79,7 +72,7 @@ void MainForm::onSave()
         return;
     const SaveResult result = saveProject(snapshot(), fileName);
     if (!result.ok)
-        showUserMessage(result.message);
+        showMessage(result.message);
 }
 
 void MainForm::onCompile()

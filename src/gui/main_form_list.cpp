@@ -13,18 +13,6 @@
 
 namespace tarvo {
 
-namespace {
-
-// Shows a message of the core's rules and gives the user's answer.
-MsgAnswer showMessage(const Message &m)
-{
-    if (m.isEmpty())
-        return m.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
-    return seams().messages->show(m.text, m.title, m.icon, m.buttons);
-}
-
-} // namespace
-
 bool MainForm::AddMultytextinfo(const QString &textstring)
 {
     const bool added = m_state.list.add(textstring, m_state.backgroundColor, listLinePoints(m_state.listFontSize));
