@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
   libgl1-mesa-dev
   qt6-qpa-plugins
-  xvfb xauth dbus dbus-x11 xdotool
+  xvfb xauth dbus dbus-x11 xdotool x11-utils twm xfonts-base
   sox imagemagick
   python3
   chromium

@@ -3,7 +3,10 @@
 // (to the nearest pixel), and centres itself on the screen here.
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QtGlobal>
 
 class QWidget;
@@ -17,7 +20,13 @@ inline QRect twips(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-// Moves a top-level window to the middle of the primary screen.
+// Where the top left corner of a window's frame goes so that the whole frame
+// (the window plus its title bar and borders) sits in the middle of `area`.
+QPoint centredFramePosition(QSize clientSize, QMargins frame, QRect area);
+
+// Moves a top-level window to the middle of the primary screen, frame
+// included; when the window manager has not framed the window yet, centres it
+// again once the frame is known.
 void centreOnScreen(QWidget *window);
 
 } // namespace tarvo
