@@ -1,5 +1,6 @@
 #include "gui/startup.h"
 
+#include "gui/live_preview_shell.h"
 #include "gui/main_form.h"
 #include "gui/options_dialog.h"
 #include "gui/splash_screen.h"
@@ -31,6 +32,7 @@ void showMainForm()
     if (!w.mainForm)
         return;
     w.mainForm->show();
+    attachLivePreview(w.mainForm);
     if (w.splash) {
         w.splash->hide();
         w.splash->deleteLater();
