@@ -3,6 +3,7 @@
 // what was asked: frames, size, timing, looping and the pictures themselves;
 // and a failed or cancelled export leaves nothing behind.
 #include "export/animation_export.h"
+#include "export/gif_encoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,6 +220,7 @@ private slots:
     void framesAndTiming();
     void picturesMatchTheSource_data();
     void picturesMatchTheSource();
+    void gifPaletteGroups();
     void progressCountsEveryFrame();
     void failuresLeaveNothing_data();
     void failuresLeaveNothing();
@@ -324,6 +326,39 @@ void TestAnimationExport::picturesMatchTheSource()
         const int difference = largestDifference(d.frames[i], movingBox(ms));
         QVERIFY2(difference <= tolerance, qPrintable(QStringLiteral("frame %1 differs by %2").arg(i).arg(difference)));
     }
+}
+
+// A long GIF shares a palette among groups of frames: each group after the
+// first brings its own, and every frame keeps its colours.
+void TestAnimationExport::gifPaletteGroups()
+{
+    const QList<QPair<QColor, QColor>> colours = {{Qt::red, Qt::blue},       {Qt::red, Qt::blue},
+                                                  {Qt::green, Qt::yellow},   {Qt::green, Qt::yellow},
+                                                  {Qt::magenta, Qt::white},  {QColor(10, 20, 30), Qt::cyan},
+                                                  {QColor(10, 20, 30), Qt::cyan}};
+    QList<QImage> frames;
+    for (int i = 0; i < colours.size(); ++i) {
+        QImage frame(kSize, QImage::Format_RGB32);
+        frame.fill(colours[i].second);
+        QPainter(&frame).fillRect(QRect(boxAt(i * 50.0), kBox), colours[i].first);
+        frames << frame;
+    }
+    GifOptions options;
+    options.framesPerPalette = 2;
+    GifEncoder encoder(kSize, options);
+    for (const QImage &frame : frames)
+        QVERIFY(encoder.addFrame(frame.convertToFormat(QImage::Format_RGBX8888), 5));
+    QByteArray bytes;
+    QVERIFY2(encoder.finish(bytes), qPrintable(encoder.error()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath("groups.gif"), bytes));
+    const Decoded d = decodeGif(dir.filePath("groups.gif"));
+    QCOMPARE(d.error, QString());
+    QCOMPARE(d.frames.size(), frames.size());
+    QCOMPARE(d.durations, QList<int>(frames.size(), 5));
+    for (int i = 0; i < frames.size(); ++i)
+        QVERIFY2(largestDifference(d.frames[i], frames[i]) == 0, qPrintable(QStringLiteral("frame %1").arg(i)));
 }
 
 void TestAnimationExport::progressCountsEveryFrame()
