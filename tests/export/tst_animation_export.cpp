@@ -441,11 +441,21 @@ void TestAnimationExport::failuresLeaveNothing()
         expected = QStringLiteral("The animation could not be made: frame 5 could not be drawn. Nothing was saved.");
     }
     const QStringList before = entries(dir.path()) + entries(folder);
-    const ExportResult result = exportAnimation({path, kSize, 1, 20}, frames);
+    int drawn = 0;
+    const ExportResult result = exportAnimation({path, kSize, 1, 20}, [&](double ms) {
+        ++drawn;
+        return frames(ms);
+    });
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     QVERIFY(!result.ok);
     QVERIFY(!result.cancelled);
     QCOMPARE(result.error, expected);
+    // What the write would refuse is told before any frame is drawn.
+    const bool early = kind == "missing" || kind == "file" || kind == "folder" || kind == "readonly";
+    if (early)
+        QCOMPARE(drawn, 0);
+    else
+        QVERIFY(drawn > 0);
     // Nothing new: no file and no temporary file, and an older file as it was.
     QCOMPARE(entries(dir.path()) + entries(folder), kind == "removed" ? QStringList() : before);
     if (QFileInfo(folder + "/anim.gif").isFile())
