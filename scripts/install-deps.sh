@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-declarative-dev
+  libgif-dev libimagequant-dev libwebp-dev
   libgl1-mesa-dev
   qt6-qpa-plugins
   xvfb xauth dbus dbus-x11 xdotool

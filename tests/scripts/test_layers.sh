@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The layers: dependencies run one way, gui -> platform, artwork -> core.
+# The layers: dependencies run one way, gui -> platform, artwork, export -> core.
 # Fails, naming the file and the line, when a folder includes a header of a
-# layer above it, or (for the core folders) a Qt header that is not QtCore's.
+# layer above it, or (for the core folders) a Qt header that is not QtCore's,
+# or (for export) one that is neither QtCore's nor QtGui's.
 #   bash tests/scripts/test_layers.sh
 set -euo pipefail
 root="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -13,12 +14,13 @@ fi
 
 # folder: the project folders it must not include from
 declare -A forbidden=(
-  [core]="gui platform artwork engine app"
-  [generator]="gui platform artwork engine app"
-  [format]="gui platform artwork engine app"
-  [artwork]="gui platform app"
-  [platform]="gui artwork app"
-  [engine]="gui app"
+  [core]="gui platform artwork engine export app"
+  [generator]="gui platform artwork engine export app"
+  [format]="gui platform artwork engine export app"
+  [artwork]="gui platform export app"
+  [platform]="gui artwork export app"
+  [engine]="gui export app"
+  [export]="gui platform artwork engine app"
 )
 bad=0
 for folder in "${!forbidden[@]}"; do
@@ -40,8 +42,20 @@ for folder in core generator format; do
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r "$root/src/$folder" || true)
 done
+# The export draws with QtGui but has no windows: every <Q...> header it
+# includes is QtCore's or QtGui's.
+qtgui="$(dirname "$qtcore")/QtGui"
+[ -d "$qtgui" ] || { echo "QtGui headers not found beside $qtcore" >&2; exit 2; }
+while IFS=: read -r file line text; do
+  header=$(sed -E 's/.*<([^>]+)>.*/\1/' <<<"$text")
+  header=${header#QtCore/}
+  header=${header#QtGui/}
+  if [ ! -e "$qtcore/$header" ] && [ ! -e "$qtgui/$header" ]; then
+    echo "${file#$root/}:$line: <$header> is neither a QtCore nor a QtGui header"; bad=1
+  fi
+done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r "$root/src/export" 2>/dev/null || true)
 if [ "$bad" -ne 0 ]; then
   echo "layer rule broken" >&2
   exit 1
 fi
-echo "layers hold: core, generator and format include only QtCore and themselves; platform and artwork nothing of gui"
+echo "layers hold: core, generator and format include only QtCore and themselves; export only QtCore, QtGui and the core; platform and artwork nothing of gui"
