@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The layers: dependencies run one way, gui -> platform, artwork -> core.
+# The layers: dependencies run one way, gui -> platform, engine, artwork -> core.
 # Fails, naming the file and the line, when a folder includes a header of a
 # layer above it, or (for the core folders) a Qt header that is not QtCore's.
 #   bash tests/scripts/test_layers.sh
@@ -16,9 +16,9 @@ declare -A forbidden=(
   [core]="gui platform artwork engine app"
   [generator]="gui platform artwork engine app"
   [format]="gui platform artwork engine app"
-  [artwork]="gui platform app"
-  [platform]="gui artwork app"
-  [engine]="gui app"
+  [artwork]="gui platform engine app"
+  [platform]="gui artwork engine app"
+  [engine]="gui platform artwork app"
 )
 bad=0
 for folder in "${!forbidden[@]}"; do
@@ -40,8 +40,21 @@ for folder in core generator format; do
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r "$root/src/$folder" || true)
 done
+# The engine draws with QtGui and runs its script with QtQml: no widgets, no
+# Qt Quick, no web engine.
+qtinclude="$(dirname "$qtcore")"
+while IFS=: read -r file line text; do
+  header=$(sed -E 's/.*<([^>]+)>.*/\1/' <<<"$text")
+  found=0
+  for module in QtCore QtGui QtQml; do
+    [ -e "$qtinclude/$module/${header#$module/}" ] && found=1
+  done
+  if [ "$found" -eq 0 ]; then
+    echo "${file#$root/}:$line: <$header> is not a QtCore, QtGui or QtQml header"; bad=1
+  fi
+done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r "$root/src/engine" 2>/dev/null || true)
 if [ "$bad" -ne 0 ]; then
   echo "layer rule broken" >&2
   exit 1
 fi
-echo "layers hold: core, generator and format include only QtCore and themselves; platform and artwork nothing of gui"
+echo "layers hold: core, generator and format include only QtCore and themselves; engine only QtCore, QtGui, QtQml and the core; platform and artwork nothing of gui"
