@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -179,10 +180,10 @@ std::shared_ptr<CanvasContext::FontEntry> CanvasContext::fontEntry(const QString
     return entry;
 }
 
-const CanvasContext::TextRun &CanvasContext::textRun(FontEntry *font, const QString &text)
+CanvasContext::TextRun &CanvasContext::textRun(FontEntry *font, const QString &text)
 {
-    auto found = font->texts.constFind(text);
-    if (found != font->texts.constEnd())
+    auto found = font->texts.find(text);
+    if (found != font->texts.end())
         return *found;
     if (font->texts.size() >= kMaxTexts)
         font->texts.clear();
@@ -333,7 +334,7 @@ void CanvasContext::fillText(const QString &text, double x, double y)
     if (!std::isfinite(x + y) || text.isEmpty() || !ready())
         return;
     FontEntry *font = m_state.font.get();
-    const TextRun &run = textRun(font, text);
+    TextRun &run = textRun(font, text);
     if (m_state.align == Align::Center)
         x -= run.width / 2;
     else if (m_state.align == Align::Right)
@@ -344,10 +345,28 @@ void CanvasContext::fillText(const QString &text, double x, double y)
     case Baseline::Bottom: y -= font->bottom; break;
     case Baseline::Alphabetic: break;
     }
-    m_painter->setPen(m_state.fill);
-    for (const QGlyphRun &r : run.runs)
-        m_painter->drawGlyphRun(QPointF(x, y), r);
-    m_painter->setPen(Qt::NoPen);
+    if (m_painter->worldTransform().type() <= QTransform::TxTranslate) {
+        // Upright text: the font engine's cached glyph images.
+        m_painter->setPen(m_state.fill);
+        for (const QGlyphRun &r : run.runs)
+            m_painter->drawGlyphRun(QPointF(x, y), r);
+        m_painter->setPen(Qt::NoPen);
+        return;
+    }
+    // Turned or scaled text: the glyphs' outlines, kept with the text, filled
+    // (a glyph image for every new angle or scale would cost far more).
+    if (!run.outlined) {
+        for (const QGlyphRun &r : run.runs) {
+            const QRawFont raw = r.rawFont();
+            const QVector<quint32> glyphs = r.glyphIndexes();
+            const QVector<QPointF> at = r.positions();
+            for (int i = 0; i < glyphs.size() && i < at.size(); ++i)
+                run.outline.addPath(raw.pathForGlyph(glyphs[i]).translated(at[i]));
+        }
+        run.outlined = true;
+    }
+    m_painter->translate(x, y);
+    m_painter->fillPath(run.outline, m_state.fill);
 }
 
 QVariantMap CanvasContext::measureText(const QString &text)

@@ -11,6 +11,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QObject>
+#include <QPainterPath>
 #include <QTransform>
 #include <QVariantMap>
 #include <QVector>
@@ -69,8 +70,10 @@ public:
 private:
     struct FontEntry;
     struct TextRun {
-        QVector<QGlyphRun> runs;
+        QVector<QGlyphRun> runs;   // baseline at y = 0
         double width = 0;
+        QPainterPath outline;      // the same glyphs as one path, made when first needed
+        bool outlined = false;
     };
     enum class Baseline { Alphabetic, Top, Middle, Bottom };
     enum class Align { Left, Center, Right };
@@ -86,7 +89,7 @@ private:
     };
 
     std::shared_ptr<FontEntry> fontEntry(const QString &css);
-    const TextRun &textRun(FontEntry *font, const QString &text);
+    TextRun &textRun(FontEntry *font, const QString &text);
     bool ready();
 
     QPainter *m_painter = nullptr;

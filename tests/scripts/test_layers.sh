@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The layers: dependencies run one way, gui -> platform, artwork, export -> core.
+# The layers: dependencies run one way, gui -> platform, engine, artwork, export -> core.
 # Fails, naming the file and the line, when a folder includes a header of a
 # layer above it, or (for the core folders) a Qt header that is not QtCore's,
 # or (for export) one that is neither QtCore's nor QtGui's.
@@ -17,9 +17,9 @@ declare -A forbidden=(
   [core]="gui platform artwork engine export app"
   [generator]="gui platform artwork engine export app"
   [format]="gui platform artwork engine export app"
-  [artwork]="gui platform export app"
-  [platform]="gui artwork export app"
-  [engine]="gui export app"
+  [artwork]="gui platform engine export app"
+  [platform]="gui artwork engine export app"
+  [engine]="gui platform artwork export app"
   [export]="gui platform artwork engine app"
 )
 bad=0
@@ -42,20 +42,27 @@ for folder in core generator format; do
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r "$root/src/$folder" || true)
 done
-# The export draws with QtGui but has no windows: every <Q...> header it
-# includes is QtCore's or QtGui's.
-qtgui="$(dirname "$qtcore")/QtGui"
-[ -d "$qtgui" ] || { echo "QtGui headers not found beside $qtcore" >&2; exit 2; }
-while IFS=: read -r file line text; do
-  header=$(sed -E 's/.*<([^>]+)>.*/\1/' <<<"$text")
-  header=${header#QtCore/}
-  header=${header#QtGui/}
-  if [ ! -e "$qtcore/$header" ] && [ ! -e "$qtgui/$header" ]; then
-    echo "${file#$root/}:$line: <$header> is neither a QtCore nor a QtGui header"; bad=1
-  fi
-done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r "$root/src/export" 2>/dev/null || true)
+# The engine and the export draw with QtGui (the engine runs its script with
+# QtQml too) but have no windows: every <Q...> header they include belongs to
+# one of their modules.
+qtinclude="$(dirname "$qtcore")"
+check_modules() { # folder module...
+  local folder=$1; shift
+  while IFS=: read -r file line text; do
+    header=$(sed -E 's/.*<([^>]+)>.*/\1/' <<<"$text")
+    found=0
+    for module in "$@"; do
+      [ -e "$qtinclude/$module/${header#$module/}" ] && found=1
+    done
+    if [ "$found" -eq 0 ]; then
+      echo "${file#$root/}:$line: <$header> is not a header of $*"; bad=1
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r "$root/src/$folder" 2>/dev/null || true)
+}
+check_modules engine QtCore QtGui QtQml
+check_modules export QtCore QtGui
 if [ "$bad" -ne 0 ]; then
   echo "layer rule broken" >&2
   exit 1
 fi
-echo "layers hold: core, generator and format include only QtCore and themselves; export only QtCore, QtGui and the core; platform and artwork nothing of gui"
+echo "layers hold: core, generator and format include only QtCore and themselves; engine only QtCore, QtGui, QtQml and the core; export only QtCore, QtGui and the core; platform and artwork nothing of gui"
