@@ -1,6 +1,9 @@
 #include "gui/live_preview.h"
 
+#include "core/messages.h"
+#include "core/seams.h"
 #include "engine/effect_engine.h"
+#include "gui/export_dialog.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -204,6 +207,18 @@ void LivePreview::restart()
 
 void LivePreview::exportAnimation()
 {
+    const EffectScene scene = m_source ? m_source() : EffectScene();
+    if (scene.effect.isEmpty() || scene.width <= 0 || scene.height <= 0) {
+        showMessage(Message{QStringLiteral("Nothing to export: the applet's width and height must be numbers above 0."),
+                            appTitle(), MsgIcon::Exclamation});
+        return;
+    }
+    // The export draws with an engine of its own, the scene as it is now, so
+    // the playing preview and the export never take turns with one engine.
+    auto engine = std::make_shared<EffectEngine>();
+    ExportDialog dialog(QSize(scene.width, scene.height),
+                        [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
+    dialog.exec();
 }
 
 void LivePreview::placeBeside(const QWidget *mainWindow)

@@ -5,6 +5,7 @@
 #include "window_test.h"
 
 #include "core/app_settings.h"
+#include "core/messages.h"
 #include "engine/effect_engine.h"
 #include "generator/effect_scene.h"
 #include "gui/applet_size_dialog.h"
@@ -12,7 +13,10 @@
 #include "gui/live_preview_shell.h"
 #include "gui/main_form.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -225,6 +229,48 @@ private slots:
         m_now += 250;
         live().showFrame();
         QCOMPARE(live().effectTime(), 250.0);
+    }
+
+    // Export saves what the preview plays, at the applet's size.
+    void exportsTheEffectAtTheAppletSize()
+    {
+        clickTab(2); // Zoom
+        AppletSizeDialog *dialog = m_form->appletSizeDialog();
+        retype(dialog, "txtappletwidth", "200");
+        retype(dialog, "txtappletHeight", "60");
+        const QString path = tempFile(QStringLiteral("zoom.gif"));
+        m_doubles->files->answers << path;
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *exportDialog = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmExport") && w->isVisible())
+                    exportDialog = w;
+            QVERIFY(exportDialog);
+            QCOMPARE(control<QLabel>(exportDialog, "lblSize")->text(), QStringLiteral("200 x 60 pixels"));
+            retype(exportDialog, "txtSeconds", "0.4");
+            retype(exportDialog, "txtFps", "10");
+            click(exportDialog, "sscmdExport");
+            driven = true;
+        });
+        click(&live(), "cmdExport");
+        QVERIFY(driven);
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QByteArray head = file.read(10);
+        QCOMPARE(head.left(6), QByteArray("GIF89a"));
+        QCOMPARE(quint8(head[6]) | quint8(head[7]) << 8, 200); // the logical screen: the applet's size
+        QCOMPARE(quint8(head[8]) | quint8(head[9]) << 8, 60);
+        QCOMPARE(m_doubles->messages->count(), 0);
+    }
+
+    void nothingToExportWithoutASize()
+    {
+        m_form->appletSizeDialog()->setFieldText(1, QStringLiteral("0"));
+        click(&live(), "cmdExport");
+        expectMessage(QStringLiteral("Nothing to export: the applet's width and height must be numbers above 0."),
+                      appTitle());
+        QVERIFY(m_doubles->files->calls.isEmpty());
     }
 
     // F5 on the main window shows and hides the live preview; the settings file
