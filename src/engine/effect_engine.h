@@ -7,6 +7,8 @@
 //   const tarvo::EffectScene scene = tarvo::sceneOf(record);
 //   QImage picture = engine.frame(scene, 1500);      // the picture 1.5 s in
 //   engine.draw(painter, scene, ms);                 // or onto any painter
+//   std::function<QImage(double)> frames =           // a frame source
+//       [&engine, scene](double ms) { return engine.frame(scene, ms); };
 //
 // The picture is a pure function of the scene and the time: the same ms gives
 // the same pixels whatever was drawn before. Drawing needs a QGuiApplication
