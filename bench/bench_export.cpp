@@ -48,7 +48,7 @@ double seconds(QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
 
 void report(const char *what, double s, qint64 bytes)
 {
-    std::printf("%-44s %7.3f s %9lld bytes\n", what, s, static_cast<long long>(bytes));
+    std::printf("%-48s %7.3f s %9lld bytes\n", what, s, static_cast<long long>(bytes));
 }
 
 // The program's own export, file written and all.

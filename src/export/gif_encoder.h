@@ -3,7 +3,10 @@
 // (made by libimagequant from all their colours); the first group's palette
 // is the file's global colour table, later groups carry theirs with each
 // frame. Within a group a frame stores only the rectangle that changed since
-// the frame before, drawn over it.
+// the frame before, drawn over it. Palettes are shared because the effects are
+// a few flat colours and their blends: one palette for all frames keeps a
+// still pixel the same from frame to frame and saves a colour table a frame
+// (bench/bench_export compares).
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,8 @@
 // The WebP side of the export: frames in, the bytes of an endlessly looping
 // animated WebP out (WebPAnimEncoder, which stores of each frame only what
-// changed).
+// changed, and lengthens the frame before where nothing changed at all).
+// Lossless by default: the effects' flat colours and sharp edges come out
+// smaller and cleaner than lossy coding makes them (bench/bench_export).
 #pragma once
 
 #include <QByteArray>

@@ -220,6 +220,8 @@ private slots:
     void framesAndTiming();
     void picturesMatchTheSource_data();
     void picturesMatchTheSource();
+    void stillStretchKeepsTheLength_data();
+    void stillStretchKeepsTheLength();
     void gifPaletteGroups();
     void progressCountsEveryFrame();
     void failuresLeaveNothing_data();
@@ -326,6 +328,40 @@ void TestAnimationExport::picturesMatchTheSource()
         const int difference = largestDifference(d.frames[i], movingBox(ms));
         QVERIFY2(difference <= tolerance, qPrintable(QStringLiteral("frame %1 differs by %2").arg(i).arg(difference)));
     }
+}
+
+void TestAnimationExport::stillStretchKeepsTheLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("frames"); // as many as the file holds
+    QTest::addColumn<int>("total");
+    // A GIF keeps a frame where nothing changed (one pixel of it); WebP's
+    // encoder lengthens the frame before instead. Either way the length holds.
+    QTest::newRow("gif") << "a.gif" << 20 << 200;
+    QTest::newRow("webp") << "a.webp" << 11 << 2000;
+}
+
+// The box stands still for the first second, then moves.
+void TestAnimationExport::stillStretchKeepsTheLength()
+{
+    QFETCH(QString, name);
+    QFETCH(int, frames);
+    QFETCH(int, total);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    const ExportResult result
+        = exportAnimation({path, kSize, 2, 10}, [](double ms) { return movingBox(ms < 1000 ? 0 : ms); });
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const Decoded d = decode(path);
+    QCOMPARE(d.error, QString());
+    QCOMPARE(d.frames.size(), frames);
+    int sum = 0;
+    for (int duration : d.durations)
+        sum += duration;
+    QCOMPARE(sum, total);
+    QVERIFY(largestDifference(d.frames.first(), movingBox(0)) <= 16);
+    QCOMPARE(redBox(d.frames.last()), QRect(boxAt(1900), kBox));
 }
 
 // A long GIF shares a palette among groups of frames: each group after the
