@@ -6,6 +6,9 @@
 #include "core/user_files.h"
 #include "gui/tarvo_palette.h"
 
+#include "artwork/artwork.h"
+
+#include <QApplication>
 #include <QPointer>
 
 namespace tarvo {
@@ -75,6 +78,7 @@ StartupSettings Main()
 {
     const QString folder = programFolder();
     useTarvoPalette();
+    QApplication::setWindowIcon(artwork::applicationIcon()); // every window's icon
     const StartupSettings s = readProgramSettings(folder);
     MainForm::setHelpFile(s.helpFile);
 
