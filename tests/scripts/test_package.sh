@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package from the build (scripts/package.sh --built) and
 # checks it: its name and version, that it depends on the Qt 6 libraries the
-# programs link and on Qt's platform plugins, and that it holds the programs,
-# their files in /usr/share/tarvo and the desktop files.
+# programs link and on Qt's platform plugins, that it holds the programs,
+# their files in /usr/share/tarvo and the desktop files, and that unpacked the
+# programs run and find their files.
 # The package is made in this script's own temporary folder.
 set -uo pipefail
 src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -37,6 +38,13 @@ for path in ./usr/bin/tarvo ./usr/bin/tarvo-code ./usr/share/tarvo/Tarvo.hlp ./u
   grep -qx -- "$path" "$work/contents" || fail "the package lacks $path"
 done
 grep -q '^\./usr/bin/.*\.\(hlp\|wav\|js\)$' "$work/contents" && fail "the package puts data files into /usr/bin"
+
+# Unpacked (not installed), the programs run and find their files in usr/share/tarvo.
+dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x failed"
+[ "$("$work/root/usr/bin/tarvo-code" --version)" = "tarvo-code $version" ] || fail "the packed tarvo-code does not run"
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$work/root/usr/bin/tarvo" --help > "$work/help" 2>&1 \
+  || fail "the packed tarvo --help failed: $(head -c 300 "$work/help")"
+grep -qx "  help    $work/root/usr/share/tarvo/Tarvo.hlp" "$work/help" || fail "the packed tarvo does not find its help file"
 
 [ "$failed" -eq 0 ] && echo "package: $(basename "$deb") with its dependencies and files: all checks passed"
 exit "$failed"
