@@ -14,6 +14,8 @@ packages=(
   python3
   chromium
   fonts-dejavu-core fonts-liberation
+  # checking and packaging the desktop files, man pages and the Debian package
+  desktop-file-utils appstream shared-mime-info groff-base dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

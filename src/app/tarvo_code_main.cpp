@@ -5,7 +5,9 @@
 // (running the tab-selection rule) and writes the bare tag, the page, the
 // class-file message or the project file.
 
+#include "core/build_info.h"
 #include "core/effect_catalogue.h"
+#include "core/program_arguments.h"
 #include "core/settings_record.h"
 #include "core/tab_selection.h"
 #include "generator/class_files.h"
@@ -201,13 +203,15 @@ int main(int argc, char *argv[])
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QString::fromLatin1(kName));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.4"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and exits."));
     const QCommandLineOption newOpt(QStringLiteral("new"),
                                     QStringLiteral("Applies New before opening or writing anything."));
     const QCommandLineOption effectOpt(
@@ -243,15 +247,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption fpsOpt(QStringLiteral("fps"),
                                     QStringLiteral("Frames a second of the --export animation (default 25)."),
                                     QStringLiteral("N"), QStringLiteral("25"));
-    parser.addOptions({help, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerFileOpt, exportOpt,
+    parser.addOptions({help, version, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerFileOpt, exportOpt,
                        secondsOpt, fpsOpt});
     parser.addPositionalArgument(QStringLiteral("PROJECT.tvp"),
                                  QStringLiteral("Project file to open (optional)."), QStringLiteral("[PROJECT.tvp]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText() + QStringLiteral(" (see --help)"));
-    if (parser.isSet(help)) {
-        QByteArray text = parser.helpText().toUtf8();
+    if (parser.isSet(help) || parser.isSet(version)) {
+        QByteArray text = (parser.isSet(help) ? parser.helpText() : versionText(QString::fromLatin1(kName))).toUtf8();
         if (!text.endsWith('\n'))
             text += '\n';
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);

@@ -57,7 +57,7 @@ StartupSettings readStartupSettings(const QString &programFolder, const QString 
                                       : iniFile;
         app.iniFile = s.iniFile;
     });
-    main.step([&] { s.helpFile = JoinPath(programFolder, QStringLiteral("Tarvo.hlp"), separator); });
+    main.step([&] { s.helpFile = dataFilePath(programFolder, QStringLiteral("Tarvo.hlp"), separator); });
     s.iniFound = FileExists(s.iniFile);
     if (!s.iniFound) {
         s.htmlFolder = programFolder;

@@ -44,7 +44,7 @@ struct StartupSettings {
 };
 
 // Start-up: IniFile = iniFile (by default the program folder's tarvo.ini), the
-// help file beside the program, then TrapErrors, HtmlFolder, BrowserFile and
+// help file (dataFilePath: beside the program, or installed), then TrapErrors, HtmlFolder, BrowserFile and
 // the splash status from the file, in that order, into the process-wide
 // settings. A missing file leaves everything at its default and HtmlFolder at
 // the program folder. Never fails.

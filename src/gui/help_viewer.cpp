@@ -1,6 +1,7 @@
 #include "gui/help_viewer.h"
 
 #include "core/user_files.h"
+#include "generator/player_script.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,13 +129,16 @@ void HelpViewer::showTopic(const QString &helpFile, int topic)
     activateWindow();
 }
 
-// Where this copy keeps its settings and writes its preview page: beside the
-// program, or in the user's own folders when the program's folder cannot be written.
+// Where this copy keeps its settings and writes its preview page (beside the
+// program, or in the user's own folders when the program's folder cannot be
+// written), and where the browser player to copy lies.
 QString filesNoteHtml()
 {
     const QString folder = programFolder();
-    return QStringLiteral("<p><i>This copy of Tarvo keeps its settings in %1 and writes the preview page to %2.</i></p>")
-        .arg(settingsFilePath(folder).toHtmlEscaped(), previewPagePath(folder).toHtmlEscaped());
+    return QStringLiteral("<p><i>This copy of Tarvo keeps its settings in %1 and writes the preview page to %2. "
+                          "The browser player to copy next to your HTML files is %3.</i></p>")
+        .arg(settingsFilePath(folder).toHtmlEscaped(), previewPagePath(folder).toHtmlEscaped(),
+             dataFilePath(folder, playerFileName()).toHtmlEscaped());
 }
 
 void HelpViewer::render(int topic, const QString &note)

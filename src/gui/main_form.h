@@ -96,7 +96,7 @@ public:
     AppletSizeDialog *appletSizeDialog();
     bool hasAppletSizeDialog() const { return !m_appletSize.isNull(); }
 
-    // Path of the help file (set at start-up; default: Tarvo.hlp beside the program).
+    // Path of the help file (set at start-up; default: dataFilePath("Tarvo.hlp")).
     static void setHelpFile(const QString &path);
     static QString helpFile();
 

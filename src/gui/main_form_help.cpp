@@ -4,11 +4,11 @@
 
 #include "core/effect_catalogue.h"
 #include "core/seams.h"
+#include "core/user_files.h"
 #include "gui/effect_tabs.h"
 #include "gui/line_list_view.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,7 +27,7 @@ void MainForm::setHelpFile(const QString &path) { helpFilePath = path; }
 QString MainForm::helpFile()
 {
     if (helpFilePath.isEmpty())
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Tarvo.hlp"));
+        return dataFilePath(QStringLiteral("Tarvo.hlp"));
     return helpFilePath;
 }
 

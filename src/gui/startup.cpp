@@ -7,6 +7,9 @@
 #include "core/user_files.h"
 #include "gui/tarvo_palette.h"
 
+#include "artwork/artwork.h"
+
+#include <QApplication>
 #include <QPointer>
 
 namespace tarvo {
@@ -77,6 +80,7 @@ StartupSettings Main()
 {
     const QString folder = programFolder();
     useTarvoPalette();
+    QApplication::setWindowIcon(artwork::applicationIcon()); // every window's icon
     const StartupSettings s = readProgramSettings(folder);
     MainForm::setHelpFile(s.helpFile);
 

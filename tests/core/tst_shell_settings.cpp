@@ -403,6 +403,44 @@ private slots:
         appSettings() = AppSettings();
     }
 
+    // The files that come with the program: beside it in a build, in
+    // ../share/tarvo when installed; beside it wins; a file found in neither
+    // place is named beside the program. Start-up's help file follows the rule.
+    void dataFiles_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("found"); // "bin" or "share"
+        QTest::newRow("build tree") << true << false << "bin";
+        QTest::newRow("installed") << false << true << "share";
+        QTest::newRow("both: beside the program") << true << true << "bin";
+        QTest::newRow("neither: named beside the program") << false << false << "bin";
+    }
+    void dataFiles()
+    {
+        QFETCH(bool, beside);
+        QFETCH(bool, installed);
+        QFETCH(QString, found);
+        QTemporaryDir root;
+        const QString bin = root.filePath("usr/bin"), share = root.filePath("usr/share/tarvo");
+        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(share));
+        const QString where = found == "bin" ? bin : share;
+        for (const char *name : {"Tarvo.hlp", "tarvo.wav", "tarvo-player.js"}) {
+            if (beside)
+                QVERIFY(writeText(bin + '/' + name, "x"));
+            if (installed)
+                QVERIFY(writeText(share + '/' + name, "x"));
+            QCOMPARE(dataFilePath(bin, name), where + '/' + name);
+        }
+        // A folder given with a trailing separator, as the root of a drive is.
+        QCOMPARE(dataFilePath(bin + '/', "tarvo.wav"), where + "/tarvo.wav");
+        setProgramFolder(bin);
+        QCOMPARE(dataFilePath("Tarvo.hlp"), where + "/Tarvo.hlp");
+        setProgramFolder(QString());
+        QCOMPARE(readStartupSettings(bin).helpFile, where + "/Tarvo.hlp");
+        appSettings() = AppSettings();
+    }
+
     // A program folder whose tarvo.ini is read-only: its settings are read;
     // the user's first change goes to the user's own file, which starts as a
     // copy of it, and the next start reads the user's file.

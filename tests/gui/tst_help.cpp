@@ -147,6 +147,8 @@ void TestHelp::contentsAndOptionsSayWhereTheFilesAre()
     const QString folder = programFolder();
     const QString ini = settingsFilePath(folder);
     const QString page = previewPagePath(folder);
+    // No player lies beside this program nor in an installed data folder: it is named where it belongs.
+    const QString player = folder + QStringLiteral("/tarvo-player.js");
     QCOMPARE(ini.startsWith(folder), writable);
 
     HelpViewer *viewer = HelpViewer::instance();
@@ -155,6 +157,7 @@ void TestHelp::contentsAndOptionsSayWhereTheFilesAre()
         const QString text = viewer->currentText();
         QVERIFY2(text.contains(ini), qPrintable(text));
         QVERIFY2(text.contains(page), qPrintable(text));
+        QVERIFY2(text.contains(player), qPrintable(text));
     }
     viewer->showTopic(installedHelpFile(), 20);
     QVERIFY(!viewer->currentText().contains(ini));

@@ -21,8 +21,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace tarvo;
 using namespace tarvo::testsupport;
@@ -40,6 +45,20 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The largest difference of one colour channel or alpha between two images of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return most;
 }
 
 } // namespace
@@ -153,6 +172,62 @@ private slots:
             QVERIFY(m_doubles->sound->played.isEmpty());
         }
         QCOMPARE(QFile::exists(m_ini), !ini.isEmpty()); // start-up never writes it
+    }
+
+    // Every window carries the program's icon, the drawing
+    // resources/icons/tarvo.svg, in each size a desktop asks for.
+    void programIcon()
+    {
+        Main();
+        QVERIFY(splashWindow());
+        QSvgRenderer drawing(qEnvironmentVariable("TARVO_SOURCE_DIR") + QStringLiteral("/resources/icons/tarvo.svg"));
+        QVERIFY(drawing.isValid());
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            QImage want(size, size, QImage::Format_ARGB32_Premultiplied);
+            want.fill(Qt::transparent);
+            QPainter painter(&want);
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawing.render(&painter, QRectF(0, 0, size, size));
+            painter.end();
+            want = want.convertToFormat(QImage::Format_ARGB32);
+            const QList<QWidget *> windows{mainFormWindow(), splashWindow(), &optionsDialog()};
+            for (QWidget *w : windows) {
+                const QImage got = w->windowIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+                QCOMPARE(got.size(), QSize(size, size));
+                QVERIFY2(largestDifference(got, want) <= 2,
+                         qPrintable(QStringLiteral("%1 at %2 px").arg(w->objectName()).arg(size)));
+            }
+        }
+        splashWindow()->close();
+    }
+
+    // An installed program (bin/tarvo) reads its help file and plays its
+    // sound from share/tarvo; where the files lie beside the program (a
+    // build), those are used.
+    void dataFilesOfAnInstalledProgram_data()
+    {
+        QTest::addColumn<bool>("besideToo");
+        QTest::newRow("installed") << false;
+        QTest::newRow("beside the program as well") << true;
+    }
+    void dataFilesOfAnInstalledProgram()
+    {
+        QFETCH(bool, besideToo);
+        const QString programs = m_folder + QStringLiteral("/usr/bin");
+        const QString data = m_folder + QStringLiteral("/usr/share/tarvo");
+        QVERIFY(QDir().mkpath(programs));
+        QVERIFY(QDir().mkpath(data));
+        for (const QString &folder : besideToo ? QStringList{data, programs} : QStringList{data}) {
+            writeFile(folder + QStringLiteral("/Tarvo.hlp"), "=== 0 Contents\n");
+            writeFile(folder + QStringLiteral("/tarvo.wav"), "RIFF");
+        }
+        setProgramFolder(programs);
+        const QString expected = besideToo ? programs : data;
+        Main();
+        QCOMPARE(MainForm::helpFile(), expected + QStringLiteral("/Tarvo.hlp"));
+        QVERIFY(splashWindow());
+        QTRY_COMPARE(m_doubles->sound->played, QStringList{expected + QStringLiteral("/tarvo.wav")});
+        splashWindow()->close();
     }
 
     // No file: the program folder is the HTML folder, no browser, splash on.
