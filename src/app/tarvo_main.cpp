@@ -1,11 +1,13 @@
 // The program: installs the platform seams and runs start-up (Main), which
 // shows the splash window or the main window; from then on everything happens
-// in window events until the main window ends the program.
+// in window events until the main window ends the program. The first
+// argument names a project file to open at start-up.
 #include "core/failure.h"
 #include "gui/qt_seams.h"
 #include "gui/startup.h"
 
 #include <QApplication>
+#include <QStringList>
 
 int main(int argc, char *argv[])
 {
@@ -14,6 +16,13 @@ int main(int argc, char *argv[])
     // folder cannot be written).
     QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
     tarvo::installRealSeams();
+    // The first argument that is no option names a project file to open.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (const QString &argument : arguments)
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            tarvo::setStartupProject(argument);
+            break;
+        }
     int result = 0;
     try {
         tarvo::Main();
