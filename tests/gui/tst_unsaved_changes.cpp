@@ -37,19 +37,6 @@ class TestUnsavedChanges : public MainWindowTest {
 
     QString sampleText() { return control<QLineEdit>(QStringLiteral("txtStringCenter"))->text(); }
 
-    // A project file whose text is `text`, in the test's folder.
-    QString projectFile(const QString &name, const QString &text)
-    {
-        SettingsRecord r;
-        r.stringCenterText = text;
-        const EncodedProject encoded = encodeProject(projectRecords(r));
-        const QString path = tempFile(name);
-        QFile f(path);
-        if (!encoded.ok || !f.open(QIODevice::WriteOnly) || f.write(encoded.bytes) != encoded.bytes.size())
-            return QString();
-        return path;
-    }
-
     // Runs a command of the window the way a user does; false when the
     // window refused to close.
     bool run(const QString &command)
@@ -140,7 +127,7 @@ private slots:
         m_doubles->messages->setNextAnswer(MsgAnswer::No);
         click(QStringLiteral("sscmdNew"));
         if (asks) {
-            expectMessage(kQuestion, QStringLiteral("Tarvo 1.4"), MsgIcon::None, MsgButtons::YesNoCancel);
+            expectSaveQuestion();
         } else {
             QCOMPARE(m_doubles->messages->count(), 0);
         }
@@ -173,7 +160,7 @@ private slots:
         QFETCH(QString, saveTo);
         QFETCH(bool, saved);
         QFETCH(bool, goesOn);
-        const QString opened = projectFile(QStringLiteral("other.tvp"), QStringLiteral("From the file"));
+        const QString opened = projectFileWithText(QStringLiteral("other.tvp"), QStringLiteral("From the file"));
         QVERIFY(!opened.isEmpty());
         retype(QStringLiteral("txtStringCenter"), QStringLiteral("My work"));
 
@@ -236,7 +223,7 @@ private slots:
         if (command == QLatin1String("sscmdSave"))
             m_doubles->files->answers << tempFile(QStringLiteral("kept.tvp"));
         if (command == QLatin1String("sscmdOpen"))
-            m_doubles->files->answers << projectFile(QStringLiteral("other.tvp"), QStringLiteral("From the file"));
+            m_doubles->files->answers << projectFileWithText(QStringLiteral("other.tvp"), QStringLiteral("From the file"));
         m_doubles->messages->setNextAnswer(MsgAnswer::No);
         click(command);
         m_doubles->messages->messages.clear();

@@ -78,18 +78,6 @@ class TestWindowKeysDrops : public MainWindowTest {
 
     QString sampleText() { return control<QLineEdit>(QStringLiteral("txtStringCenter"))->text(); }
 
-    QString projectFile(const QString &name, const QString &text)
-    {
-        SettingsRecord r;
-        r.stringCenterText = text;
-        const EncodedProject encoded = encodeProject(projectRecords(r));
-        const QString path = tempFile(name);
-        QFile f(path);
-        if (!encoded.ok || !f.open(QIODevice::WriteOnly) || f.write(encoded.bytes) != encoded.bytes.size())
-            return QString();
-        return path;
-    }
-
     void press(Qt::Key key)
     {
         QWidget *w = QApplication::focusWidget();
@@ -167,7 +155,7 @@ private slots:
     void droppedProjectOpens()
     {
         QFETCH(QString, over);
-        const QString path = projectFile(QStringLiteral("dropped.tvp"), QStringLiteral("From the file"));
+        const QString path = projectFileWithText(QStringLiteral("dropped.tvp"), QStringLiteral("From the file"));
         QVERIFY(!path.isEmpty());
         QMimeData data;
         offer(data, {QUrl::fromLocalFile(path)});
@@ -185,7 +173,7 @@ private slots:
     {
         retype(QStringLiteral("txtStringCenter"), QStringLiteral("My work"));
         QMimeData data;
-        offer(data, {QUrl::fromLocalFile(projectFile(QStringLiteral("dropped.tvp"), QStringLiteral("From the file")))});
+        offer(data, {QUrl::fromLocalFile(projectFileWithText(QStringLiteral("dropped.tvp"), QStringLiteral("From the file")))});
         m_doubles->messages->setNextAnswer(MsgAnswer::Cancel);
         QVERIFY(dragAndDrop(control(QStringLiteral("Picture4")), data).dropped);
         QTRY_COMPARE(m_doubles->messages->count(), 1);
@@ -247,7 +235,7 @@ private slots:
                 path.chop(1);
                 QVERIFY(QDir().mkpath(path));
             } else {
-                QVERIFY(!projectFile(name, QStringLiteral("From the file")).isEmpty());
+                QVERIFY(!projectFileWithText(name, QStringLiteral("From the file")).isEmpty());
             }
             urls << QUrl::fromLocalFile(path);
         }
