@@ -9,7 +9,6 @@
 #include "format/project_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -18,7 +17,6 @@ using namespace tarvo;
 using namespace tarvo::testsupport;
 
 namespace {
-constexpr int kCurtain = 6;
 constexpr int kMarquee = 8;
 const QString kQuestion = QStringLiteral("Save changes to the project?");
 const QString kInitial = QStringLiteral("Enter Text Here");
@@ -90,20 +88,14 @@ private slots:
             QVERIFY(!sampleText().isEmpty());
             m_doubles->messages->messages.clear(); // the list of class files
         } else if (what == "select line") {
-            // A file with two lines, opened: selecting one changes no kept setting.
-            SettingsRecord r;
-            ProjectRecords recs = projectRecords(r);
-            recs[44] = QStringLiteral(" 1");
-            recs[45] = QStringLiteral("First");
-            recs << QStringLiteral("Second");
-            const QString path = tempFile(QStringLiteral("lines.tvp"));
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(encodeProject(recs).bytes);
-            f.close();
-            clickTab(kCurtain);
-            m_doubles->files->answers = {path};
-            click(QStringLiteral("sscmdOpen"));
+            // Two lines added and saved: selecting one changes no kept setting.
+            clickTab(kMarquee);
+            for (const char *line : {"First", "Second"}) {
+                retype(QStringLiteral("txtMarquee"), QString::fromLatin1(line));
+                click(QStringLiteral("sscmdAddMarquee"));
+            }
+            m_doubles->files->answers = {tempFile(QStringLiteral("lines.tvp"))};
+            click(QStringLiteral("sscmdSave"));
             QCOMPARE(m_form->lineList().lastLine(), 1);
             LineListView *view = m_form->lineListView();
             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->lineRect(1).center());
