@@ -52,8 +52,8 @@ struct StartupSettings {
 // Start-up: IniFile = iniFile (by default the program folder's tarvo.ini), the
 // help file beside the program, then TrapErrors, HtmlFolder, BrowserFile, the
 // splash status and the compile dialog's player choice from the file, in that
-// order, into the process-wide settings. A missing file leaves everything at its default and HtmlFolder at
-// the program folder. Never fails.
+// order, into the process-wide settings. A missing file leaves everything at
+// its default and HtmlFolder at the program folder. Never fails.
 StartupSettings readStartupSettings(const QString &programFolder, const QString &iniFile = QString(),
                                     QChar separator = kPathSeparator);
 
