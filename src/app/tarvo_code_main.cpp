@@ -46,7 +46,7 @@ public:
     {
         const QByteArray line = text.trimmed().toUtf8();
         std::fprintf(stderr, "%s: %s\n", kName, line.constData());
-        return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+        return unansweredReply(buttons);
     }
 };
 

@@ -1,7 +1,8 @@
 // The program: answers --help and --version without a window; otherwise
 // installs the platform seams and runs start-up (Main), which shows the splash
 // window or the main window; from then on everything happens in window events
-// until the main window ends the program.
+// until the main window ends the program. A FILE argument names a project
+// file to open at start-up.
 #include "core/failure.h"
 #include "core/program_arguments.h"
 #include "core/user_files.h"
@@ -9,6 +10,7 @@
 #include "gui/startup.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -53,6 +55,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     tarvo::installRealSeams();
+    if (!request.file.isEmpty())
+        tarvo::setStartupProject(request.file);
     int result = 0;
     try {
         tarvo::Main();

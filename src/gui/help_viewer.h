@@ -34,6 +34,7 @@ constexpr int kContentsTopic = 0;
 constexpr int kOptionsTopic = 30;
 QString filesNoteHtml();
 
+// The help window; Escape and Ctrl+W close it.
 class HelpViewer : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 // The main window's help: the hint label and help topic the pointer sets as it
-// moves over the window, and F1 and the Help button opening the current topic.
+// moves over the window (no hint once it has left the window), and F1 and the
+// Help button opening the current topic.
 #include "gui/main_form.h"
 
 #include "core/effect_catalogue.h"
@@ -80,6 +81,13 @@ void MainForm::mouseMoveEvent(QMouseEvent *event)
         m_helpTopic = 2;
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void MainForm::leaveEvent(QEvent *event)
+{
+    // The pointer has left the window: no control is pointed at.
+    showHint(nullptr);
+    QWidget::leaveEvent(event);
 }
 
 void MainForm::keyPressEvent(QKeyEvent *event)

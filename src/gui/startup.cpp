@@ -10,6 +10,8 @@
 #include "artwork/artwork.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMetaObject>
 #include <QPointer>
 
 namespace tarvo {
@@ -20,6 +22,7 @@ struct ShellWindows {
     QPointer<OptionsDialog> options;
     QPointer<MainForm> mainForm;
     QPointer<SplashScreen> splash;
+    QString project; // the file to open when the main window shows
 };
 
 ShellWindows &windows()
@@ -40,6 +43,14 @@ void showMainForm()
         w.splash->hide();
         w.splash->deleteLater();
         w.splash = nullptr;
+    }
+    if (!w.project.isEmpty()) {
+        // Opened once the window is up, from the event loop, as a later
+        // Open would be: its message then has the window to stand on.
+        QMetaObject::invokeMethod(
+            w.mainForm, [form = w.mainForm, file = w.project] { form->openProjectFile(file); },
+            Qt::QueuedConnection);
+        w.project.clear();
     }
 }
 
@@ -65,6 +76,12 @@ void openOptionsDialog()
     optionsDialog().exec(); // returns when OK or Cancel hides it
 }
 
+void setStartupProject(const QString &fileName)
+{
+    // A name relative to the folder the program was started in.
+    windows().project = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
+}
+
 MainForm *mainFormWindow() { return windows().mainForm; }
 SplashScreen *splashWindow() { return windows().splash; }
 
@@ -74,6 +91,7 @@ void destroyShellWindows()
     delete w.splash;
     delete w.mainForm;
     delete w.options;
+    w.project.clear();
 }
 
 StartupSettings Main()

@@ -395,6 +395,29 @@ private slots:
         appSettings() = AppSettings();
     }
 
+    // The compile dialog's player choice: "On" in any mix of cases ticks it.
+    void includePlayerAtStartup_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("no key") << QByteArray("[SplashScreen]\nOnOffStatus=Off\n") << false;
+        QTest::newRow("On") << QByteArray("[Compile]\nIncludePlayer=On\n") << true;
+        QTest::newRow("on") << QByteArray("[compile]\nincludeplayer=on\n") << true;
+        QTest::newRow("Off") << QByteArray("[Compile]\nIncludePlayer=Off\n") << false;
+        QTest::newRow("yes") << QByteArray("[Compile]\nIncludePlayer=yes\n") << false;
+    }
+    void includePlayerAtStartup()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, on);
+        QTemporaryDir program;
+        QVERIFY(writeText(program.filePath("tarvo.ini"), ini));
+        appSettings() = AppSettings();
+        QCOMPARE(readStartupSettings(program.path()).includePlayer, on);
+        QCOMPARE(appSettings().includePlayer, on);
+        appSettings() = AppSettings();
+    }
+
     void startupOnADriveRoot()
     {
         const StartupSettings s = readStartupSettings("C:\\", QString(), '\\');
