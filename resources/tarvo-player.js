@@ -7,6 +7,13 @@
  * and puts a canvas of the applet's size in its place, keeping its alignment,
  * vspace and hspace. The effect then runs with requestAnimationFrame.
  *
+ * Two parts. The engine (TarvoEngine) knows nothing of pages: given an effect,
+ * its PARAM values and a size, it draws the picture at any time t, in
+ * milliseconds, on a 2D drawing context; the same t gives the same picture,
+ * whatever was drawn before (its randomness is a hash of the step). The Tarvo
+ * program runs this very part to draw its own frames. The shell below it finds
+ * the applets, makes the canvases and runs the clock.
+ *
  * Timing: the "speed" value is the delay between two steps in milliseconds
  * (Serpent carries 51 minus that delay). Every "horizontal", "vertical",
  * "sizeChange" and "scatterDist" number is a distance in pixels per step (font
@@ -20,24 +27,38 @@
  *
  * Self-contained: no libraries, no network.
  */
-(function () {
+
+// ==== the engine: no page, no clock ===========================================
+//
+//   var fx = TarvoEngine.create(effect, params, width, height);
+//     effect: "ricochet" ... "morph"; params: [[name, value], ...] (or an object
+//     of name: value), names in any case, the first of a name counting; width and
+//     height in pixels. null for an unknown effect.
+//   fx.draw(ctx, ms)   the picture at ms milliseconds, in (0, 0, width, height)
+//                      of ctx's current transform; ctx's state is kept.
+//   fx.still(ctx)      the resting picture (reduced motion).
+//   fx.delay, fx.lines the milliseconds per step; the texts it shows.
+//   TarvoEngine.effects, TarvoEngine.number(text): the effect names; the
+//                      leading number of a text (NaN when none).
+//
+// Of the context it uses: save, restore, translate, rotate, scale, fillRect,
+// fillText, measureText(text).width, and the fields fillStyle (as "rgb(r,g,b)"),
+// font (as "[italic ][bold ]<n>px <families>"), globalAlpha, textBaseline
+// ("middle") and textAlign ("left").
+(function (root) {
   'use strict';
-  if (typeof window === 'undefined' || typeof document === 'undefined' || window.TarvoPlayer) return;
+  if (root.TarvoEngine) return;
 
   var EFFECTS = ['ricochet', 'hopscotch', 'zoom', 'slither', 'serpent', 'ripple',
                  'curtain', 'wanderer', 'marquee', 'scatter', 'undulate', 'morph'];
   var DEFAULT_DELAY = { wanderer: 250, serpent: 25 };
+  // Each list names a face of fonts-liberation before the generic family, so a
+  // browser and the program draw with the same face.
   var FAMILIES = {
     helvetica: 'Helvetica, Arial, "Liberation Sans", sans-serif',
     timesroman: '"Times New Roman", Times, "Liberation Serif", serif',
     courier: '"Courier New", Courier, "Liberation Mono", monospace',
     dialog: '"Microsoft Sans Serif", "MS Sans Serif", Arial, "Liberation Sans", sans-serif'
-  };
-  var ALIGN = {
-    left: ['float', 'left'], right: ['float', 'right'], top: ['verticalAlign', 'top'],
-    texttop: ['verticalAlign', 'text-top'], middle: ['verticalAlign', 'middle'],
-    absmiddle: ['verticalAlign', 'middle'], baseline: ['verticalAlign', 'baseline'],
-    bottom: ['verticalAlign', 'baseline'], absbottom: ['verticalAlign', 'bottom']
   };
   var MIN_DELAY = 8;      // ms; a delay of 0 runs as fast as this
   var MAX_DELAY = 60000;
@@ -79,20 +100,17 @@
             Math.round(a[2] + (b[2] - a[2]) * t)];
   }
 
-  function readParams(applet) {
+  // Name -> value, names in lower case, the first of a name counting.
+  function paramMap(params) {
     var map = Object.create(null);       // any name, "constructor" or "__proto__" included
-    var list = applet.getElementsByTagName('param');
-    for (var i = 0; i < list.length; i++) {
-      var name = (list[i].getAttribute('name') || '').trim().toLowerCase();
-      if (name && !(name in map)) map[name] = list[i].getAttribute('value');
+    var list = [], i;
+    if (params && typeof params.length === 'number') list = params;
+    else if (params) for (var k in params) list.push([k, params[k]]);
+    for (i = 0; i < list.length; i++) {
+      var pair = list[i] || [], name = String(pair[0] == null ? '' : pair[0]).trim().toLowerCase();
+      if (name && !(name in map)) map[name] = pair[1] == null ? null : String(pair[1]);
     }
     return map;
-  }
-
-  function effectOf(applet) {
-    var code = (applet.getAttribute('code') || '').trim().toLowerCase();
-    var m = /^(?:.*[\/.])?([a-z]+)\.class$/.exec(code);
-    return m && EFFECTS.indexOf(m[1]) >= 0 ? m[1] : null;
   }
 
   // A small deterministic random source, so a page plays the same way each time.
@@ -116,14 +134,16 @@
     return m < 0 ? m + len : m;
   }
 
-  // ---- one player per applet ------------------------------------------------
+  // ---- one effect -------------------------------------------------------------
 
-  function Player(applet, effect) {
-    var p = readParams(applet);
+  var SETUP = {}, DRAW = {};      // each effect's own part, below
+
+  function Effect(effect, params, width, height) {
+    var p = paramMap(params);
     this.params = p;
     this.effect = effect;
-    this.width = Math.round(clamp(attrNumber(applet, 'width', 600), 0, 9000));
-    this.height = Math.round(clamp(attrNumber(applet, 'height', 100), 0, 9000));
+    this.width = clamp(+width || 0, 0, 9000);
+    this.height = clamp(+height || 0, 0, 9000);
     var isList = effect === 'curtain' || effect === 'marquee';
 
     var lines = [];
@@ -138,7 +158,7 @@
     else this.lines = [text != null ? text : lines.join(' ')];
     this.text = this.lines.join(' ');
 
-    var family = FAMILIES[String(p.font || '').trim().toLowerCase()] || 'sans-serif';
+    var family = FAMILIES[String(p.font || '').trim().toLowerCase()] || FAMILIES.dialog;
     var style = String(p.style || '').toLowerCase();
     var size = leadingNumber(p.fontsize);        // the size box takes 6 to 200
     this.size = isFinite(size) && size >= 1 ? clamp(size, 6, 200) : isList ? 10 : 20;
@@ -154,30 +174,24 @@
     if (!isFinite(delay) || delay < 0) delay = DEFAULT_DELAY[effect] || 500;
     this.delay = clamp(delay, MIN_DELAY, MAX_DELAY);
 
-    this.canvas = makeCanvas(applet, this);
-    this.ctx = this.canvas.getContext('2d');
     this.setup = SETUP[effect];
-    this.draw = DRAW[effect];
-    this.elapsed = 0;
-    this.layout();
+    this.paint = DRAW[effect];
+    this.ctx = null;
+    this.measured = null;          // the context the text was measured on
   }
 
-  function attrNumber(el, name, fallback) {
-    var v = leadingNumber(el.getAttribute(name));
-    return isFinite(v) && v >= 0 ? v : fallback;
-  }
-
-  Player.prototype.num = function (name, fallback, lo, hi) {
+  Effect.prototype.num = function (name, fallback, lo, hi) {
     var v = leadingNumber(this.params[name.toLowerCase()]);
     if (!isFinite(v)) return fallback;
     return clamp(v, lo == null ? 0 : lo, hi == null ? 9000 : hi);
   };
 
-  Player.prototype.font = function (px) { return this.fontHead + px + this.fontTail; };
+  Effect.prototype.font = function (px) { return this.fontHead + px + this.fontTail; };
 
-  // Measures the text once: each line's width, each letter's place in the text.
-  Player.prototype.layout = function () {
-    var c = this.ctx, i;
+  // Measures the text once per context: each line's width, each letter's place
+  // in the text; then the effect's own set-up from its values.
+  Effect.prototype.layout = function (c) {
+    var i;
     c.font = this.font(this.size);
     this.lineHeight = this.size * 1.25;
     this.lineWidths = [];
@@ -198,11 +212,14 @@
     for (i = 0; i < this.chars.length; i++) if (/\S/.test(this.chars[i])) this.letters.push(i);
     this.state = {};
     if (this.setup) this.setup(this, this.state);
+    this.measured = c;
   };
 
-  Player.prototype.clear = function () {
-    var c = this.ctx;
-    c.setTransform(this.scale, 0, 0, this.scale, 0, 0);
+  // Every frame starts from the same state: background, text colour, font.
+  Effect.prototype.begin = function (c) {
+    c.save();
+    if (this.measured !== c) this.layout(c);
+    this.ctx = c;
     c.globalAlpha = 1;
     c.fillStyle = css(this.bg);
     c.fillRect(0, 0, this.width, this.height);
@@ -213,9 +230,9 @@
   };
 
   // Left edge that centres a width in the canvas.
-  Player.prototype.centreX = function (w) { return (this.width - w) / 2; };
+  Effect.prototype.centreX = function (w) { return (this.width - w) / 2; };
 
-  Player.prototype.letter = function (i, x, y, angle, scale) {
+  Effect.prototype.letter = function (i, x, y, angle, scale) {
     var c = this.ctx;
     if (!angle && (scale == null || scale === 1)) { c.fillText(this.chars[i], x, y); return; }
     var w = this.widths[i] / 2;
@@ -228,46 +245,31 @@
   };
 
   // The effect's resting picture: the text (or the lines) centred.
-  Player.prototype.still = function () {
-    this.clear();
-    var c = this.ctx, n = this.lines.length, lh = this.lineHeight;
-    var top = (this.height - n * lh) / 2 + lh / 2;
-    for (var i = 0; i < n; i++) c.fillText(this.lines[i], this.centreX(this.lineWidths[i]), top + i * lh);
+  Effect.prototype.still = function (c) {
+    this.begin(c);
+    try {
+      var n = this.lines.length, lh = this.lineHeight;
+      var top = (this.height - n * lh) / 2 + lh / 2;
+      for (var i = 0; i < n; i++) c.fillText(this.lines[i], this.centreX(this.lineWidths[i]), top + i * lh);
+    } finally {
+      c.restore();
+    }
   };
 
-  Player.prototype.frame = function (ms) {
-    this.clear();
-    this.draw(this, ms / this.delay, this.state);
+  Effect.prototype.draw = function (c, ms) {
+    this.begin(c);
+    try {
+      this.paint(this, (+ms || 0) / this.delay, this.state);
+    } finally {
+      c.restore();
+    }
   };
-
-  function makeCanvas(applet, player) {
-    var canvas = document.createElement('canvas');
-    var ratio = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
-    if (player.width * player.height * ratio * ratio > 16e6) ratio = 1;   // keep huge applets affordable
-    player.scale = ratio;
-    canvas.width = Math.round(player.width * ratio);
-    canvas.height = Math.round(player.height * ratio);
-    var s = canvas.style;
-    s.width = player.width + 'px';
-    s.height = player.height + 'px';
-    var a = ALIGN[(applet.getAttribute('align') || '').trim().toLowerCase()];
-    s.verticalAlign = 'top';
-    if (a) s[a[0]] = a[1];
-    var v = Math.round(attrNumber(applet, 'vspace', 0)), h = Math.round(attrNumber(applet, 'hspace', 0));
-    s.margin = v + 'px ' + h + 'px';
-    canvas.className = ((applet.getAttribute('class') || '') + ' tarvo-effect').trim();
-    if (applet.id) canvas.id = applet.id;
-    canvas.setAttribute('data-effect', player.effect);
-    canvas.setAttribute('role', 'img');
-    canvas.setAttribute('aria-label', player.lines.join(' / '));
-    canvas.textContent = player.lines.join(' ');
-    return canvas;
-  }
 
   // ---- the twelve effects ---------------------------------------------------
-  // Each draw(p, s, st) paints the picture at step s (a real number).
+  // Each draw(p, s, st) paints the picture at step s (a real number); st holds
+  // what its set-up worked out from the values, and nothing carries over from
+  // one frame to the next.
 
-  var SETUP = {}, DRAW = {};
 
   // Ricochet: the text bounces off the edges, moving the given pixels per step.
   SETUP.ricochet = function (p, st) {
@@ -504,6 +506,94 @@
     c.fillText(p.text, -p.textWidth / 2, 0);
   };
 
+  root.TarvoEngine = {
+    effects: EFFECTS.slice(),
+    number: leadingNumber,
+    create: function (effect, params, width, height) {
+      effect = String(effect || '').toLowerCase();
+      return EFFECTS.indexOf(effect) >= 0 ? new Effect(effect, params, width, height) : null;
+    }
+  };
+})(this);
+
+// ==== the shell: applets, canvases, the clock =================================
+(function () {
+  'use strict';
+  if (typeof window === 'undefined' || typeof document === 'undefined' || window.TarvoPlayer) return;
+  var engine = window.TarvoEngine;
+  if (!engine) return;
+
+  var ALIGN = {
+    left: ['float', 'left'], right: ['float', 'right'], top: ['verticalAlign', 'top'],
+    texttop: ['verticalAlign', 'text-top'], middle: ['verticalAlign', 'middle'],
+    absmiddle: ['verticalAlign', 'middle'], baseline: ['verticalAlign', 'baseline'],
+    bottom: ['verticalAlign', 'baseline'], absbottom: ['verticalAlign', 'bottom']
+  };
+
+  function attrNumber(el, name, fallback) {
+    var v = engine.number(el.getAttribute(name));
+    return isFinite(v) && v >= 0 ? Math.min(v, 9000) : fallback;
+  }
+
+  function readParams(applet) {
+    var list = applet.getElementsByTagName('param'), pairs = [];
+    for (var i = 0; i < list.length; i++) pairs.push([list[i].getAttribute('name'), list[i].getAttribute('value')]);
+    return pairs;
+  }
+
+  function effectOf(applet) {
+    var code = (applet.getAttribute('code') || '').trim().toLowerCase();
+    var m = /^(?:.*[\/.])?([a-z]+)\.class$/.exec(code);
+    return m && engine.effects.indexOf(m[1]) >= 0 ? m[1] : null;
+  }
+
+  // ---- one player per applet ------------------------------------------------
+
+  function Player(applet, effect) {
+    this.effect = effect;
+    this.width = Math.round(attrNumber(applet, 'width', 600));
+    this.height = Math.round(attrNumber(applet, 'height', 100));
+    this.fx = engine.create(effect, readParams(applet), this.width, this.height);
+    this.lines = this.fx.lines;
+    this.delay = this.fx.delay;
+    this.canvas = makeCanvas(applet, this);
+    this.ctx = this.canvas.getContext('2d');
+    this.elapsed = 0;
+  }
+
+  Player.prototype.place = function () {
+    this.ctx.setTransform(this.scale, 0, 0, this.scale, 0, 0);
+    return this.ctx;
+  };
+
+  Player.prototype.still = function () { this.fx.still(this.place()); };
+
+  Player.prototype.frame = function (ms) { this.fx.draw(this.place(), ms); };
+
+  function makeCanvas(applet, player) {
+    var canvas = document.createElement('canvas');
+    var ratio = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
+    if (player.width * player.height * ratio * ratio > 16e6) ratio = 1;   // keep huge applets affordable
+    player.scale = ratio;
+    canvas.width = Math.round(player.width * ratio);
+    canvas.height = Math.round(player.height * ratio);
+    var s = canvas.style;
+    s.width = player.width + 'px';
+    s.height = player.height + 'px';
+    var a = ALIGN[(applet.getAttribute('align') || '').trim().toLowerCase()];
+    s.verticalAlign = 'top';
+    if (a) s[a[0]] = a[1];
+    var v = Math.round(attrNumber(applet, 'vspace', 0)), h = Math.round(attrNumber(applet, 'hspace', 0));
+    s.margin = v + 'px ' + h + 'px';
+    canvas.className = ((applet.getAttribute('class') || '') + ' tarvo-effect').trim();
+    if (applet.id) canvas.id = applet.id;
+    canvas.setAttribute('data-effect', player.effect);
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', player.lines.join(' / '));
+    canvas.textContent = player.lines.join(' ');
+    return canvas;
+  }
+
   // ---- running them -----------------------------------------------------------
 
   var players = [];
@@ -515,7 +605,12 @@
     paused: false,      // set by pause(); the pictures stay as they are
     scan: scan,
     pause: function () { api.paused = true; update(); },
-    resume: function () { api.paused = false; update(); }
+    resume: function () { api.paused = false; update(); },
+    // Stops the clock and shows every effect at `ms` milliseconds from its start.
+    seek: function (ms) {
+      api.pause();
+      players.forEach(function (p) { p.elapsed = +ms || 0; p.frame(p.elapsed); });
+    }
   };
   var request = 0, last = 0;
   var motion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;

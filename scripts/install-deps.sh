@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-declarative-dev
+  libgif-dev libimagequant-dev libwebp-dev
   libgl1-mesa-dev
   qt6-qpa-plugins
   xvfb xauth dbus dbus-x11 xdotool x11-utils twm xfonts-base
@@ -13,6 +14,8 @@ packages=(
   python3
   chromium
   fonts-dejavu-core fonts-liberation
+  # checking and packaging the desktop files, man pages and the Debian package
+  desktop-file-utils appstream shared-mime-info groff-base dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

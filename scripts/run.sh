@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tarvo and starts it.
+# Installs what is missing, builds the program (not the tests) and starts it.
+# The arguments go on to the program (tarvo --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh tarvo
 build=${TARVO_BUILD_DIR:-build}
-if [ -x "$build/bin/tarvo" ]; then
-  exec "$build/bin/tarvo" "$@"
-else
-  exec "$build/bin/tarvo-code" "$@"
-fi
+exec "$build/bin/tarvo" "$@"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds Tarvo and runs every test (QtTest programs on the offscreen platform, via CTest).
+# Installs what is missing, builds Tarvo and runs every test (QtTest programs
+# on the offscreen platform and the scripted tests, via CTest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
 bash scripts/build.sh
 build=${TARVO_BUILD_DIR:-build}
 export QT_QPA_PLATFORM=offscreen

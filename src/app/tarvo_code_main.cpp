@@ -5,7 +5,9 @@
 // (running the tab-selection rule) and writes the bare tag, the page, the
 // class-file message or the project file.
 
+#include "core/build_info.h"
 #include "core/effect_catalogue.h"
+#include "core/program_arguments.h"
 #include "core/settings_record.h"
 #include "core/tab_selection.h"
 #include "generator/class_files.h"
@@ -13,15 +15,20 @@
 #include "generator/player_script.h"
 #include "core/new_project.h"
 #include "format/project_file.h"
+#include "engine/effect_engine.h"
+#include "export/animation_export.h"
+#include "generator/effect_scene.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -39,7 +46,7 @@ public:
     {
         const QByteArray line = text.trimmed().toUtf8();
         std::fprintf(stderr, "%s: %s\n", kName, line.constData());
-        return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+        return unansweredReply(buttons);
     }
 };
 
@@ -72,6 +79,9 @@ const char *const kDescription =
     "With --player the code is followed by the line that loads the browser player,\n"
     "which plays the effect in current browsers; --player-file DIR writes that\n"
     "player, tarvo-player.js, into DIR.\n"
+    "--export OUT.gif or OUT.webp saves the effect as an animated picture instead,\n"
+    "drawn by the same effect engine as the player, at the applet's size: --seconds\n"
+    "long (default 5) at --fps frames a second (default 25). It needs no display.\n"
     "Bad input gets one line on standard error, exit status 2 and no output.";
 
 // The file names of the command line as the system gave them. A name that is
@@ -103,7 +113,8 @@ NativeNames nativeNames(int argc, char *argv[])
             value = name.mid(eq + 1);
             name.truncate(eq);
         }
-        if (name == "save" || name == "effect" || name == "player-file") {
+        if (name == "save" || name == "effect" || name == "player-file" || name == "export" ||
+            name == "seconds" || name == "fps") {
             if (!inlineValue && i + 1 < argc)
                 value = QByteArray(argv[++i]);
             if (name == "save")
@@ -138,17 +149,69 @@ OpenResult openNamed(const SettingsRecord &record, const QByteArray &name)
 
 } // namespace
 
+// Whether the command line asks for --export: the export draws text, which
+// needs the GUI application (on the offscreen platform, so no display).
+bool wantsExport(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg == "--export" || arg == "-export" || arg.startsWith("--export=") || arg.startsWith("-export="))
+            return true;
+    }
+    return false;
+}
+
+// --export: the scene of the record drawn by the effect engine, saved whole.
+int exportAnimation(const SettingsRecord &record, const QString &out, const QString &secondsText,
+                    const QString &fpsText)
+{
+    bool okSeconds = false, okFps = false;
+    const double seconds = secondsText.toDouble(&okSeconds);
+    const int fps = fpsText.toInt(&okFps);
+    if (!okSeconds)
+        return fail(QStringLiteral("--seconds needs a number, got \"%1\"").arg(secondsText));
+    if (!okFps)
+        return fail(QStringLiteral("--fps needs a whole number, got \"%1\"").arg(fpsText));
+    const EffectScene scene = sceneOf(record);
+    ExportRequest request;
+    request.path = out;
+    request.size = QSize(scene.width, scene.height);
+    request.seconds = seconds;
+    request.fps = fps;
+    const QString problem = exportRequestProblem(request);
+    if (!problem.isEmpty())
+        return fail(out + QStringLiteral(": ") + problem);
+    EffectEngine engine;
+    if (!engine.isReady())
+        return fail(QStringLiteral("the effect engine could not be loaded: ") + engine.errorString());
+    const ExportResult result =
+        tarvo::exportAnimation(request, [&engine, &scene](double ms) { return engine.frame(scene, ms); });
+    if (!result.ok)
+        return fail(out + QStringLiteral(": ") + result.error);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (wantsExport(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QString::fromLatin1(kName));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.4"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and exits."));
     const QCommandLineOption newOpt(QStringLiteral("new"),
                                     QStringLiteral("Applies New before opening or writing anything."));
     const QCommandLineOption effectOpt(
@@ -174,14 +237,25 @@ int main(int argc, char *argv[])
                                            QStringLiteral("Writes the browser player tarvo-player.js into "
                                                           "folder DIR, instead of the code."),
                                            QStringLiteral("DIR"));
-    parser.addOptions({help, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerFileOpt});
+    const QCommandLineOption exportOpt(QStringLiteral("export"),
+                                       QStringLiteral("Saves the effect as an animated GIF or WebP picture "
+                                                      "(by the name's ending), instead of the code."),
+                                       QStringLiteral("OUT.gif|OUT.webp"));
+    const QCommandLineOption secondsOpt(QStringLiteral("seconds"),
+                                        QStringLiteral("Length of the --export animation in seconds (default 5)."),
+                                        QStringLiteral("S"), QStringLiteral("5"));
+    const QCommandLineOption fpsOpt(QStringLiteral("fps"),
+                                    QStringLiteral("Frames a second of the --export animation (default 25)."),
+                                    QStringLiteral("N"), QStringLiteral("25"));
+    parser.addOptions({help, version, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerFileOpt, exportOpt,
+                       secondsOpt, fpsOpt});
     parser.addPositionalArgument(QStringLiteral("PROJECT.tvp"),
                                  QStringLiteral("Project file to open (optional)."), QStringLiteral("[PROJECT.tvp]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText() + QStringLiteral(" (see --help)"));
-    if (parser.isSet(help)) {
-        QByteArray text = parser.helpText().toUtf8();
+    if (parser.isSet(help) || parser.isSet(version)) {
+        QByteArray text = (parser.isSet(help) ? parser.helpText() : versionText(QString::fromLatin1(kName))).toUtf8();
         if (!text.endsWith('\n'))
             text += '\n';
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
@@ -191,11 +265,18 @@ int main(int argc, char *argv[])
     if (paths.size() > 1)
         return fail(QStringLiteral("only one project file can be opened, got %1 (see --help)").arg(paths.size()));
     const int outputs = int(parser.isSet(pageOpt)) + int(parser.isSet(filesOpt)) + int(parser.isSet(saveOpt)) +
-                        int(parser.isSet(playerFileOpt));
+                        int(parser.isSet(playerFileOpt)) + int(parser.isSet(exportOpt));
     if (outputs > 1)
-        return fail(QStringLiteral("--page, --files, --save and --player-file each choose the output; use one of them"));
-    if (parser.isSet(playerOpt) && (parser.isSet(saveOpt) || parser.isSet(playerFileOpt)))
-        return fail(QStringLiteral("--player goes with the code or --files, not with --save or --player-file"));
+        return fail(QStringLiteral(
+            "--page, --files, --save, --player-file and --export each choose the output; use one of them"));
+    if (parser.isSet(playerOpt) && (parser.isSet(saveOpt) || parser.isSet(playerFileOpt) || parser.isSet(exportOpt)))
+        return fail(QStringLiteral("--player goes with the code or --files, not with --save, --player-file or --export"));
+    if ((parser.isSet(secondsOpt) || parser.isSet(fpsOpt)) && !parser.isSet(exportOpt))
+        return fail(QStringLiteral("--seconds and --fps go with --export"));
+    if (parser.values(exportOpt).size() > 1)
+        return fail(QStringLiteral("--export is given more than once; name one file"));
+    if (parser.isSet(exportOpt) && parser.value(exportOpt).isEmpty())
+        return fail(QStringLiteral("--export needs a file name"));
     if (parser.isSet(playerFileOpt)) {
         const QString folder = parser.value(playerFileOpt);
         if (folder.isEmpty())
@@ -227,6 +308,9 @@ int main(int argc, char *argv[])
         record = opened.record;
     }
     selectTab(record, tab);
+
+    if (parser.isSet(exportOpt))
+        return exportAnimation(record, parser.value(exportOpt), parser.value(secondsOpt), parser.value(fpsOpt));
 
     if (parser.isSet(saveOpt)) {
         const QString out = parser.value(saveOpt);

@@ -1,19 +1,62 @@
-// The program: installs the platform seams and runs start-up (Main), which
-// shows the splash window or the main window; from then on everything happens
-// in window events until the main window ends the program.
+// The program: answers --help and --version without a window; otherwise
+// installs the platform seams and runs start-up (Main), which shows the splash
+// window or the main window; from then on everything happens in window events
+// until the main window ends the program. A FILE argument names a project
+// file to open at start-up.
 #include "core/failure.h"
+#include "core/program_arguments.h"
+#include "core/user_files.h"
 #include "gui/qt_seams.h"
 #include "gui/startup.h"
 
 #include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+// The program's name, also the name of the user's configuration and cache
+// folders (used when the program folder cannot be written) and of its
+// desktop entry.
+const char *const kName = "tarvo";
+
+int print(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const tarvo::ProgramRequest asked = tarvo::readProgramArguments(arguments);
+    if (asked.kind == tarvo::ProgramRequest::Kind::Help || asked.kind == tarvo::ProgramRequest::Kind::Version) {
+        // No windows: no connection to a display is made.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QString::fromLatin1(kName));
+        return print(asked.kind == tarvo::ProgramRequest::Kind::Help
+                         ? tarvo::programHelpText(tarvo::programFolder())
+                         : tarvo::versionText(QString::fromLatin1(kName)));
+    }
+
     QApplication app(argc, argv);
-    // Names the user's configuration and cache folders (used when the program
-    // folder cannot be written).
-    QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kName));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kName));
+    // Read again without the windowing system's own options, which QApplication took.
+    const tarvo::ProgramRequest request = tarvo::readProgramArguments(QCoreApplication::arguments());
+    if (request.kind == tarvo::ProgramRequest::Kind::Error) {
+        std::fprintf(stderr, "%s: %s (see --help)\n", kName, request.error.toUtf8().constData());
+        return 2;
+    }
     tarvo::installRealSeams();
+    if (!request.file.isEmpty())
+        tarvo::setStartupProject(request.file);
     int result = 0;
     try {
         tarvo::Main();

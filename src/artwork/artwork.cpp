@@ -2,11 +2,14 @@
 
 #include "artwork/artwork_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 
 // The pictures the build drew (resource file tarvo_artwork.qrc in the build tree).
 static void initArtworkResource() { Q_INIT_RESOURCE(tarvo_artwork); }
+// The program's icon in the sizes the build rendered (tarvo_icons.qrc).
+static void initIconResource() { Q_INIT_RESOURCE(tarvo_icons); }
 
 namespace tarvo::artwork {
 
@@ -55,6 +58,16 @@ QPixmap banner(int width, int height)
 {
     const QImage stored = storedPicture(store::bannerKey(width, height));
     return stored.isNull() ? drawing::banner(width, height) : QPixmap::fromImage(stored);
+}
+
+QIcon applicationIcon()
+{
+    initIconResource();
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/tarvo/icons"));
+    for (const QString &file : sizes.entryList(QDir::Files))
+        icon.addFile(sizes.filePath(file));
+    return icon;
 }
 
 } // namespace tarvo::artwork

@@ -7,6 +7,7 @@
 
 #include "artwork/artwork_drawing.h"
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -19,6 +20,10 @@ QPixmap toolPicture(const QString &name);
 // name: the effect's illustration name from the catalogue (e.g. "ricochet").
 QPixmap illustration(const QString &name);
 QPixmap banner(int width, int height);
+
+// The program's icon (resources/icons/tarvo.svg), in every size the build
+// rendered (16 to 256 pixels): the icon of every window.
+QIcon applicationIcon();
 
 // The stored picture of a key (artwork_store.h); a null image when the
 // program's resource holds none.

@@ -46,6 +46,13 @@ bool trapErrorsValue(const QString &value)
     return value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
+bool storeIncludePlayer(bool on)
+{
+    appSettings().includePlayer = on;
+    return SetIniValue(settingsKeys::includePlayer.section(), settingsKeys::includePlayer.key(),
+                       on ? QStringLiteral("On") : QStringLiteral("Off"));
+}
+
 StartupSettings readStartupSettings(const QString &programFolder, const QString &iniFile, QChar separator)
 {
     StartupSettings s;
@@ -57,7 +64,7 @@ StartupSettings readStartupSettings(const QString &programFolder, const QString 
                                       : iniFile;
         app.iniFile = s.iniFile;
     });
-    main.step([&] { s.helpFile = JoinPath(programFolder, QStringLiteral("Tarvo.hlp"), separator); });
+    main.step([&] { s.helpFile = dataFilePath(programFolder, QStringLiteral("Tarvo.hlp"), separator); });
     s.iniFound = FileExists(s.iniFile);
     if (!s.iniFound) {
         s.htmlFolder = programFolder;
@@ -73,6 +80,12 @@ StartupSettings readStartupSettings(const QString &programFolder, const QString 
     main.step([&] { s.browserFile = GetIniValue(settingsKeys::browserFile.section(), settingsKeys::browserFile.key()); });
     app.browserFile = s.browserFile;
     main.step([&] { s.splashStatus = GetIniValue(settingsKeys::splashStatus.section(), settingsKeys::splashStatus.key()); });
+    main.step([&] {
+        s.includePlayer = GetIniValue(settingsKeys::includePlayer.section(), settingsKeys::includePlayer.key())
+                              .compare(QLatin1String("On"), Qt::CaseInsensitive)
+                          == 0;
+    });
+    app.includePlayer = s.includePlayer;
     return s;
 }
 

@@ -15,6 +15,7 @@ struct AppSettings {
     QString browserFile; // browser program used for the preview; empty: none chosen
     QString htmlFolder;  // the user's default folder for HTML files
     bool trapErrors = false;
+    bool includePlayer = false; // the compile dialog's "Include player for modern browsers"
 };
 
 // The one set of process-wide settings every window reads.
@@ -31,6 +32,10 @@ bool SetIniValue(const QString &section, const QString &key, const QString &valu
 // True for "yes" in any mix of cases, nothing else (" yes", "y", "true": false).
 bool trapErrorsValue(const QString &value);
 
+// The compile dialog's player choice: into the process-wide settings and the
+// settings file ("On" or "Off"). False when the file could not be written.
+bool storeIncludePlayer(bool on);
+
 // What start-up learns from the settings file.
 struct StartupSettings {
     QString iniFile;
@@ -41,13 +46,15 @@ struct StartupSettings {
     QString browserFile;
     QString splashStatus;    // "Off" exactly suppresses the splash screen
     bool showSplash() const { return splashStatus != QLatin1String("Off"); }
+    bool includePlayer = false; // "On" in any mix of cases ticks the compile dialog's player box
 };
 
 // Start-up: IniFile = iniFile (by default the program folder's tarvo.ini), the
-// help file beside the program, then TrapErrors, HtmlFolder, BrowserFile and
-// the splash status from the file, in that order, into the process-wide
-// settings. A missing file leaves everything at its default and HtmlFolder at
-// the program folder. Never fails.
+// help file (dataFilePath: beside the program, or installed), then TrapErrors,
+// HtmlFolder, BrowserFile, the splash status and the compile dialog's player
+// choice from the file, in that order, into the process-wide settings. A
+// missing file leaves everything at its default and HtmlFolder at the program
+// folder. Never fails.
 StartupSettings readStartupSettings(const QString &programFolder, const QString &iniFile = QString(),
                                     QChar separator = kPathSeparator);
 

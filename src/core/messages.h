@@ -13,8 +13,15 @@ inline QString appTitle() { return QStringLiteral("Tarvo 1.4"); }
 inline constexpr const char *kWindowCaption = "Tarvo v1.4";
 
 enum class MsgIcon { None, Exclamation, Information };
-enum class MsgButtons { Ok, YesNo };
-enum class MsgAnswer { Ok, Yes, No };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Yes, No, Cancel };
+
+// The answer of a box nobody answers (no window shows it): Ok, or No for a
+// question, so that whatever asked goes on as if nothing had been asked.
+inline MsgAnswer unansweredReply(MsgButtons buttons)
+{
+    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
+}
 
 // A message a rule of the core asks the window to show; empty text when there
 // is nothing to show.

@@ -8,7 +8,7 @@ class SilentMessages : public MessageSink {
 public:
     MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons buttons) override
     {
-        return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+        return unansweredReply(buttons);
     }
 };
 
@@ -58,7 +58,7 @@ std::shared_ptr<SoundSeam> sound() { return std::make_shared<NoSound>(); }
 MsgAnswer showMessage(const Message &m)
 {
     if (m.isEmpty())
-        return m.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+        return unansweredReply(m.buttons);
     return seams().messages->show(m.text, m.title.isEmpty() ? appTitle() : m.title, m.icon, m.buttons);
 }
 

@@ -59,7 +59,7 @@ public:
 };
 
 // Silent implementations, what every seam holds until a real one or a test
-// double is installed: no message is shown (an OK box answers Ok, a Yes/No box
+// double is installed: no message is shown (an OK box answers Ok, a question
 // No), every dialog is cancelled, no program starts, the clipboard, help and
 // sound do nothing. So no caller needs to ask whether a seam is there.
 namespace silent {

@@ -1,5 +1,7 @@
 #include "core/user_files.h"
 
+#include "core/build_info.h"
+#include "core/paths.h"
 #include "format/save_file.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,18 @@ QString programFolder()
 }
 
 void setProgramFolder(const QString &folder) { programFolderOverride() = folder; }
+
+QString dataFilePath(const QString &programFolder, const QString &fileName, QChar separator)
+{
+    const QString beside = JoinPath(programFolder, fileName, separator);
+    if (QFileInfo::exists(beside) || programFolder.isEmpty())
+        return beside;
+    const QString installed = QDir::cleanPath(
+        JoinPath(JoinPath(programFolder, QLatin1String(kInstalledDataFolder), separator), fileName, separator));
+    return QFileInfo::exists(installed) ? installed : beside;
+}
+
+QString dataFilePath(const QString &fileName) { return dataFilePath(programFolder(), fileName); }
 
 bool canWriteInFolder(const QString &folder, const QString &fileName)
 {

@@ -18,6 +18,19 @@ inline constexpr char kPreviewFileName[] = "HTMLFile.HTM";
 QString programFolder();
 void setProgramFolder(const QString &folder);
 
+// The files that come with the program and are only read: the help file
+// (Tarvo.hlp), the start-up sound (tarvo.wav) and the browser player
+// (tarvo-player.js). A build keeps them beside the program; an installed
+// program (bin/tarvo) finds them in its data folder (share/tarvo, the
+// kInstalledDataFolder of core/build_info.h). The file beside the program when
+// it is there; else the one in the installed data folder when that is there;
+// else the path beside the program, where a missing file is looked for and
+// named. `separator` joins the folder and the name (JoinPath).
+QString dataFilePath(const QString &programFolder, const QString &fileName,
+                     QChar separator = QLatin1Char('/'));
+// The same for programFolder().
+QString dataFilePath(const QString &fileName);
+
 // True when `fileName` can be written in `folder`: the file exists, has a
 // write permission bit and opens for writing, or it does not exist and a file
 // can be created in the folder.

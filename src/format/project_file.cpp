@@ -487,4 +487,14 @@ SaveResult saveProjectAt(const SettingsRecord &record, const QByteArray &nativeP
     return result;
 }
 
+bool sameProject(const SettingsRecord &a, const SettingsRecord &b)
+{
+    return projectRecords(a) == projectRecords(b);
+}
+
+Message saveChangesQuestion()
+{
+    return {QStringLiteral("Save changes to the project?"), appTitle(), MsgIcon::None, MsgButtons::YesNoCancel};
+}
+
 } // namespace tarvo

@@ -83,7 +83,17 @@ struct SaveResult {
     UserMessage message;
 };
 SaveResult saveProject(const SettingsRecord &record, const QString &path);
+
 // The same for a file named by the system's own bytes (a name that need not be UTF-8).
 SaveResult saveProjectAt(const SettingsRecord &record, const QByteArray &nativePath);
+
+// True when Save would write the same project for both records: only what the
+// file keeps counts, not the selected tab, the size box, the entry boxes or
+// the selected list line.
+bool sameProject(const SettingsRecord &a, const SettingsRecord &b);
+
+// The question New, Open and Quit ask before they drop settings no Save has
+// kept: Yes saves first, No goes on without saving, Cancel stops the command.
+Message saveChangesQuestion();
 
 } // namespace tarvo

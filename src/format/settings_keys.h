@@ -18,6 +18,8 @@ inline constexpr SettingsKey trapErrors{"Debug", "Trap Errors"};       // "yes" 
 inline constexpr SettingsKey htmlFolder{"Browser", "HTMLPath"};        // the user's folder for HTML files
 inline constexpr SettingsKey browserFile{"Browser", "File"};           // the browser program of the preview
 inline constexpr SettingsKey splashStatus{"SplashScreen", "OnOffStatus"}; // "Off" suppresses the splash
+inline constexpr SettingsKey livePreviewShown{"LivePreview", "Shown"};  // "No": the live preview starts hidden
+inline constexpr SettingsKey includePlayer{"Compile", "IncludePlayer"};   // "On": the compile dialog's player box is ticked
 } // namespace settingsKeys
 
 } // namespace tarvo

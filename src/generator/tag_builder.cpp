@@ -39,74 +39,106 @@ QString CreateApplet(SettingsRecord &record, MessageSink &messages)
     return out;
 }
 
-void appendApplet(QString &out, SettingsRecord &record, MessageSink &messages)
+namespace {
+
+// Writes each PARAM line into the tag.
+class TagParams : public ParamSink {
+public:
+    explicit TagParams(QString &out) : m_out(out) {}
+    void param(QLatin1String name, const QString &value, ParamForm form) override
+    {
+        m_out += QLatin1String("<param name=\"");
+        m_out += name;
+        if (form == ParamForm::Bare) {
+            m_out += QLatin1String("\" value=");
+            m_out += value;
+            m_out += QLatin1String(">\r\n");
+            return;
+        }
+        m_out += QLatin1String("\" value=\"");
+        if (form == ParamForm::Escaped)
+            appendEscaped(m_out, value);
+        else
+            m_out += value;
+        m_out += QLatin1String("\">\r\n");
+    }
+    void lines(const LineList &list) override { appendMultiText(m_out, list); }
+
+private:
+    QString &m_out;
+};
+
+} // namespace
+
+void walkParams(const SettingsRecord &record, MessageSink &messages, ParamSink &sink)
 {
     const QString caption = record.currentCaption();
     const int ei = effectIndex(caption);
 
     // Effect block.
-    QString classBase;
-    QString effectBlock;
     if (ei >= 0) {
         const Effect &e = effects()[ei];
-        classBase = QString::fromLatin1(e.classBase);
         const QString display = record.speedDisplay.value(ei);
-        const QString speed = caption == QLatin1String("Serpent") ? serpentSpeedValue(display)
-                                                                  : htmlEscape(display);
-        effectBlock += paramLine(QStringLiteral("speed"), speed);
+        if (caption == QLatin1String("Serpent"))
+            sink.param(QLatin1String("speed"), serpentSpeedValue(display), ParamForm::Plain);
+        else
+            sink.param(QLatin1String("speed"), display, ParamForm::Escaped);
         for (int f : e.tagFields)
-            effectBlock += paramLine(QString::fromLatin1(effectFields()[f].param),
-                                     htmlEscape(record.fieldText.value(f)));
+            sink.param(QLatin1String(effectFields()[f].param), record.fieldText.value(f), ParamForm::Escaped);
         if (e.fixedLine == FixedLine::Popcorn)
-            effectBlock += record.hopscotchRandomYes
-                ? QLatin1String("<param name=\"popcorn\" value=\"yes\">\r\n")
-                : QLatin1String("<param name=\"popcorn\" value=\"no\">\r\n");
+            sink.param(QLatin1String("popcorn"),
+                       record.hopscotchRandomYes ? QStringLiteral("yes") : QStringLiteral("no"),
+                       ParamForm::Plain);
         else if (e.fixedLine == FixedLine::Center)
-            effectBlock += QLatin1String("<param name=\"center\" value=true>\r\n");
+            sink.param(QLatin1String("center"), QStringLiteral("true"), ParamForm::Bare);
     }
 
-    // Opening tag; applet fields are width, height, horizontal (hspace), vertical (vspace).
-    QString tag;
-    tag += QLatin1String("<applet") + kCrLf;
-    tag += QLatin1String(" code= ") + classBase + QLatin1String(".class") + kCrLf;
-    tag += QLatin1String(" width=") + tagNumber(record.appletText.value(0)) + QLatin1String(" height=")
-        + tagNumber(record.appletText.value(1)) + kCrLf;
-    tag += QLatin1String(" align = ") + GetAlignment(record) + kCrLf;
-    tag += QLatin1String(" vspace = ") + tagNumber(record.appletText.value(3))
-        + QLatin1String(" hspace = ") + tagNumber(record.appletText.value(2)) + kCrLf;
-    tag += QLatin1String(">") + kCrLf;
-
-    // Text block: on a single-text tab an empty text becomes the default text
-    // first (the list tabs take their lines when the tag is assembled).
-    const bool listTab = isListCaption(caption);
-    QString textBlock;
-    if (!listTab) {
-        if (record.stringCenterText.isEmpty())
-            record.stringCenterText = QString::fromLatin1(kDefaultText);
-        textBlock = paramLine(QStringLiteral("text"), htmlEscape(record.stringCenterText));
-    }
+    // Text block: the list tabs take their lines, a single-text tab its text or,
+    // when that is empty, the default text.
+    if (isListCaption(caption))
+        sink.lines(record.list);
+    else
+        sink.param(QLatin1String("text"),
+                   record.stringCenterText.isEmpty() ? QString::fromLatin1(kDefaultText)
+                                                     : record.stringCenterText,
+                   ParamForm::Escaped);
 
     // Appearance lines.
-    QString appearance;
-    appearance += paramLine(QStringLiteral("font"), GetFontType(record, messages));
-    appearance += paramLine(QStringLiteral("fontsize"), GetFontSize(record));
-    appearance += paramLine(QStringLiteral("style"), GetStyleType(record));
-    appearance += paramLine(QStringLiteral("color"), GetForeGroundColorValue(record.line0ForeColor));
-    appearance += paramLine(QStringLiteral("background"),
-                            GetBackGroundColorValue(record.multitextBackColor));
+    sink.param(QLatin1String("font"), GetFontType(record, messages), ParamForm::Plain);
+    sink.param(QLatin1String("fontsize"), GetFontSize(record), ParamForm::Plain);
+    sink.param(QLatin1String("style"), GetStyleType(record), ParamForm::Plain);
+    sink.param(QLatin1String("color"), GetForeGroundColorValue(record.line0ForeColor), ParamForm::Plain);
+    sink.param(QLatin1String("background"), GetBackGroundColorValue(record.multitextBackColor),
+               ParamForm::Plain);
+}
+
+void appendApplet(QString &out, SettingsRecord &record, MessageSink &messages)
+{
+    // On a single-text tab an empty text becomes the default text in the record.
+    if (!isListCaption(record.currentCaption()) && record.stringCenterText.isEmpty())
+        record.stringCenterText = QString::fromLatin1(kDefaultText);
+
+    const int ei = effectIndex(record.currentCaption());
+    const QString classBase = ei >= 0 ? QString::fromLatin1(effects()[ei].classBase) : QString();
 
     const auto &pages = pageAlignOptions();
     const bool wrapped = record.pageAlign >= 0 && record.pageAlign < int(pages.size());
     if (wrapped)
         out += QLatin1String("<P Align=\"") + QLatin1String(pages[record.pageAlign].paramWord)
             + QLatin1String("\">");
-    out += tag;
-    out += effectBlock;
-    if (listTab)
-        appendMultiText(out, record.list);
-    else
-        out += textBlock;
-    out += appearance;
+
+    // Opening tag; applet fields are width, height, horizontal (hspace), vertical (vspace).
+    out += QLatin1String("<applet") + kCrLf;
+    out += QLatin1String(" code= ") + classBase + QLatin1String(".class") + kCrLf;
+    out += QLatin1String(" width=") + tagNumber(record.appletText.value(0)) + QLatin1String(" height=")
+        + tagNumber(record.appletText.value(1)) + kCrLf;
+    out += QLatin1String(" align = ") + GetAlignment(record) + kCrLf;
+    out += QLatin1String(" vspace = ") + tagNumber(record.appletText.value(3))
+        + QLatin1String(" hspace = ") + tagNumber(record.appletText.value(2)) + kCrLf;
+    out += QLatin1String(">") + kCrLf;
+
+    TagParams params(out);
+    walkParams(record, messages, params);
     out += QLatin1String("</applet>");
     if (wrapped)
         out += QLatin1String("</P>");

@@ -8,6 +8,27 @@
 namespace tarvo {
 
 struct SettingsRecord;
+class LineList;
+
+// How a PARAM value is written: HTML-escaped in quotes, as it stands in quotes
+// (values that are made of digits and fixed words), or bare (value=true).
+enum class ParamForm { Escaped, Plain, Bare };
+
+// Receives the PARAM values of a tag in the tag's order.
+class ParamSink {
+public:
+    virtual ~ParamSink() = default;
+    // One PARAM: its name and its value as a browser reads it.
+    virtual void param(QLatin1String name, const QString &value, ParamForm form) = 0;
+    // The list lines, as PARAMs line1 .. lineN, each text escaped.
+    virtual void lines(const LineList &list) = 0;
+};
+
+// The one walk over a record's PARAM values: the effect's speed, its own
+// fields and fixed line, the text (the default text where the text box is
+// empty) or the list lines, then the appearance values. "Font not supported!"
+// goes to `messages`. The record is not changed.
+void walkParams(const SettingsRecord &record, MessageSink &messages, ParamSink &sink);
 
 // Builds the complete tag from the record: the opening tag from the applet size
 // fields, the effect's PARAM lines, the text (or the list lines on Curtain and

@@ -64,6 +64,7 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_optHtml, &QRadioButton::toggled, this, &CompileDialog::htmlSelectedChanged);
+    connect(m_chkPlayer, &QCheckBox::clicked, this, &CompileDialog::playerIncludedChanged);
     connect(m_ok, &QPushButton::clicked, this, &CompileDialog::onOk);
 
     // Centred on the screen when it is created.
@@ -74,6 +75,8 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
 bool CompileDialog::htmlSelected() const { return m_optHtml->isChecked(); }
 
 bool CompileDialog::playerIncluded() const { return m_chkPlayer->isChecked(); }
+
+void CompileDialog::setPlayerIncluded(bool on) { m_chkPlayer->setChecked(on); }
 
 void CompileDialog::onOk()
 {

@@ -26,14 +26,18 @@ public:
 
     bool htmlSelected() const;
 
-    // "Include player for modern browsers": off at first. On, OK copies the code
+    // "Include player for modern browsers": off at first (the main window sets
+    // the choice the settings file keeps). On, OK copies the code
     // followed by the line that loads the browser player, and the message lists
     // tarvo-player.js among the files.
     bool playerIncluded() const;
+    void setPlayerIncluded(bool on);
 
 signals:
     // The "HTML Code" choice changed.
     void htmlSelectedChanged(bool html);
+    // The user ticked or cleared "Include player for modern browsers".
+    void playerIncludedChanged(bool on);
 
 private slots:
     void onOk();

@@ -1,12 +1,14 @@
 #include "gui/help_viewer.h"
 
 #include "core/user_files.h"
+#include "generator/player_script.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -100,6 +102,9 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(m_contents, 0, Qt::AlignLeft);
     layout->addWidget(m_browser);
     connect(m_contents, &QPushButton::clicked, this, [this] { render(0); });
+    // The desktop's keys for closing a window like this one.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         if (url.scheme() == QLatin1String("topic"))
             render(url.path().toInt());
@@ -128,13 +133,16 @@ void HelpViewer::showTopic(const QString &helpFile, int topic)
     activateWindow();
 }
 
-// Where this copy keeps its settings and writes its preview page: beside the
-// program, or in the user's own folders when the program's folder cannot be written.
+// Where this copy keeps its settings and writes its preview page (beside the
+// program, or in the user's own folders when the program's folder cannot be
+// written), and where the browser player to copy lies.
 QString filesNoteHtml()
 {
     const QString folder = programFolder();
-    return QStringLiteral("<p><i>This copy of Tarvo keeps its settings in %1 and writes the preview page to %2.</i></p>")
-        .arg(settingsFilePath(folder).toHtmlEscaped(), previewPagePath(folder).toHtmlEscaped());
+    return QStringLiteral("<p><i>This copy of Tarvo keeps its settings in %1 and writes the preview page to %2. "
+                          "The browser player to copy next to your HTML files is %3.</i></p>")
+        .arg(settingsFilePath(folder).toHtmlEscaped(), previewPagePath(folder).toHtmlEscaped(),
+             dataFilePath(folder, playerFileName()).toHtmlEscaped());
 }
 
 void HelpViewer::render(int topic, const QString &note)

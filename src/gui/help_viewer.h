@@ -1,4 +1,5 @@
-// The help window. The help file (Tarvo.hlp beside the program) is plain text:
+// The help window. The help file (Tarvo.hlp, beside the program or installed
+// in its data folder: dataFilePath) is plain text:
 //
 //   === <topic number> <title>
 //   paragraphs of text, separated by blank lines;
@@ -33,6 +34,7 @@ constexpr int kContentsTopic = 0;
 constexpr int kOptionsTopic = 30;
 QString filesNoteHtml();
 
+// The help window; Escape and Ctrl+W close it.
 class HelpViewer : public QWidget {
     Q_OBJECT
 public:

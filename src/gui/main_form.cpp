@@ -10,6 +10,7 @@
 #include "gui/line_list_view.h"
 #include "core/numbers.h"
 #include "gui/picture_button.h"
+#include "gui/project_drop.h"
 #include "core/tab_selection.h"
 #include "core/tool_strip_rules.h"
 #include "generator/page_builder.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QToolButton>
 
@@ -90,6 +92,10 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
     setListButtons(ListButtons());
     m_backgroundDialogColor = 0xFFFFFF;
     m_helpTopic = 0;
+    keepAsSaved();
+
+    // A project file dropped on the window opens as Open opens it.
+    new ProjectDrop(this, [this](const QString &fileName) { openProjectFile(fileName); });
 }
 
 MainForm::~MainForm()
@@ -119,16 +125,17 @@ void MainForm::buildCommandBar()
         const char *name, *caption, *icon;
         int topic;
         void (MainForm::*slot)();
+        QKeyCombination shortcut; // the desktop's usual key for the command, if any
     };
     const Command commands[] = {
-        {&m_cmdPreview, "sscmdPreview", "&Preview", "preview", 5, &MainForm::onPreview},
-        {&m_cmdNew, "sscmdNew", "&New", "new", 10, &MainForm::onNew},
-        {&m_cmdOpen, "sscmdOpen", "&Open", "open", 15, &MainForm::onOpen},
-        {&m_cmdSave, "sscmdSave", "&Save", "save", 20, &MainForm::onSave},
-        {&m_cmdCompile, "sscmdCompile", "&Compile", "compile", 25, &MainForm::onCompile},
-        {&m_cmdOption, "sscmdOption", "&Option", "option", 30, &MainForm::onOption},
-        {&m_cmdQuit, "sscmdQuit", "&Quit", "quit", 35, &MainForm::onQuit},
-        {&m_cmdHelp, "sscmdHelp", "&Help", "help", 2, &MainForm::onHelp},
+        {&m_cmdPreview, "sscmdPreview", "&Preview", "preview", 5, &MainForm::onPreview, {}},
+        {&m_cmdNew, "sscmdNew", "&New", "new", 10, &MainForm::onNew, Qt::CTRL | Qt::Key_N},
+        {&m_cmdOpen, "sscmdOpen", "&Open", "open", 15, &MainForm::onOpen, Qt::CTRL | Qt::Key_O},
+        {&m_cmdSave, "sscmdSave", "&Save", "save", 20, &MainForm::onSave, Qt::CTRL | Qt::Key_S},
+        {&m_cmdCompile, "sscmdCompile", "&Compile", "compile", 25, &MainForm::onCompile, {}},
+        {&m_cmdOption, "sscmdOption", "&Option", "option", 30, &MainForm::onOption, {}},
+        {&m_cmdQuit, "sscmdQuit", "&Quit", "quit", 35, &MainForm::onQuit, Qt::CTRL | Qt::Key_Q},
+        {&m_cmdHelp, "sscmdHelp", "&Help", "help", 2, &MainForm::onHelp, {}},
     };
     int x = 0;
     for (const Command &c : commands) {
@@ -143,7 +150,11 @@ void MainForm::buildCommandBar()
         b->setFont(captionFont);
         b->setGeometry(x, px(30), px(735), px(855));
         x += px(735);
-        connect(b, &QToolButton::clicked, this, [this, slot = c.slot] { leaveFieldThen([this, slot] { (this->*slot)(); }); });
+        const auto run = [this, slot = c.slot] { leaveFieldThen([this, slot] { (this->*slot)(); }); };
+        connect(b, &QToolButton::clicked, this, run);
+        // The key moves no focus either: the same gate as a click.
+        if (c.shortcut.key() != Qt::Key_unknown)
+            connect(new QShortcut(QKeySequence(c.shortcut), this), &QShortcut::activated, this, run);
         m_topicOf.insert(b, c.topic);
         watchPointer(b);
         *c.button = b;
@@ -403,7 +414,13 @@ void MainForm::leaveFieldThen(const std::function<void()> &action)
 
 void MainForm::onQuit()
 {
-    // Every window closes; nothing is asked and nothing is saved.
+    if (askToSaveChanges())
+        quitNow();
+}
+
+void MainForm::quitNow()
+{
+    // Every window closes; nothing is saved.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible())
             w->hide();
@@ -413,8 +430,14 @@ void MainForm::onQuit()
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
+    // With changes to lose, the field being left is checked first, as for a
+    // click on Quit, and then the question is asked.
+    if (hasUnsavedChanges() && (!FieldCheck::leaveFocusedField(this) || !askToSaveChanges())) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    onQuit();
+    quitNow();
 }
 
 // ---- Tabs ----------------------------------------------------------------------
@@ -680,28 +703,20 @@ void MainForm::showRecord(const SettingsRecord &r)
 
 // ---- Generated code ------------------------------------------------------------------------
 
-namespace {
-template <typename Build> QString buildFromControls(MainForm *form, QLineEdit *sample, Build build)
-{
-    SettingsRecord record = form->snapshot();
-    const QString text = build(record, *seams().messages);
-    // The builder fills an empty sample text; the user sees it appear.
-    if (sample->text() != record.stringCenterText)
-        sample->setText(record.stringCenterText);
-    return text;
-}
-} // namespace
-
 QString MainForm::CreateApplet()
 {
-    return buildFromControls(this, m_stringCenter,
-                             [](SettingsRecord &r, MessageSink &m) { return tarvo::CreateApplet(r, m); });
+    SettingsRecord record = snapshot();
+    const QString text = tarvo::CreateApplet(record, *seams().messages);
+    showFilledSample(record.stringCenterText);
+    return text;
 }
 
 QString MainForm::CreateHtmlCode()
 {
-    return buildFromControls(this, m_stringCenter,
-                             [](SettingsRecord &r, MessageSink &m) { return tarvo::CreateHtmlCode(r, m); });
+    SettingsRecord record = snapshot();
+    const QString text = tarvo::CreateHtmlCode(record, *seams().messages);
+    showFilledSample(record.stringCenterText);
+    return text;
 }
 
 } // namespace tarvo

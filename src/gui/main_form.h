@@ -92,11 +92,20 @@ public:
     QString textFontSize() const { return m_state.textFontSize; }
     QString listFontSize() const { return m_state.listFontSize; }
 
+    // True when the settings differ, in what a project file keeps, from those
+    // of the last Save, Open or New, or of start-up.
+    bool hasUnsavedChanges() const;
+    // Open without its file dialog (a file named on the command line or
+    // dropped on the window): the field check and the question about unsaved
+    // changes, as for Open's button, then what Open does with the file its
+    // dialog gives.
+    void openProjectFile(const QString &fileName);
+
     // The applet size dialog; created, hidden and with its initial values, on first use.
     AppletSizeDialog *appletSizeDialog();
     bool hasAppletSizeDialog() const { return !m_appletSize.isNull(); }
 
-    // Path of the help file (set at start-up; default: Tarvo.hlp beside the program).
+    // Path of the help file (set at start-up; default: dataFilePath("Tarvo.hlp")).
     static void setHelpFile(const QString &path);
     static QString helpFile();
 
@@ -118,6 +127,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void buildCommandBar();
@@ -132,6 +142,24 @@ private:
     // the field that holds the focus is left (and checked) first, and the
     // action runs only when the field accepted its value.
     void leaveFieldThen(const std::function<void()> &action);
+
+    // Unsaved changes (main_form_commands.cpp). The settings of the last Save,
+    // Open or New, or of start-up, are kept; a command that would drop the
+    // window's settings first asks whether to save them when they differ.
+    // True when the command goes on: nothing to save, No, or Yes and a Save
+    // that worked.
+    bool askToSaveChanges();
+    void keepAsSaved() { m_savedState = snapshot(); }
+    // Save with its dialog; false when cancelled or failed (and reported).
+    bool saveWithDialog();
+    // Open's work once the file is known.
+    void openChosenFile(const QString &fileName);
+    // Quit's work once nothing holds it back.
+    void quitNow();
+    // The generated code fills an empty sample text: shown, and kept as saved
+    // when nothing else had changed (the program's own fill is no change of
+    // the user's).
+    void showFilledSample(const QString &text);
 
     void onTabSelected(int index);
     void showHint(QLineEdit *hint); // nullptr hides all five
@@ -208,6 +236,7 @@ private:
     quint32 m_backgroundDialogColor = 0xFFFFFF; // CommonDialog1
     int m_helpTopic = 0;
     bool m_htmlSelected = false;
+    SettingsRecord m_savedState; // the settings of the last Save, Open, New or start-up
 };
 
 } // namespace tarvo

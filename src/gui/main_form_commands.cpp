@@ -2,6 +2,7 @@
 // carry out: Preview, New, Open, Save, Compile and Option are wired here.
 #include "gui/main_form.h"
 #include "gui/compile_dialog.h"
+#include "core/app_settings.h"
 #include "generator/player_script.h"
 #include "platform/preview.h"
 #include "core/new_project.h"
@@ -45,7 +46,10 @@ void MainForm::onPreview()
 
 void MainForm::onNew()
 {
+    if (!askToSaveChanges())
+        return;
     showRecord(newProject(snapshot()));
+    keepAsSaved();
     // The focus goes to the Curtain entry box; while another tab is shown the
     // box cannot take it and the focus stays where it is.
     if (m_txtCurtain->isVisible())
@@ -54,25 +58,73 @@ void MainForm::onNew()
 
 void MainForm::onOpen()
 {
+    if (!askToSaveChanges())
+        return;
     QString fileName;
     if (!chooseProjectFile(this, FileDialogSeam::Mode::Open, fileName))
         return;
+    openChosenFile(fileName);
+}
+
+void MainForm::openProjectFile(const QString &fileName)
+{
+    leaveFieldThen([this, fileName] {
+        if (!askToSaveChanges())
+            return;
+        // The name is remembered as Open's dialog remembers the name it gives.
+        setProperty(kFileNameProperty, fileName);
+        openChosenFile(fileName);
+    });
+}
+
+void MainForm::openChosenFile(const QString &fileName)
+{
     const OpenResult result = openProject(snapshot(), fileName);
     if (!result.ok) {
         showMessage(result.message); // nothing changes
         return;
     }
     showRecord(result.record);
+    keepAsSaved();
 }
 
-void MainForm::onSave()
+void MainForm::onSave() { saveWithDialog(); }
+
+bool MainForm::saveWithDialog()
 {
     QString fileName;
     if (!chooseProjectFile(this, FileDialogSeam::Mode::Save, fileName))
-        return;
-    const SaveResult result = saveProject(snapshot(), fileName);
-    if (!result.ok)
+        return false;
+    const SettingsRecord record = snapshot();
+    const SaveResult result = saveProject(record, fileName);
+    if (!result.ok) {
         showMessage(result.message);
+        return false;
+    }
+    m_savedState = record;
+    return true;
+}
+
+bool MainForm::hasUnsavedChanges() const { return !sameProject(m_savedState, snapshot()); }
+
+bool MainForm::askToSaveChanges()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    const MsgAnswer answer = showMessage(saveChangesQuestion());
+    if (answer == MsgAnswer::Yes)
+        return saveWithDialog();
+    return answer != MsgAnswer::Cancel;
+}
+
+void MainForm::showFilledSample(const QString &text)
+{
+    if (m_stringCenter->text() == text)
+        return;
+    const bool unchanged = !hasUnsavedChanges();
+    m_stringCenter->setText(text);
+    if (unchanged)
+        keepAsSaved();
 }
 
 void MainForm::onCompile()
@@ -85,6 +137,9 @@ void MainForm::onCompile()
         setHtmlCodeSelected(dialog->htmlSelected());
         connect(dialog, &CompileDialog::htmlSelectedChanged, this,
                 [this](bool html) { setHtmlCodeSelected(html); });
+        // The player choice is kept in the settings file from one run to the next.
+        dialog->setPlayerIncluded(appSettings().includePlayer);
+        connect(dialog, &CompileDialog::playerIncludedChanged, this, [](bool on) { storeIncludePlayer(on); });
     }
     dialog->show();
     dialog->raise();

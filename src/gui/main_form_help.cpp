@@ -1,14 +1,15 @@
 // The main window's help: the hint label and help topic the pointer sets as it
-// moves over the window, and F1 and the Help button opening the current topic.
+// moves over the window (no hint once it has left the window), and F1 and the
+// Help button opening the current topic.
 #include "gui/main_form.h"
 
 #include "core/effect_catalogue.h"
 #include "core/seams.h"
+#include "core/user_files.h"
 #include "gui/effect_tabs.h"
 #include "gui/line_list_view.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,7 +28,7 @@ void MainForm::setHelpFile(const QString &path) { helpFilePath = path; }
 QString MainForm::helpFile()
 {
     if (helpFilePath.isEmpty())
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Tarvo.hlp"));
+        return dataFilePath(QStringLiteral("Tarvo.hlp"));
     return helpFilePath;
 }
 
@@ -80,6 +81,13 @@ void MainForm::mouseMoveEvent(QMouseEvent *event)
         m_helpTopic = 2;
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void MainForm::leaveEvent(QEvent *event)
+{
+    // The pointer has left the window: no control is pointed at.
+    showHint(nullptr);
+    QWidget::leaveEvent(event);
 }
 
 void MainForm::keyPressEvent(QKeyEvent *event)

@@ -39,16 +39,21 @@ MsgAnswer QtMessageSink::show(const QString &text, const QString &title, MsgIcon
     case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     }
-    if (buttons == MsgButtons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
+    switch (buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    // Escape and the box's close button answer Cancel.
+    case MsgButtons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     }
+    if (buttons != MsgButtons::Ok)
+        box.setDefaultButton(QMessageBox::Yes);
     const int result = box.exec();
-    if (buttons == MsgButtons::YesNo)
-        return result == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
-    return MsgAnswer::Ok;
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return result == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+    case MsgButtons::YesNoCancel: break;
+    }
+    return result == QMessageBox::Yes ? MsgAnswer::Yes : result == QMessageBox::No ? MsgAnswer::No : MsgAnswer::Cancel;
 }
 
 bool QtColorDialog::choose(quint32 current, quint32 &chosen)

@@ -2,6 +2,7 @@
 
 #include "gui/window_geometry.h"
 #include "core/seams.h"
+#include "core/user_files.h"
 #include "artwork/splash_artwork.h"
 
 #include <QCloseEvent>
@@ -133,11 +134,8 @@ void SplashScreen::onTimer1()
         return;
     m_started = true;
 
-    QString sound = m_programFolder;
-    if (!sound.endsWith(QLatin1Char('/')))
-        sound += QLatin1Char('/');
-    sound += QStringLiteral("tarvo.wav");
-    seams().sound->playAsync(sound); // the animation does not wait for it
+    // The animation does not wait for the sound.
+    seams().sound->playAsync(dataFilePath(m_programFolder, QStringLiteral("tarvo.wav")));
 
     m_step = 0;
     m_stepStart = m_now();

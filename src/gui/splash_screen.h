@@ -26,7 +26,8 @@ public:
     static constexpr int kStepMs = 200;   // also the delay of the first tick (Timer1)
     static constexpr int kLastFrameStep = 21; // steps from here on change nothing
 
-    // `showMainForm` shows the main window; `programFolder` holds tarvo.wav.
+    // `showMainForm` shows the main window; the sound is tarvo.wav of
+    // `programFolder` (dataFilePath: beside it, or installed).
     SplashScreen(std::function<void()> showMainForm, const QString &programFolder,
                  QWidget *parent = nullptr);
 

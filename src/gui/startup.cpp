@@ -1,11 +1,17 @@
 #include "gui/startup.h"
 
+#include "gui/live_preview_shell.h"
 #include "gui/main_form.h"
 #include "gui/options_dialog.h"
 #include "gui/splash_screen.h"
 #include "core/user_files.h"
 #include "gui/tarvo_palette.h"
 
+#include "artwork/artwork.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMetaObject>
 #include <QPointer>
 
 namespace tarvo {
@@ -16,6 +22,7 @@ struct ShellWindows {
     QPointer<OptionsDialog> options;
     QPointer<MainForm> mainForm;
     QPointer<SplashScreen> splash;
+    QString project; // the file to open when the main window shows
 };
 
 ShellWindows &windows()
@@ -31,10 +38,19 @@ void showMainForm()
     if (!w.mainForm)
         return;
     w.mainForm->show();
+    attachLivePreview(w.mainForm);
     if (w.splash) {
         w.splash->hide();
         w.splash->deleteLater();
         w.splash = nullptr;
+    }
+    if (!w.project.isEmpty()) {
+        // Opened once the window is up, from the event loop, as a later
+        // Open would be: its message then has the window to stand on.
+        QMetaObject::invokeMethod(
+            w.mainForm, [form = w.mainForm, file = w.project] { form->openProjectFile(file); },
+            Qt::QueuedConnection);
+        w.project.clear();
     }
 }
 
@@ -60,6 +76,12 @@ void openOptionsDialog()
     optionsDialog().exec(); // returns when OK or Cancel hides it
 }
 
+void setStartupProject(const QString &fileName)
+{
+    // A name relative to the folder the program was started in.
+    windows().project = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
+}
+
 MainForm *mainFormWindow() { return windows().mainForm; }
 SplashScreen *splashWindow() { return windows().splash; }
 
@@ -69,12 +91,14 @@ void destroyShellWindows()
     delete w.splash;
     delete w.mainForm;
     delete w.options;
+    w.project.clear();
 }
 
 StartupSettings Main()
 {
     const QString folder = programFolder();
     useTarvoPalette();
+    QApplication::setWindowIcon(artwork::applicationIcon()); // every window's icon
     const StartupSettings s = readProgramSettings(folder);
     MainForm::setHelpFile(s.helpFile);
 

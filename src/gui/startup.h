@@ -4,7 +4,8 @@
 // configuration folder when the program folder cannot be written) into the
 // process-wide settings and into the hidden Options dialog, and then shows the
 // splash window, which shows the main window when its animation ends or when
-// it is closed, or, when the file says "Off", the main window at once.
+// it is closed, or, when the file says "Off", the main window at once. A
+// project file named on the command line opens when the main window shows.
 #pragma once
 
 #include "core/app_settings.h"
@@ -18,6 +19,10 @@ class SplashScreen;
 // Start-up, for the program folder programFolder(). Returns what it read.
 StartupSettings Main();
 
+// A project file for start-up to open when the main window shows (the file
+// named on the command line); empty for none.
+void setStartupProject(const QString &fileName);
+
 // The Options dialog: created hidden on first use, afterwards only shown
 // modally (openOptionsDialog) and hidden. OK writes the settings file and the
 // process-wide settings.
@@ -29,7 +34,8 @@ void openOptionsDialog();
 MainForm *mainFormWindow();
 SplashScreen *splashWindow();
 
-// Destroys the windows above (at the end of the program, and between tests).
+// Destroys the windows above and forgets the start-up project (at the end of
+// the program, and between tests).
 void destroyShellWindows();
 
 } // namespace tarvo

@@ -6,8 +6,8 @@ background in colours chosen for that page) followed by the player script:
 the applet is replaced by a canvas of its size at its place, screenshots of
 that canvas hold pixels of the text colour on the background colour, shots a
 moment apart differ, and the console shows no error. Further pages: empty and
-nonsense values, escaped characters, reduced motion, a hidden page, an applet
-of another kind.
+nonsense values, escaped characters, reduced motion, a moment chosen with
+TarvoPlayer.seek, a hidden page, an applet of another kind.
 
 Usage: check_player.py --player resources/tarvo-player.js [--tarvo-code bin/tarvo-code]
 Prints one line per check; the exit status is 1 when any check failed.
@@ -250,6 +250,29 @@ def check_reduced_motion(b, site):
     check(b.evaluate("TarvoPlayer.running") is True, "without reduced motion the same page animates")
 
 
+def check_seek(b, site):
+    """TarvoPlayer.seek(ms) stops the clock at a moment: the same moment shows the
+    same picture whichever moment came before, and another moment another one."""
+    body = [pages.write_tag(e, text="Seek " + e, lines=["Seek", "lines"], size="24", color=(0, 0, 0),
+                            background=(255, 255, 255), height="60", speed="20", paragraph=None)
+            for e, _, _ in pages.EFFECTS]
+    b.open(site.page("seek.html", "<br>\r\n".join(body) + "\r\n<script src=\"tarvo-player.js\"></script>"))
+    b.pump(0.3)
+
+    def shots_at(ms):
+        b.evaluate("TarvoPlayer.seek(%d)" % ms)
+        return [b.screenshot(canvas_clip(b, i)) for i in range(12)]
+
+    first = shots_at(700)
+    later = shots_at(3000)
+    again = shots_at(700)
+    check(b.evaluate("TarvoPlayer.running") is False, "seek: the clock stops")
+    for i, (e, _, _) in enumerate(pages.EFFECTS):
+        check(first[i] == again[i], "seek, %s: the same moment shows the same picture" % e)
+        check(first[i] != later[i], "seek, %s: another moment shows another picture" % e)
+    console_clean(b, "seek")
+
+
 def check_hidden(b, site):
     tag = pages.write_tag("Marquee", lines=["Hide", "and", "seek"], speed="20")
     b.open(site.page("hidden.html", tag + "\r\n<script src=\"tarvo-player.js\"></script>"))
@@ -319,6 +342,7 @@ def main():
             check_odd_values(b, site)
             check_numbers_read_by_name(b, site)
             check_reduced_motion(b, site)
+            check_seek(b, site)
             check_hidden(b, site)
             check_foreign_applet(b, site)
             check_inline(b, site, args.player, args.tarvo_code)

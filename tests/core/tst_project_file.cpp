@@ -571,6 +571,60 @@ private slots:
         typed.stringCenterText = "Hello";
         QCOMPARE(projectRecords(typed), exampleRecords());
     }
+
+    // Two records are the same project when Save would write the same file:
+    // what the file keeps counts, what the editor shows besides does not.
+    void sameProject_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("same");
+        for (const char *kept : {"text", "background", "field", "slider", "list line", "bold", "applet width"})
+            QTest::newRow(kept) << kept << false;
+        for (const char *shown : {"tab", "size box", "entry box", "sample font size", "line highlight",
+                                  "list buttons", "bold off after on"})
+            QTest::newRow(shown) << shown << true;
+    }
+    void sameProject()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, same);
+        SettingsRecord a = busySettings(3);
+        SettingsRecord b = a;
+        if (change == "text") {
+            b.stringCenterText += "!";
+        } else if (change == "background") {
+            b.sampleBackColor = 0x123456;
+        } else if (change == "field") {
+            b.fieldText[0] = "99";
+        } else if (change == "slider") {
+            b.sliderValue[1] += 1;
+        } else if (change == "list line") {
+            b.list.line(2).text = "Other";
+        } else if (change == "bold") {
+            b.boldState = 2;
+        } else if (change == "applet width") {
+            b.appletText[0] = "321";
+        } else if (change == "tab") {
+            b.currentTab = (a.currentTab + 1) % kEffectCount;
+        } else if (change == "size box") {
+            b.fontSizeBox = "72";
+        } else if (change == "entry box") {
+            b.curtainEntry = "typed, not added";
+        } else if (change == "sample font size") {
+            b.sampleFontSize += 4;
+        } else if (change == "line highlight") {
+            b.list.line(1).background = 0x00FFFF;
+        } else if (change == "list buttons") {
+            b.clearAllEnabled = !a.clearAllEnabled;
+        } else if (change == "bold off after on") {
+            // Never pressed (0), and pressed twice (2): both off.
+            a.boldState = 0;
+            b = a;
+            b.boldState = 2;
+        }
+        QCOMPARE(tarvo::sameProject(a, b), same);
+        QCOMPARE(tarvo::sameProject(b, a), same);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectFile)

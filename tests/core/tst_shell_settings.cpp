@@ -395,11 +395,72 @@ private slots:
         appSettings() = AppSettings();
     }
 
+    // The compile dialog's player choice: "On" in any mix of cases ticks it.
+    void includePlayerAtStartup_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("no key") << QByteArray("[SplashScreen]\nOnOffStatus=Off\n") << false;
+        QTest::newRow("On") << QByteArray("[Compile]\nIncludePlayer=On\n") << true;
+        QTest::newRow("on") << QByteArray("[compile]\nincludeplayer=on\n") << true;
+        QTest::newRow("Off") << QByteArray("[Compile]\nIncludePlayer=Off\n") << false;
+        QTest::newRow("yes") << QByteArray("[Compile]\nIncludePlayer=yes\n") << false;
+    }
+    void includePlayerAtStartup()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, on);
+        QTemporaryDir program;
+        QVERIFY(writeText(program.filePath("tarvo.ini"), ini));
+        appSettings() = AppSettings();
+        QCOMPARE(readStartupSettings(program.path()).includePlayer, on);
+        QCOMPARE(appSettings().includePlayer, on);
+        appSettings() = AppSettings();
+    }
+
     void startupOnADriveRoot()
     {
         const StartupSettings s = readStartupSettings("C:\\", QString(), '\\');
         QCOMPARE(s.iniFile, QString("C:\\tarvo.ini"));
         QCOMPARE(s.helpFile, QString("C:\\Tarvo.hlp"));
+        appSettings() = AppSettings();
+    }
+
+    // The files that come with the program: beside it in a build, in
+    // ../share/tarvo when installed; beside it wins; a file found in neither
+    // place is named beside the program. Start-up's help file follows the rule.
+    void dataFiles_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("found"); // "bin" or "share"
+        QTest::newRow("build tree") << true << false << "bin";
+        QTest::newRow("installed") << false << true << "share";
+        QTest::newRow("both: beside the program") << true << true << "bin";
+        QTest::newRow("neither: named beside the program") << false << false << "bin";
+    }
+    void dataFiles()
+    {
+        QFETCH(bool, beside);
+        QFETCH(bool, installed);
+        QFETCH(QString, found);
+        QTemporaryDir root;
+        const QString bin = root.filePath("usr/bin"), share = root.filePath("usr/share/tarvo");
+        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(share));
+        const QString where = found == "bin" ? bin : share;
+        for (const char *name : {"Tarvo.hlp", "tarvo.wav", "tarvo-player.js"}) {
+            if (beside)
+                QVERIFY(writeText(bin + '/' + name, "x"));
+            if (installed)
+                QVERIFY(writeText(share + '/' + name, "x"));
+            QCOMPARE(dataFilePath(bin, name), where + '/' + name);
+        }
+        // A folder given with a trailing separator, as the root of a drive is.
+        QCOMPARE(dataFilePath(bin + '/', "tarvo.wav"), where + "/tarvo.wav");
+        setProgramFolder(bin);
+        QCOMPARE(dataFilePath("Tarvo.hlp"), where + "/Tarvo.hlp");
+        setProgramFolder(QString());
+        QCOMPARE(readStartupSettings(bin).helpFile, where + "/Tarvo.hlp");
         appSettings() = AppSettings();
     }
 

@@ -40,6 +40,8 @@ private slots:
     void missingFileIsSaid();
     void contentsAndOptionsSayWhereTheFilesAre_data();
     void contentsAndOptionsSayWhereTheFilesAre();
+    void keysCloseTheHelpWindow_data();
+    void keysCloseTheHelpWindow();
 };
 
 void TestHelp::everyTopicHasAPage()
@@ -147,6 +149,8 @@ void TestHelp::contentsAndOptionsSayWhereTheFilesAre()
     const QString folder = programFolder();
     const QString ini = settingsFilePath(folder);
     const QString page = previewPagePath(folder);
+    // No player lies beside this program nor in an installed data folder: it is named where it belongs.
+    const QString player = folder + QStringLiteral("/tarvo-player.js");
     QCOMPARE(ini.startsWith(folder), writable);
 
     HelpViewer *viewer = HelpViewer::instance();
@@ -155,11 +159,41 @@ void TestHelp::contentsAndOptionsSayWhereTheFilesAre()
         const QString text = viewer->currentText();
         QVERIFY2(text.contains(ini), qPrintable(text));
         QVERIFY2(text.contains(page), qPrintable(text));
+        QVERIFY2(text.contains(player), qPrintable(text));
     }
     viewer->showTopic(installedHelpFile(), 20);
     QVERIFY(!viewer->currentText().contains(ini));
     viewer->close();
     setProgramFolder(QString());
+}
+
+void TestHelp::keysCloseTheHelpWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+}
+
+void TestHelp::keysCloseTheHelpWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    HelpViewer *viewer = HelpViewer::instance();
+    viewer->showTopic(installedHelpFile(), 2);
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    // The key goes to the page text, where the focus is after a click into it.
+    auto *browser = control<QTextBrowser>(viewer, QStringLiteral("txtHelp"));
+    browser->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(browser, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!viewer->isVisible());
+    // Other keys leave it open.
+    viewer->showTopic(installedHelpFile(), 2);
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(browser, Qt::Key_W);
+    QTest::keyClick(browser, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(viewer->isVisible());
+    viewer->close();
 }
 
 QTEST_MAIN(TestHelp)

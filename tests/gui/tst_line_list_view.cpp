@@ -92,7 +92,8 @@ void TestLineListView::newEmptiesTheListAndWhitensIt()
     const QImage shot = m_form->lineListView()->grab().toImage();
     const QRect r = m_form->lineListView()->lineRect(0);
     QCOMPARE(QColor(shot.pixel(r.right() - 3, r.center().y())), QColor(255, 255, 255));
-    QCOMPARE(m_doubles->messages->count(), 0);
+    // New asked about the changes first (and went on without saving them).
+    expectSaveQuestion();
 }
 
 void TestLineListView::add(const QString &text, const char *tab)

@@ -295,7 +295,8 @@ void TestMainWindow::closeBoxEndsLikeQuit()
     retype("txtSizechangeZoom", "7");
     QVERIFY(m_form->close());
     QVERIFY(!m_form->isVisible());
-    QCOMPARE(m_doubles->messages->count(), 0);
+    // The changed field was asked about (and not saved), as Quit asks.
+    expectSaveQuestion();
 }
 
 QTEST_MAIN(TestMainWindow)

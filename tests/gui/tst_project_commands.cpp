@@ -166,7 +166,7 @@ private slots:
         click(QStringLiteral("vsecmdBold")); // bold on before the Open
         files().answers = {path};
         click(QStringLiteral("sscmdOpen"));
-        QCOMPARE(m_doubles->messages->count(), 0);
+        expectSaveQuestion(); // about the bold, answered No
 
         auto *sample = control<QLineEdit>(QStringLiteral("txtStringCenter"));
         QCOMPARE(sample->font().family(), font);
@@ -201,7 +201,7 @@ private slots:
         files().answers = {QString()};
         click(QStringLiteral("sscmdOpen"));
         QCOMPARE(m_form->snapshot().stringCenterText, QStringLiteral("Keep me"));
-        QCOMPARE(m_doubles->messages->count(), 0);
+        expectSaveQuestion(); // answered No; then the dialog was cancelled
         QCOMPARE(files().calls.size(), 2);
     }
 
@@ -239,7 +239,9 @@ private slots:
         }
         files().answers = {path};
         click(QStringLiteral("sscmdOpen"));
-        QCOMPARE(m_doubles->messages->count(), 1);
+        // The question about the changes (answered No), then the file's message.
+        QCOMPARE(m_doubles->messages->count(), 2);
+        QCOMPARE(m_doubles->messages->messages.first().text, QStringLiteral("Save changes to the project?"));
         const RecordedMessage m = m_doubles->messages->last();
         if (!text.isEmpty())
             QCOMPARE(m.text, text);
@@ -307,7 +309,7 @@ private slots:
         QCOMPARE(r.textColor, 0u);
         QCOMPARE(r.backgroundColor, 0xFFFFFFu);
         QCOMPARE(r.fontNameBox, QStringLiteral("Times New Roman"));
-        QCOMPARE(m_doubles->messages->count(), 0);
+        expectSaveQuestion(); // about the typed text, answered No
         QVERIFY(files().calls.isEmpty());
     }
 

@@ -60,6 +60,16 @@ void TestQtSeams::messageBox_data()
     QTest::newRow("clear all, no") << "Warning" << int(MsgIcon::None) << int(MsgButtons::YesNo)
                                    << int(QMessageBox::No) << int(MsgAnswer::No) << "Warning"
                                    << int(QMessageBox::NoIcon) << int(QMessageBox::Yes | QMessageBox::No);
+    const int yesNoCancel = int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QTest::newRow("save changes, yes") << "Tarvo 1.4" << int(MsgIcon::None) << int(MsgButtons::YesNoCancel)
+                                       << int(QMessageBox::Yes) << int(MsgAnswer::Yes) << "Tarvo 1.4"
+                                       << int(QMessageBox::NoIcon) << yesNoCancel;
+    QTest::newRow("save changes, no") << "Tarvo 1.4" << int(MsgIcon::None) << int(MsgButtons::YesNoCancel)
+                                      << int(QMessageBox::No) << int(MsgAnswer::No) << "Tarvo 1.4"
+                                      << int(QMessageBox::NoIcon) << yesNoCancel;
+    QTest::newRow("save changes, cancel") << "Tarvo 1.4" << int(MsgIcon::None) << int(MsgButtons::YesNoCancel)
+                                          << int(QMessageBox::Cancel) << int(MsgAnswer::Cancel) << "Tarvo 1.4"
+                                          << int(QMessageBox::NoIcon) << yesNoCancel;
     QTest::newRow("no title of its own") << "" << int(MsgIcon::Information) << int(MsgButtons::Ok)
                                          << int(QMessageBox::Ok) << int(MsgAnswer::Ok) << "Tarvo 1.4"
                                          << int(QMessageBox::Information) << int(QMessageBox::Ok);
@@ -85,7 +95,10 @@ void TestQtSeams::messageBox()
         seenText = box->text();
         seenIcon = box->icon();
         seenButtons = int(box->standardButtons());
-        box->button(QMessageBox::StandardButton(press))->click();
+        if (QAbstractButton *b = box->button(QMessageBox::StandardButton(press)))
+            b->click();
+        else
+            box->reject(); // no such button: the comparisons below fail
     });
     QtMessageSink sink;
     const MsgAnswer got = sink.show(QStringLiteral("Enter a Number between 0 and  100\r\n"), title, MsgIcon(icon),

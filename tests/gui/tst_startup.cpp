@@ -5,6 +5,8 @@
 
 #include "gui/main_form.h"
 #include "core/app_settings.h"
+#include "format/project_file.h"
+#include "format/settings_keys.h"
 #include "gui/options_dialog.h"
 #include "format/profile_file.h"
 #include "gui/splash_screen.h"
@@ -12,6 +14,7 @@
 #include "core/user_files.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
 #include <QDir>
@@ -21,8 +24,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace tarvo;
 using namespace tarvo::testsupport;
@@ -40,6 +48,20 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The largest difference of one colour channel or alpha between two images of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return most;
 }
 
 } // namespace
@@ -67,6 +89,7 @@ private slots:
     }
     void cleanup()
     {
+        setStartupProject(QString());
         destroyShellWindows();
         QDir::setCurrent(m_startDir);
         setProgramFolder(QString());
@@ -155,6 +178,62 @@ private slots:
         QCOMPARE(QFile::exists(m_ini), !ini.isEmpty()); // start-up never writes it
     }
 
+    // Every window carries the program's icon, the drawing
+    // resources/icons/tarvo.svg, in each size a desktop asks for.
+    void programIcon()
+    {
+        Main();
+        QVERIFY(splashWindow());
+        QSvgRenderer drawing(qEnvironmentVariable("TARVO_SOURCE_DIR") + QStringLiteral("/resources/icons/tarvo.svg"));
+        QVERIFY(drawing.isValid());
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            QImage want(size, size, QImage::Format_ARGB32_Premultiplied);
+            want.fill(Qt::transparent);
+            QPainter painter(&want);
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawing.render(&painter, QRectF(0, 0, size, size));
+            painter.end();
+            want = want.convertToFormat(QImage::Format_ARGB32);
+            const QList<QWidget *> windows{mainFormWindow(), splashWindow(), &optionsDialog()};
+            for (QWidget *w : windows) {
+                const QImage got = w->windowIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+                QCOMPARE(got.size(), QSize(size, size));
+                QVERIFY2(largestDifference(got, want) <= 2,
+                         qPrintable(QStringLiteral("%1 at %2 px").arg(w->objectName()).arg(size)));
+            }
+        }
+        splashWindow()->close();
+    }
+
+    // An installed program (bin/tarvo) reads its help file and plays its
+    // sound from share/tarvo; where the files lie beside the program (a
+    // build), those are used.
+    void dataFilesOfAnInstalledProgram_data()
+    {
+        QTest::addColumn<bool>("besideToo");
+        QTest::newRow("installed") << false;
+        QTest::newRow("beside the program as well") << true;
+    }
+    void dataFilesOfAnInstalledProgram()
+    {
+        QFETCH(bool, besideToo);
+        const QString programs = m_folder + QStringLiteral("/usr/bin");
+        const QString data = m_folder + QStringLiteral("/usr/share/tarvo");
+        QVERIFY(QDir().mkpath(programs));
+        QVERIFY(QDir().mkpath(data));
+        for (const QString &folder : besideToo ? QStringList{data, programs} : QStringList{data}) {
+            writeFile(folder + QStringLiteral("/Tarvo.hlp"), "=== 0 Contents\n");
+            writeFile(folder + QStringLiteral("/tarvo.wav"), "RIFF");
+        }
+        setProgramFolder(programs);
+        const QString expected = besideToo ? programs : data;
+        Main();
+        QCOMPARE(MainForm::helpFile(), expected + QStringLiteral("/Tarvo.hlp"));
+        QVERIFY(splashWindow());
+        QTRY_COMPARE(m_doubles->sound->played, QStringList{expected + QStringLiteral("/tarvo.wav")});
+        splashWindow()->close();
+    }
+
     // No file: the program folder is the HTML folder, no browser, splash on.
     void missingFile()
     {
@@ -236,6 +315,101 @@ private slots:
                  QStringLiteral("Off"));
         QCOMPARE(ProfileFile::read(m_ini, QStringLiteral("Browser"), QStringLiteral("HTMLPath")),
                  options.folderPath());
+    }
+
+    // A project file named on the command line opens as Open opens it, when
+    // the main window shows (after the splash); Save then offers its name.
+    void fileArgumentOpens_data()
+    {
+        QTest::addColumn<bool>("splash");
+        QTest::addColumn<bool>("relative"); // named relative to the working folder
+        QTest::newRow("no splash") << false << false;
+        QTest::newRow("after the splash") << true << false;
+        QTest::newRow("relative name") << false << true;
+    }
+    void fileArgumentOpens()
+    {
+        QFETCH(bool, splash);
+        QFETCH(bool, relative);
+        SettingsRecord r;
+        r.stringCenterText = QStringLiteral("From the file");
+        const QString path = m_folder + QStringLiteral("/given.tvp");
+        writeFile(path, encodeProject(projectRecords(r)).bytes);
+        if (!splash)
+            writeFile(m_ini, "[SplashScreen]\nOnOffStatus=Off\n");
+        setStartupProject(relative ? QStringLiteral("given.tvp") : path);
+        Main();
+        MainForm *form = mainFormWindow();
+        QVERIFY(form);
+        auto *text = control<QLineEdit>(form, QStringLiteral("txtStringCenter"));
+        if (splash) {
+            settle();
+            QCOMPARE(text->text(), QStringLiteral("Enter Text Here"));
+            splashWindow()->close();
+        }
+        QVERIFY(form->isVisible());
+        QTRY_COMPARE(text->text(), QStringLiteral("From the file"));
+        QCOMPARE(m_doubles->messages->count(), 0);
+        click(form, QStringLiteral("sscmdSave")); // the dialog is cancelled
+        QCOMPARE(m_doubles->files->calls.size(), 1);
+        QCOMPARE(m_doubles->files->calls.first().offeredName, path);
+    }
+
+    // A damaged or missing file: Open's message, and the window as at start-up.
+    void badFileArgumentChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file
+        QTest::newRow("missing") << QByteArray();
+        QByteArray damaged(128, '\0');
+        damaged[0] = char(200);
+        QTest::newRow("damaged") << damaged;
+    }
+    void badFileArgumentChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = m_folder + QStringLiteral("/given.tvp");
+        if (!content.isEmpty())
+            writeFile(path, content);
+        writeFile(m_ini, "[SplashScreen]\nOnOffStatus=Off\n");
+        setStartupProject(path);
+        Main();
+        MainForm *form = mainFormWindow();
+        QVERIFY(form);
+        QTRY_COMPARE(m_doubles->messages->count(), 1);
+        const OpenResult expected = openProject(SettingsRecord(), path);
+        QVERIFY(!expected.ok);
+        QCOMPARE(m_doubles->messages->last().text, expected.message.text);
+        QCOMPARE(m_doubles->messages->last().title, QStringLiteral("Tarvo 1.4"));
+        MainForm fresh;
+        QCOMPARE(projectRecords(form->snapshot()), projectRecords(fresh.snapshot()));
+        QVERIFY(form->isVisible());
+    }
+
+    // The compile dialog's "Include player for modern browsers" is kept in the
+    // settings file from one run to the next; the file's other lines stay.
+    void compilePlayerChoiceIsKept()
+    {
+        const QByteArray original = "; written by hand\n[SplashScreen]\nOnOffStatus=Off\n[Browser]\nFile=/usr/bin/web\n";
+        writeFile(m_ini, original);
+        for (bool on : {true, false}) {
+            Main();
+            MainForm *form = mainFormWindow();
+            QVERIFY(form);
+            click(form, QStringLiteral("sscmdCompile"));
+            auto *box = control<QCheckBox>(form, QStringLiteral("chkPlayer"));
+            QCOMPARE(box->isChecked(), !on);
+            click(form, QStringLiteral("chkPlayer"));
+            QCOMPARE(box->isChecked(), on);
+            QCOMPARE(ProfileFile::read(m_ini, settingsKeys::includePlayer.section(), settingsKeys::includePlayer.key()),
+                     on ? QStringLiteral("On") : QStringLiteral("Off"));
+            QVERIFY(readFile(m_ini).startsWith(original));
+            // The next run.
+            destroyShellWindows();
+            appSettings() = AppSettings();
+        }
+        Main();
+        click(mainFormWindow(), QStringLiteral("sscmdCompile"));
+        QVERIFY(!control<QCheckBox>(mainFormWindow(), QStringLiteral("chkPlayer"))->isChecked());
     }
 
     // A program folder that cannot be written: the settings file is read from

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The layers: dependencies run one way, gui -> platform, artwork -> core.
+# The layers: dependencies run one way, gui -> platform, engine, artwork, export -> core.
 # Fails, naming the file and the line, when a folder includes a header of a
-# layer above it, or (for the core folders) a Qt header that is not QtCore's.
+# layer above it, or (for the core folders) a Qt header that is not QtCore's,
+# or (for export) one that is neither QtCore's nor QtGui's.
 #   bash tests/scripts/test_layers.sh
 set -euo pipefail
 root="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -13,12 +14,13 @@ fi
 
 # folder: the project folders it must not include from
 declare -A forbidden=(
-  [core]="gui platform artwork engine app"
-  [generator]="gui platform artwork engine app"
-  [format]="gui platform artwork engine app"
-  [artwork]="gui platform app"
-  [platform]="gui artwork app"
-  [engine]="gui app"
+  [core]="gui platform artwork engine export app"
+  [generator]="gui platform artwork engine export app"
+  [format]="gui platform artwork engine export app"
+  [artwork]="gui platform engine export app"
+  [platform]="gui artwork engine export app"
+  [engine]="gui platform artwork export app"
+  [export]="gui platform artwork engine app"
 )
 bad=0
 for folder in "${!forbidden[@]}"; do
@@ -40,8 +42,27 @@ for folder in core generator format; do
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r "$root/src/$folder" || true)
 done
+# The engine and the export draw with QtGui (the engine runs its script with
+# QtQml too) but have no windows: every <Q...> header they include belongs to
+# one of their modules.
+qtinclude="$(dirname "$qtcore")"
+check_modules() { # folder module...
+  local folder=$1; shift
+  while IFS=: read -r file line text; do
+    header=$(sed -E 's/.*<([^>]+)>.*/\1/' <<<"$text")
+    found=0
+    for module in "$@"; do
+      [ -e "$qtinclude/$module/${header#$module/}" ] && found=1
+    done
+    if [ "$found" -eq 0 ]; then
+      echo "${file#$root/}:$line: <$header> is not a header of $*"; bad=1
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r "$root/src/$folder" 2>/dev/null || true)
+}
+check_modules engine QtCore QtGui QtQml
+check_modules export QtCore QtGui
 if [ "$bad" -ne 0 ]; then
   echo "layer rule broken" >&2
   exit 1
 fi
-echo "layers hold: core, generator and format include only QtCore and themselves; platform and artwork nothing of gui"
+echo "layers hold: core, generator and format include only QtCore and themselves; engine only QtCore, QtGui, QtQml and the core; export only QtCore, QtGui and the core; platform and artwork nothing of gui"

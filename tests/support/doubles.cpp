@@ -10,7 +10,7 @@ MsgAnswer MessageRecorder::show(const QString &text, const QString &title, MsgIc
         onShow(m);
     if (!answers.isEmpty())
         return answers.takeFirst();
-    return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    return unansweredReply(buttons);
 }
 
 bool ColorDialogDouble::choose(quint32 current, quint32 &chosen)

@@ -19,7 +19,7 @@ struct RecordedMessage {
 };
 
 // Records every message box; answers with the queued answers, then with Ok
-// (or No for a Yes/No box) once the queue is empty.
+// (or No for a question) once the queue is empty.
 class MessageRecorder : public MessageSink {
 public:
     MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons) override;

@@ -2,11 +2,13 @@
 
 #include "core/app_settings.h"
 #include "core/user_files.h"
+#include "format/project_file.h"
 #include "gui/effect_tabs.h"
 #include "gui/main_form.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -174,6 +176,18 @@ QString MainWindowTest::tempFile(const QString &name) const
     return m_tempDir ? m_tempDir->filePath(name) : QString();
 }
 
+QString MainWindowTest::projectFileWithText(const QString &name, const QString &text) const
+{
+    SettingsRecord r;
+    r.stringCenterText = text;
+    const EncodedProject encoded = encodeProject(projectRecords(r));
+    const QString path = tempFile(name);
+    QFile f(path);
+    if (!encoded.ok || !f.open(QIODevice::WriteOnly) || f.write(encoded.bytes) != encoded.bytes.size())
+        return QString();
+    return path;
+}
+
 QWidget *MainWindowTest::window() const { return m_form; }
 
 void MainWindowTest::click(const QString &name, const char *file, int line)
@@ -222,6 +236,12 @@ void MainWindowTest::expectMessage(const QString &text, const QString &title, Ms
            && QTest::qCompare(m.title, title, "message title", "title", file, line)
            && QTest::qCompare(m.icon, icon, "message icon", "icon", file, line)
            && QTest::qCompare(m.buttons, buttons, "message buttons", "buttons", file, line));
+}
+
+void MainWindowTest::expectSaveQuestion(const char *file, int line)
+{
+    expectMessage(QStringLiteral("Save changes to the project?"), QStringLiteral("Tarvo 1.4"), MsgIcon::None,
+                  MsgButtons::YesNoCancel, file, line);
 }
 
 void MainWindowTest::pressEnter() { testsupport::pressEnter(window()); }

@@ -92,6 +92,9 @@ protected:
     // A file of this name in the test's own temporary folder.
     QString tempFile(const QString &name) const;
     QString tempFolder() const;
+    // A project file of this name in the test's folder: the start-up settings
+    // with `text` as the text. Empty when it could not be written.
+    QString projectFileWithText(const QString &name, const QString &text) const;
 
     template <typename T = QWidget>
     T *control(const QString &name, const char *file = __builtin_FILE(), int line = __builtin_LINE())
@@ -125,6 +128,10 @@ protected:
     void expectMessage(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Exclamation,
                        MsgButtons buttons = MsgButtons::Ok, const char *file = __builtin_FILE(),
                        int line = __builtin_LINE());
+
+    // Exactly one message has been shown: the question New, Open, Quit and the
+    // close box ask before they drop changes no Save has kept.
+    void expectSaveQuestion(const char *file = __builtin_FILE(), int line = __builtin_LINE());
 
     // The main window of the running test, and the doubles installed for it.
     MainForm *m_form = nullptr;

@@ -1,0 +1,156 @@
+// Start-up with the live preview on, against start-up without it, and what a
+// frame of the live preview costs.
+//
+//  1. Whole program starts, alternating: a child process creates the
+//     application and the main window, shows it and reports when the main
+//     window's first paint is done; with the live preview on it also arranges
+//     the preview (as start-up does) and reports when the preview's first
+//     frame has been drawn. The parent prints the medians.
+//  2. In one process: the live preview's frame (settings taken from the main
+//     window, the scene made, the picture drawn) for each effect at 600 x 100.
+//
+// Usage: bench_gui_live [rounds]
+#include "core/effect_catalogue.h"
+#include "gui/live_preview.h"
+#include "gui/live_preview_shell.h"
+#include "gui/main_form.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tarvo;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Notes the moment of the first paint of a widget.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget *w, QElapsedTimer &clock) : m_clock(clock) { w->installEventFilter(this); }
+    double at = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && at < 0 && !m_inside) {
+            // After the paint itself: the event is handed on first.
+            m_inside = true;
+            QCoreApplication::sendEvent(watched, event);
+            m_inside = false;
+            at = m_clock.nsecsElapsed() / 1e6;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer &m_clock;
+    bool m_inside = false;
+};
+
+int child(int argc, char **argv, bool live)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QApplication app(argc, argv);
+    auto *form = new MainForm;
+    FirstPaint mainPaint(form, clock);
+    form->show();
+    if (live)
+        attachLivePreview(form);
+    double liveFrame = -1;
+    QElapsedTimer limit;
+    limit.start();
+    while (limit.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (mainPaint.at >= 0 && !live)
+            break;
+        if (live && mainPaint.at >= 0) {
+            LivePreview *preview = form->findChild<LivePreview *>();
+            if (preview && !preview->picture().isNull()) {
+                liveFrame = clock.nsecsElapsed() / 1e6;
+                break;
+            }
+        }
+    }
+    std::printf("%f %f\n", mainPaint.at, liveFrame);
+    std::fflush(stdout);
+    delete form;
+    return 0;
+}
+
+struct Times {
+    double mainPaint = -1, liveFrame = -1;
+};
+
+Times runChild(const QString &self, const char *kind)
+{
+    QProcess p;
+    p.start(self, {QStringLiteral("--child"), QString::fromLatin1(kind)});
+    p.waitForFinished(-1);
+    const QList<QByteArray> parts = p.readAllStandardOutput().simplified().split(' ');
+    Times t;
+    if (parts.size() == 2) {
+        t.mainPaint = parts[0].toDouble();
+        t.liveFrame = parts[1].toDouble();
+    }
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 2 && qstrcmp(argv[1], "--child") == 0)
+        return child(argc, argv, qstrcmp(argv[2], "live") == 0);
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
+
+    const QString self = QCoreApplication::applicationFilePath();
+    std::vector<double> without, with, liveFrame;
+    for (int i = 0; i < rounds; ++i) {
+        without.push_back(runChild(self, "today").mainPaint);
+        const Times t = runChild(self, "live");
+        with.push_back(t.mainPaint);
+        liveFrame.push_back(t.liveFrame);
+    }
+    const double a = median(without), b = median(with);
+    std::printf("program start to the main window's first paint (median of %d, alternating):\n", rounds);
+    std::printf("  without the live preview   %8.1f ms\n", a);
+    std::printf("  with the live preview on   %8.1f ms\n", b);
+    std::printf("  with / without             %8.2f x   (aim: at most 1.10)\n", b / a);
+    std::printf("  live preview's first frame %8.1f ms from program start\n", median(liveFrame));
+
+    // 2. One frame of the live preview, per effect.
+    MainForm form;
+    form.show();
+    LivePreview *preview = livePreviewOf(&form);
+    std::printf("one live preview frame at 600 x 100 (settings, scene, picture), median of 200:\n");
+    for (int e = 0; e < kEffectCount; ++e) {
+        form.selectTab(e);
+        preview->showFrame(); // the effect's set-up
+        std::vector<double> times;
+        for (int i = 0; i < 200; ++i) {
+            QElapsedTimer t;
+            t.start();
+            preview->showFrame();
+            times.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("  %-10s %7.3f ms\n", effects()[e].caption, median(times));
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+#include "core/program_arguments.h"
+
+#include "core/build_info.h"
+#include "core/user_files.h"
+#include "generator/player_script.h"
+
+#include <QCommandLineParser>
+
+namespace tarvo {
+
+namespace {
+
+const char *const kDescription =
+    "Tarvo writes the HTML that puts one of twelve animated text effects on a\n"
+    "web page. It opens its main window (after the start-up animation, unless\n"
+    "that is turned off under Option).";
+
+struct ProgramParser {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Shows this help and exits.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Shows the version and exits.")};
+
+    ProgramParser()
+    {
+        parser.setApplicationDescription(QString::fromLatin1(kDescription));
+        // "-reverse" is one unknown word, not -r -e -v ...
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({help, version});
+        parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Project file (.tvp) to open."),
+                                     QStringLiteral("[FILE]"));
+    }
+};
+
+} // namespace
+
+ProgramRequest readProgramArguments(const QStringList &arguments)
+{
+    ProgramParser p;
+    const bool ok = p.parser.parse(arguments);
+    ProgramRequest request;
+    if (p.parser.isSet(p.help)) {
+        request.kind = ProgramRequest::Kind::Help;
+    } else if (p.parser.isSet(p.version)) {
+        request.kind = ProgramRequest::Kind::Version;
+    } else if (!ok) {
+        request.kind = ProgramRequest::Kind::Error;
+        request.error = p.parser.errorText();
+    } else if (p.parser.positionalArguments().size() > 1) {
+        request.kind = ProgramRequest::Kind::Error;
+        request.error = QStringLiteral("only one FILE can be opened, got %1")
+                            .arg(p.parser.positionalArguments().size());
+    } else if (!p.parser.positionalArguments().isEmpty()) {
+        request.file = p.parser.positionalArguments().first();
+    }
+    return request;
+}
+
+QString programHelpText(const QString &programFolder)
+{
+    ProgramParser p;
+    QString text = p.parser.helpText();
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    const auto line = [&](const char *what, const QString &name) {
+        return QStringLiteral("  %1%2\n").arg(QLatin1String(what), -8).arg(dataFilePath(programFolder, name));
+    };
+    text += QStringLiteral("\nFiles (read only):\n");
+    text += line("help", QStringLiteral("Tarvo.hlp"));
+    text += line("sound", QStringLiteral("tarvo.wav"));
+    text += line("player", playerFileName());
+    text += QStringLiteral(
+        "The browser player is the file to copy next to HTML files made with\n"
+        "\"Include player for modern browsers\". The settings (tarvo.ini) live beside\n"
+        "the program, or in the user's configuration folder when the program's\n"
+        "folder cannot be written; the Help window's contents page names them.\n");
+    return text;
+}
+
+QString versionText(const QString &program)
+{
+    return program + QLatin1Char(' ') + QLatin1String(kProgramVersion) + QLatin1Char('\n');
+}
+
+} // namespace tarvo

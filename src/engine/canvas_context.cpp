@@ -1,0 +1,377 @@
+#include "engine/canvas_context.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace tarvo {
+
+// A font as the context draws with it: the font, where its baselines lie, and
+// the texts laid out in it so far.
+struct CanvasContext::FontEntry {
+    QFont font;
+    double top = 0;      // em-box top above the alphabetic baseline
+    double middle = 0;   // middle of the em box above the alphabetic baseline
+    double bottom = 0;   // em-box bottom below the alphabetic baseline
+    QHash<QString, TextRun> texts;
+};
+
+namespace {
+
+// Gives up laid-out texts of a font once there are this many (the engine
+// draws a text's letters and its lines; a few hundred at most).
+constexpr int kMaxTexts = 4096;
+constexpr int kMaxFonts = 256;
+
+// Faces for the generic families, in the order tried: fonts-liberation's
+// first, which is what a browser on such a system draws for them.
+const char *const kSans[] = {"Liberation Sans", "DejaVu Sans"};
+const char *const kSerif[] = {"Liberation Serif", "DejaVu Serif"};
+const char *const kMono[] = {"Liberation Mono", "DejaVu Sans Mono"};
+
+template <size_t N>
+QString firstInstalled(const char *const (&names)[N])
+{
+    for (const char *n : names)
+        if (QFontDatabase::hasFamily(QString::fromLatin1(n)))
+            return QString::fromLatin1(n);
+    return QString();
+}
+
+QString unquoted(QString name)
+{
+    name = name.trimmed();
+    if (name.size() >= 2 && (name.front() == QLatin1Char('"') || name.front() == QLatin1Char('\''))
+        && name.back() == name.front())
+        name = name.mid(1, name.size() - 2);
+    return name.trimmed();
+}
+
+// "rgb(r,g,b)" and "rgba(r,g,b,a)" read directly; anything else as QColor reads it.
+QColor parseColour(const QString &text)
+{
+    static const QRegularExpression rgb(QStringLiteral(
+        "^\\s*rgba?\\(\\s*([-+]?[\\d.]+)\\s*,\\s*([-+]?[\\d.]+)\\s*,\\s*([-+]?[\\d.]+)\\s*(?:,\\s*([-+]?[\\d.]+)\\s*)?\\)\\s*$"));
+    const QRegularExpressionMatch m = rgb.match(text);
+    if (m.hasMatch()) {
+        auto channel = [&](int i) { return qBound(0, int(std::lround(m.captured(i).toDouble())), 255); };
+        QColor c(channel(1), channel(2), channel(3));
+        if (m.capturedLength(4))
+            c.setAlphaF(float(qBound(0.0, m.captured(4).toDouble(), 1.0)));
+        return c;
+    }
+    return QColor::fromString(text.trimmed());
+}
+
+} // namespace
+
+CanvasContext::CanvasContext()
+{
+    setFont(QStringLiteral("10px sans-serif"));
+}
+
+CanvasContext::~CanvasContext() = default;
+
+void CanvasContext::begin(QPainter *painter)
+{
+    m_painter = painter;
+    if (!painter)
+        return;
+    painter->save();
+    m_base = painter->worldTransform();
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter->setPen(Qt::NoPen);
+}
+
+void CanvasContext::end()
+{
+    if (m_painter)
+        m_painter->restore();
+    m_painter = nullptr;
+    m_stack.clear();
+}
+
+QString CanvasContext::resolveFamily(const QString &cssFamilies)
+{
+    for (const QString &part : cssFamilies.split(QLatin1Char(','))) {
+        const QString name = unquoted(part);
+        const QString lower = name.toLower();
+        QString face;
+        if (lower == QLatin1String("sans-serif") || lower == QLatin1String("system-ui"))
+            face = firstInstalled(kSans);
+        else if (lower == QLatin1String("serif"))
+            face = firstInstalled(kSerif);
+        else if (lower == QLatin1String("monospace"))
+            face = firstInstalled(kMono);
+        else if (!name.isEmpty() && QFontDatabase::hasFamily(name))
+            face = name;
+        if (!face.isEmpty())
+            return face;
+    }
+    return firstInstalled(kSans);
+}
+
+QFont CanvasContext::parseFont(const QString &css)
+{
+    QFont font;
+    font.setHintingPreference(QFont::PreferNoHinting);   // fractional advances, as a canvas measures
+    const QString text = css.simplified();
+    static const QRegularExpression sizeWord(QStringLiteral("^([\\d.]+)px(?:/\\S*)?$"));
+    const QStringList words = text.split(QLatin1Char(' '));
+    double px = 10;
+    int i = 0;
+    for (; i < words.size(); ++i) {
+        const QString w = words[i].toLower();
+        const QRegularExpressionMatch m = sizeWord.match(w);
+        if (m.hasMatch()) {
+            px = m.captured(1).toDouble();
+            ++i;
+            break;
+        }
+        if (w == QLatin1String("italic") || w == QLatin1String("oblique"))
+            font.setItalic(true);
+        else if (w == QLatin1String("bold") || w == QLatin1String("bolder"))
+            font.setWeight(QFont::Bold);
+        else if (w.size() == 3 && w.endsWith(QLatin1String("00")) && w[0].isDigit())
+            font.setWeight(QFont::Weight(w.toInt()));
+    }
+    font.setFamily(resolveFamily(words.mid(i).join(QLatin1Char(' '))));
+    font.setPixelSize(qMax(1, int(std::lround(px))));
+    return font;
+}
+
+std::shared_ptr<CanvasContext::FontEntry> CanvasContext::fontEntry(const QString &css)
+{
+    auto found = m_fonts.constFind(css);
+    if (found != m_fonts.constEnd())
+        return *found;
+    if (m_fonts.size() >= kMaxFonts)
+        m_fonts.clear();   // the states that use a font hold it themselves
+    auto entry = std::make_shared<FontEntry>();
+    entry->font = parseFont(css);
+    const double em = entry->font.pixelSize();
+    // The em box from the face's typographic ascender and descender, scaled to
+    // the em, as a canvas places its top, middle and bottom baselines.
+    double ascent = 0, descent = 0;
+    const QRawFont raw = QRawFont::fromFont(entry->font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() >= 72) {
+        const auto *b = reinterpret_cast<const uchar *>(os2.constData());
+        ascent = qFromBigEndian<qint16>(b + 68);
+        descent = -double(qFromBigEndian<qint16>(b + 70));
+    }
+    if (!(ascent > 0 && ascent + descent > 0)) {
+        const QFontMetricsF fm(entry->font);
+        ascent = fm.ascent();
+        descent = fm.descent();
+    }
+    const double total = ascent + descent;
+    entry->top = total > 0 ? em * ascent / total : em;
+    entry->bottom = em - entry->top;
+    entry->middle = (entry->top - entry->bottom) / 2;
+    m_fonts.insert(css, entry);
+    return entry;
+}
+
+CanvasContext::TextRun &CanvasContext::textRun(FontEntry *font, const QString &text)
+{
+    auto found = font->texts.find(text);
+    if (found != font->texts.end())
+        return *found;
+    if (font->texts.size() >= kMaxTexts)
+        font->texts.clear();
+    TextRun run;
+    QTextLayout layout(text, font->font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid()) {
+        run.width = line.horizontalAdvance();
+        // Glyph positions put the baseline at the line's ascent: move them onto y = 0.
+        const double ascent = line.ascent();
+        for (QGlyphRun r : layout.glyphRuns()) {
+            QVector<QPointF> at = r.positions();
+            for (QPointF &p : at)
+                p.ry() -= ascent;
+            r.setPositions(at);
+            run.runs.append(r);
+        }
+    }
+    return *font->texts.insert(text, run);
+}
+
+void CanvasContext::setFillStyle(const QString &style)
+{
+    if (style == m_state.fillText)
+        return;
+    auto found = m_colours.constFind(style);
+    QColor c;
+    if (found != m_colours.constEnd()) {
+        c = *found;
+    } else {
+        c = parseColour(style);
+        if (m_colours.size() > 1024)
+            m_colours.clear();
+        m_colours.insert(style, c);
+    }
+    if (!c.isValid())
+        return;   // a canvas ignores a colour it cannot read
+    m_state.fill = c;
+    m_state.fillText = style;
+}
+
+void CanvasContext::setFont(const QString &css)
+{
+    if (css == m_state.fontText && m_state.font)
+        return;
+    m_state.font = fontEntry(css);
+    m_state.fontText = css;
+}
+
+void CanvasContext::setGlobalAlpha(double alpha)
+{
+    if (std::isfinite(alpha) && alpha >= 0 && alpha <= 1)
+        m_state.alpha = alpha;
+}
+
+QString CanvasContext::textBaseline() const
+{
+    switch (m_state.baseline) {
+    case Baseline::Top: return QStringLiteral("top");
+    case Baseline::Middle: return QStringLiteral("middle");
+    case Baseline::Bottom: return QStringLiteral("bottom");
+    case Baseline::Alphabetic: break;
+    }
+    return QStringLiteral("alphabetic");
+}
+
+void CanvasContext::setTextBaseline(const QString &baseline)
+{
+    if (baseline == QLatin1String("middle"))
+        m_state.baseline = Baseline::Middle;
+    else if (baseline == QLatin1String("top"))
+        m_state.baseline = Baseline::Top;
+    else if (baseline == QLatin1String("bottom"))
+        m_state.baseline = Baseline::Bottom;
+    else if (baseline == QLatin1String("alphabetic"))
+        m_state.baseline = Baseline::Alphabetic;
+}
+
+QString CanvasContext::textAlign() const
+{
+    switch (m_state.align) {
+    case Align::Center: return QStringLiteral("center");
+    case Align::Right: return QStringLiteral("right");
+    case Align::Left: break;
+    }
+    return QStringLiteral("left");
+}
+
+void CanvasContext::setTextAlign(const QString &align)
+{
+    if (align == QLatin1String("left") || align == QLatin1String("start"))
+        m_state.align = Align::Left;
+    else if (align == QLatin1String("center"))
+        m_state.align = Align::Center;
+    else if (align == QLatin1String("right") || align == QLatin1String("end"))
+        m_state.align = Align::Right;
+}
+
+void CanvasContext::save() { m_stack.append(m_state); }
+
+void CanvasContext::restore()
+{
+    if (!m_stack.isEmpty())
+        m_state = m_stack.takeLast();
+}
+
+void CanvasContext::translate(double x, double y)
+{
+    if (std::isfinite(x) && std::isfinite(y))
+        m_state.transform.translate(x, y);
+}
+
+void CanvasContext::rotate(double angle)
+{
+    if (std::isfinite(angle))
+        m_state.transform.rotateRadians(angle);
+}
+
+void CanvasContext::scale(double x, double y)
+{
+    if (std::isfinite(x) && std::isfinite(y))
+        m_state.transform.scale(x, y);
+}
+
+bool CanvasContext::ready()
+{
+    if (!m_painter || !m_painter->isActive())
+        return false;
+    m_painter->setWorldTransform(m_state.transform * m_base);
+    m_painter->setOpacity(m_state.alpha);
+    return true;
+}
+
+void CanvasContext::fillRect(double x, double y, double w, double h)
+{
+    if (!std::isfinite(x + y + w + h) || !ready())
+        return;
+    m_painter->fillRect(QRectF(x, y, w, h).normalized(), m_state.fill);
+}
+
+void CanvasContext::fillText(const QString &text, double x, double y)
+{
+    if (!std::isfinite(x + y) || text.isEmpty() || !ready())
+        return;
+    FontEntry *font = m_state.font.get();
+    TextRun &run = textRun(font, text);
+    if (m_state.align == Align::Center)
+        x -= run.width / 2;
+    else if (m_state.align == Align::Right)
+        x -= run.width;
+    switch (m_state.baseline) {
+    case Baseline::Middle: y += font->middle; break;
+    case Baseline::Top: y += font->top; break;
+    case Baseline::Bottom: y -= font->bottom; break;
+    case Baseline::Alphabetic: break;
+    }
+    if (m_painter->worldTransform().type() <= QTransform::TxTranslate) {
+        // Upright text: the font engine's cached glyph images.
+        m_painter->setPen(m_state.fill);
+        for (const QGlyphRun &r : run.runs)
+            m_painter->drawGlyphRun(QPointF(x, y), r);
+        m_painter->setPen(Qt::NoPen);
+        return;
+    }
+    // Turned or scaled text: the glyphs' outlines, kept with the text, filled
+    // (a glyph image for every new angle or scale would cost far more).
+    if (!run.outlined) {
+        for (const QGlyphRun &r : run.runs) {
+            const QRawFont raw = r.rawFont();
+            const QVector<quint32> glyphs = r.glyphIndexes();
+            const QVector<QPointF> at = r.positions();
+            for (int i = 0; i < glyphs.size() && i < at.size(); ++i)
+                run.outline.addPath(raw.pathForGlyph(glyphs[i]).translated(at[i]));
+        }
+        run.outlined = true;
+    }
+    m_painter->translate(x, y);
+    m_painter->fillPath(run.outline, m_state.fill);
+}
+
+QVariantMap CanvasContext::measureText(const QString &text)
+{
+    return {{QStringLiteral("width"), textRun(m_state.font.get(), text).width}};
+}
+
+} // namespace tarvo

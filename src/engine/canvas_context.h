@@ -1,0 +1,103 @@
+// A 2D drawing context for the effect engine's script, painting with QPainter.
+// It offers the script exactly the calls and fields the engine uses (see the
+// engine's head comment in tarvo-player.js): save, restore, translate, rotate,
+// scale, fillRect, fillText, measureText, and fillStyle, font, globalAlpha,
+// textBaseline, textAlign. Fonts, colours and laid-out texts are cached, so a
+// frame costs little more than the painting itself.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QObject>
+#include <QPainterPath>
+#include <QTransform>
+#include <QVariantMap>
+#include <QVector>
+
+#include <memory>
+
+class QPainter;
+
+namespace tarvo {
+
+class CanvasContext : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString fillStyle READ fillStyle WRITE setFillStyle)
+    Q_PROPERTY(QString font READ font WRITE setFont)
+    Q_PROPERTY(double globalAlpha READ globalAlpha WRITE setGlobalAlpha)
+    Q_PROPERTY(QString textBaseline READ textBaseline WRITE setTextBaseline)
+    Q_PROPERTY(QString textAlign READ textAlign WRITE setTextAlign)
+
+public:
+    CanvasContext();
+    ~CanvasContext() override;
+
+    // Drawing goes to `painter` from begin() to end(), in its coordinates as they
+    // are at begin(); begin() saves the painter's state and end() restores it.
+    // measureText works without a painter.
+    void begin(QPainter *painter);
+    void end();
+
+    // The family a CSS family list resolves to here: the first one installed,
+    // else the face the generic family stands for (the same faces a browser
+    // takes on a system with fonts-liberation).
+    static QString resolveFamily(const QString &cssFamilies);
+    // A CSS font shorthand as the engine writes it, "[italic ][bold ]<n>px <families>".
+    static QFont parseFont(const QString &css);
+
+    QString fillStyle() const { return m_state.fillText; }
+    void setFillStyle(const QString &style);
+    QString font() const { return m_state.fontText; }
+    void setFont(const QString &css);
+    double globalAlpha() const { return m_state.alpha; }
+    void setGlobalAlpha(double alpha);
+    QString textBaseline() const;
+    void setTextBaseline(const QString &baseline);
+    QString textAlign() const;
+    void setTextAlign(const QString &align);
+
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void restore();
+    Q_INVOKABLE void translate(double x, double y);
+    Q_INVOKABLE void rotate(double angle);
+    Q_INVOKABLE void scale(double x, double y);
+    Q_INVOKABLE void fillRect(double x, double y, double w, double h);
+    Q_INVOKABLE void fillText(const QString &text, double x, double y);
+    Q_INVOKABLE QVariantMap measureText(const QString &text);
+
+private:
+    struct FontEntry;
+    struct TextRun {
+        QVector<QGlyphRun> runs;   // baseline at y = 0
+        double width = 0;
+        QPainterPath outline;      // the same glyphs as one path, made when first needed
+        bool outlined = false;
+    };
+    enum class Baseline { Alphabetic, Top, Middle, Bottom };
+    enum class Align { Left, Center, Right };
+    struct State {
+        QString fillText = QStringLiteral("#000000");
+        QColor fill = Qt::black;
+        QString fontText;
+        std::shared_ptr<FontEntry> font;
+        double alpha = 1;
+        Baseline baseline = Baseline::Alphabetic;
+        Align align = Align::Left;
+        QTransform transform;
+    };
+
+    std::shared_ptr<FontEntry> fontEntry(const QString &css);
+    TextRun &textRun(FontEntry *font, const QString &text);
+    bool ready();
+
+    QPainter *m_painter = nullptr;
+    QTransform m_base;
+    State m_state;
+    QVector<State> m_stack;
+    QHash<QString, std::shared_ptr<FontEntry>> m_fonts;
+    QHash<QString, QColor> m_colours;
+};
+
+} // namespace tarvo

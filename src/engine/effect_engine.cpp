@@ -1,0 +1,126 @@
+#include "engine/effect_engine.h"
+
+#include "engine/canvas_context.h"
+#include "generator/player_script.h"
+
+#include <QJSEngine>
+#include <QJSValue>
+#include <QPainter>
+
+namespace tarvo {
+
+struct EffectEngine::Private {
+    QJSEngine js;
+    CanvasContext canvas;
+    QJSValue canvasValue;
+    QJSValue create;        // TarvoEngine.create
+    QString error;
+    // The last scene's effect object from the script, and its draw method.
+    bool haveScene = false;
+    EffectScene scene;
+    QJSValue effect;
+    QJSValue drawFn;
+
+    bool load();
+    bool prepare(const EffectScene &s);
+    bool failed(const QJSValue &v, const QString &what);
+};
+
+bool EffectEngine::Private::failed(const QJSValue &v, const QString &what)
+{
+    if (!v.isError())
+        return false;
+    error = what + QStringLiteral(": ") + v.toString() + QStringLiteral(" (line ")
+        + v.property(QStringLiteral("lineNumber")).toString() + QLatin1Char(')');
+    return true;
+}
+
+bool EffectEngine::Private::load()
+{
+    const QString script = playerScript();
+    if (script.isEmpty()) {
+        error = QStringLiteral("the player script is missing from the program");
+        return false;
+    }
+    // Only the engine part runs here: the page part finds no window and stops.
+    const QJSValue result = js.evaluate(script, QStringLiteral("tarvo-player.js"));
+    if (failed(result, QStringLiteral("the player script failed")))
+        return false;
+    create = js.globalObject().property(QStringLiteral("TarvoEngine")).property(QStringLiteral("create"));
+    if (!create.isCallable()) {
+        error = QStringLiteral("the player script has no TarvoEngine.create");
+        return false;
+    }
+    QJSEngine::setObjectOwnership(&canvas, QJSEngine::CppOwnership);
+    canvasValue = js.newQObject(&canvas);
+    return true;
+}
+
+bool EffectEngine::Private::prepare(const EffectScene &s)
+{
+    if (haveScene && s == scene)
+        return !effect.isNull();
+    haveScene = true;
+    scene = s;
+    effect = QJSValue(QJSValue::NullValue);
+    drawFn = QJSValue();
+    QJSValue pairs = js.newArray(uint(s.params.size()));
+    for (int i = 0; i < s.params.size(); ++i) {
+        QJSValue pair = js.newArray(2);
+        pair.setProperty(0, s.params[i].first);
+        pair.setProperty(1, s.params[i].second);
+        pairs.setProperty(quint32(i), pair);
+    }
+    const QJSValue made = create.call({s.effect, pairs, s.width, s.height});
+    if (failed(made, QStringLiteral("the effect could not be set up")))
+        return false;
+    if (!made.isObject()) {
+        error = QStringLiteral("no such effect: ") + s.effect;
+        return false;
+    }
+    effect = made;
+    drawFn = made.property(QStringLiteral("draw"));
+    return true;
+}
+
+EffectEngine::EffectEngine() : d(std::make_unique<Private>())
+{
+    d->load();
+}
+
+EffectEngine::~EffectEngine() = default;
+
+bool EffectEngine::isReady() const { return d->create.isCallable(); }
+
+QString EffectEngine::errorString() const { return d->error; }
+
+bool EffectEngine::draw(QPainter &painter, const EffectScene &scene, double ms)
+{
+    if (!isReady() || !d->prepare(scene))
+        return false;
+    d->canvas.begin(&painter);
+    const QJSValue r = d->drawFn.callWithInstance(d->effect, {d->canvasValue, ms});
+    d->canvas.end();
+    return !d->failed(r, QStringLiteral("the effect could not be drawn"));
+}
+
+QImage EffectEngine::frame(const EffectScene &scene, double ms)
+{
+    if (scene.width <= 0 || scene.height <= 0)
+        return QImage();
+    QImage image(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const bool ok = draw(painter, scene, ms);
+    painter.end();
+    return ok ? image : QImage();
+}
+
+double EffectEngine::stepMs(const EffectScene &scene)
+{
+    if (!isReady() || !d->prepare(scene))
+        return 0;
+    return d->effect.property(QStringLiteral("delay")).toNumber();
+}
+
+} // namespace tarvo

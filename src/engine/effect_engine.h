@@ -1,0 +1,63 @@
+// The effect engine of the program: draws any effect's picture at any moment
+// with the very script the browser player runs (the engine part of
+// tarvo-player.js, loaded from the program's own copy of that file), so the
+// program and a browser show the same thing.
+//
+//   tarvo::EffectEngine engine;                      // loads the script once
+//   const tarvo::EffectScene scene = tarvo::sceneOf(record);
+//   QImage picture = engine.frame(scene, 1500);      // the picture 1.5 s in
+//   engine.draw(painter, scene, ms);                 // or onto any painter
+//   std::function<QImage(double)> frames =           // a frame source
+//       [&engine, scene](double ms) { return engine.frame(scene, ms); };
+//
+// The picture is a pure function of the scene and the time: the same ms gives
+// the same pixels whatever was drawn before. Drawing needs a QGuiApplication
+// (fonts). An engine belongs to the thread that made it; make one per thread.
+// The last scene's set-up is kept, so a run of frames of one scene costs only
+// the drawing.
+#pragma once
+
+#include "generator/effect_scene.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+
+namespace tarvo {
+
+class EffectEngine {
+public:
+    EffectEngine();
+    ~EffectEngine();
+    EffectEngine(const EffectEngine &) = delete;
+    EffectEngine &operator=(const EffectEngine &) = delete;
+
+    // False when the script could not be loaded; errorString() says why.
+    bool isReady() const;
+    QString errorString() const;
+
+    // Paints the scene's picture at `ms` milliseconds from the effect's start
+    // into the rectangle (0, 0, scene.width, scene.height) of the painter's
+    // current coordinates. The painter's state is kept. False (and nothing or
+    // part of the picture drawn) when the scene names no effect or the script
+    // failed; errorString() says why.
+    bool draw(QPainter &painter, const EffectScene &scene, double ms);
+
+    // The picture at `ms` as an image of the scene's size (ARGB32 premultiplied,
+    // opaque where the effect paints its background, which is everywhere);
+    // a null image for an empty size or a failure.
+    QImage frame(const EffectScene &scene, double ms);
+
+    // Milliseconds per step of the effect, as the script reads the scene's
+    // speed value (useful to pick a frame rate); 0 on a failure.
+    double stepMs(const EffectScene &scene);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace tarvo

@@ -1,0 +1,61 @@
+#include "generator/effect_scene.h"
+
+#include "core/effect_catalogue.h"
+#include "core/line_list.h"
+#include "core/numbers.h"
+#include "core/settings_record.h"
+#include "generator/tag_builder.h"
+
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+// The pairs in the tag's order; messages are not shown.
+class SceneParams : public ParamSink, public MessageSink {
+public:
+    explicit SceneParams(EffectScene &scene) : m_scene(scene) {}
+    void param(QLatin1String name, const QString &value, ParamForm) override
+    {
+        m_scene.params.append({QString(name), value});
+    }
+    void lines(const LineList &list) override
+    {
+        const auto &all = list.lines();
+        for (int i = 0; i < all.size(); ++i)
+            m_scene.params.append({QStringLiteral("line") + QString::number(i + 1), all[i].text});
+    }
+    MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
+
+private:
+    EffectScene &m_scene;
+};
+
+// A size of the opening tag as a browser's player reads it: the tag carries the
+// field's text when it is numeric (else an empty value), and the player takes
+// a number from 0 to 9000, rounded, or `fallback`.
+int appletSize(const QString &text, int fallback)
+{
+    double v = 0;
+    if (!isNumeric(text, &v) || !(v >= 0))
+        return fallback;
+    return int(std::floor(std::min(v, 9000.0) + 0.5));
+}
+
+} // namespace
+
+EffectScene sceneOf(const SettingsRecord &record)
+{
+    EffectScene scene;
+    const int ei = effectIndex(record.currentCaption());
+    if (ei >= 0)
+        scene.effect = QString::fromLatin1(effects()[ei].classBase).toLower();
+    scene.width = appletSize(record.appletText.value(0), 600);
+    scene.height = appletSize(record.appletText.value(1), 100);
+    SceneParams sink(scene);
+    walkParams(record, sink, sink);
+    return scene;
+}
+
+} // namespace tarvo

@@ -1,0 +1,35 @@
+// What the effect engine needs to draw the effect of a settings record: the
+// effect's name, the applet's size and the PARAM values of its tag.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace tarvo {
+
+struct SettingsRecord;
+
+struct EffectScene {
+    QString effect;   // the class base name: "ricochet" ... "morph"; empty for no effect
+    int width = 0;    // the applet's size in pixels, as a browser reads the tag
+    int height = 0;
+    // (name, value) of every PARAM line of the tag, in the tag's order, the
+    // values as a browser reads them (not HTML-escaped).
+    QList<QPair<QString, QString>> params;
+
+    bool operator==(const EffectScene &o) const
+    {
+        return effect == o.effect && width == o.width && height == o.height && params == o.params;
+    }
+    bool operator!=(const EffectScene &o) const { return !(*this == o); }
+};
+
+// The scene of the record's selected effect, from the same walk that writes the
+// tag's PARAM lines. The record is left as it is: where the tag writer puts the
+// default text into an empty text box, the scene carries that text too. No
+// message is shown (the tag writer's "Font not supported!" gives an empty font
+// value here as well).
+EffectScene sceneOf(const SettingsRecord &record);
+
+} // namespace tarvo

@@ -1,0 +1,140 @@
+#include "gui/export_dialog.h"
+
+#include "gui/window_geometry.h"
+#include "core/seams.h"
+
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+namespace {
+
+const QString kExportFilter = QStringLiteral("GIF image (*.gif);;WebP image (*.webp)");
+const QString kExportSuffix = QStringLiteral("gif");
+
+} // namespace
+
+ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
+    : QDialog(parent), m_size(size), m_frames(std::move(frames))
+{
+    setObjectName(QStringLiteral("frmExport"));
+    setWindowTitle(QStringLiteral("Export Animation"));
+
+    m_frame = new QGroupBox(QStringLiteral("Animation"), this);
+    m_frame->setObjectName(QStringLiteral("fraAnimation"));
+    m_seconds = new QDoubleSpinBox(m_frame);
+    m_seconds->setObjectName(QStringLiteral("txtSeconds"));
+    m_seconds->setRange(0.1, kMaxExportSeconds);
+    m_seconds->setDecimals(1);
+    m_seconds->setSingleStep(0.5);
+    m_seconds->setValue(5);
+    m_fps = new QSpinBox(m_frame);
+    m_fps->setObjectName(QStringLiteral("txtFps"));
+    m_fps->setRange(1, kMaxExportFps);
+    m_fps->setValue(25);
+    m_sizeLabel = new QLabel(QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()), m_frame);
+    m_sizeLabel->setObjectName(QStringLiteral("lblSize"));
+    auto *fields = new QFormLayout(m_frame);
+    auto *secondsLabel = new QLabel(QStringLiteral("Length (seconds):"), m_frame);
+    secondsLabel->setObjectName(QStringLiteral("lblSeconds"));
+    secondsLabel->setBuddy(m_seconds);
+    auto *fpsLabel = new QLabel(QStringLiteral("Frames per second:"), m_frame);
+    fpsLabel->setObjectName(QStringLiteral("lblFps"));
+    fpsLabel->setBuddy(m_fps);
+    auto *sizeCaption = new QLabel(QStringLiteral("Size:"), m_frame);
+    sizeCaption->setObjectName(QStringLiteral("lblSizeCaption"));
+    fields->addRow(secondsLabel, m_seconds);
+    fields->addRow(fpsLabel, m_fps);
+    fields->addRow(sizeCaption, m_sizeLabel);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("prgExport"));
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+
+    m_export = new QPushButton(QStringLiteral("Export..."), this);
+    m_export->setObjectName(QStringLiteral("sscmdExport"));
+    m_export->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("sscmdCancel"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_export);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_frame);
+    layout->addWidget(m_progress);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_export, &QPushButton::clicked, this, &ExportDialog::onExport);
+    connect(m_cancel, &QPushButton::clicked, this, &ExportDialog::reject);
+
+    adjustSize();
+    centreOnScreen(this);
+}
+
+void ExportDialog::reject()
+{
+    if (m_exporting) {
+        m_cancelRequested = true; // the export stops after the frame it is drawing
+        return;
+    }
+    QDialog::reject();
+}
+
+void ExportDialog::setExporting(bool on)
+{
+    m_exporting = on;
+    m_frame->setEnabled(!on);
+    m_export->setEnabled(!on);
+}
+
+bool ExportDialog::onProgress(int done, int total)
+{
+    m_progress->setRange(0, total);
+    m_progress->setValue(done);
+    // Lets the bar paint and Cancel be clicked between frames.
+    QCoreApplication::processEvents();
+    return !m_cancelRequested;
+}
+
+void ExportDialog::onExport()
+{
+    if (m_exporting)
+        return;
+    QString fileName = m_fileName;
+    if (!seams().files->run(FileDialogSeam::Mode::Save, kExportFilter, kExportSuffix, fileName)
+        || fileName.isEmpty())
+        return;
+    m_fileName = fileName;
+
+    m_cancelRequested = false;
+    setExporting(true);
+    const ExportRequest request{fileName, m_size, m_seconds->value(), m_fps->value()};
+    const ExportResult result
+        = exportAnimation(request, m_frames, [this](int done, int total) { return onProgress(done, total); });
+    setExporting(false);
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    if (result.ok) {
+        accept();
+        return;
+    }
+    if (!result.cancelled)
+        showMessage(Message{result.error, appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
+}
+
+} // namespace tarvo

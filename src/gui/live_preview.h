@@ -1,0 +1,105 @@
+// LivePreview: a window beside the main window that plays the selected tab's
+// effect with the current settings, drawn by the effect engine the browser
+// player runs. It takes the settings afresh for every frame, so whatever the
+// user changes (text, list, font, colours, fields, sliders, applet size) shows
+// on the next frame. Play/Pause stops and resumes the clock, Restart starts the
+// effect again from its beginning, Export saves it as an animated GIF or WebP.
+#pragma once
+
+#include "generator/effect_scene.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace tarvo {
+
+class EffectEngine;
+class LiveCanvas;
+
+class LivePreview : public QWidget {
+    Q_OBJECT
+
+public:
+    // What to play: the scene of the current settings, asked for every frame.
+    using SceneSource = std::function<EffectScene()>;
+    // The clock, in milliseconds (any steady origin).
+    using Clock = std::function<qint64()>;
+
+    explicit LivePreview(SceneSource source, QWidget *parent = nullptr);
+    ~LivePreview() override;
+
+    // Frames per second while playing.
+    static constexpr int kFramesPerSecond = 50;
+
+    // Replaces the steady clock (tests drive time themselves).
+    void setClock(Clock clock);
+    // The largest picture the window shows unscaled; a larger applet is scaled
+    // down to fit (default: most of the screen's free area).
+    void setLargestPicture(QSize size);
+
+    bool isPlaying() const { return m_playing; }
+    // The effect's time of the last frame, in milliseconds from its start.
+    double effectTime() const { return m_shownAt; }
+    // The scene and the picture (at the applet's size) of the last frame.
+    EffectScene scene() const { return m_scene; }
+    QImage picture() const { return m_picture; }
+    // Why no picture is shown (empty when one is).
+    QString problem() const { return m_problem; }
+
+    // Places the window beside `mainWindow`'s frame: to its right when it fits
+    // on that screen, else to its left, else below it.
+    void placeBeside(const QWidget *mainWindow);
+    // True until the user moves the window away from where it was placed.
+    bool isWherePlaced() const;
+
+public slots:
+    // One frame: takes the scene and the time now and draws the picture.
+    void showFrame();
+    void togglePlay();
+    void restart();
+    // Asks for a file, length and frame rate, and saves the animation.
+    void exportAnimation();
+
+signals:
+    // The window was shown or hidden by its user (close box, F5).
+    void shownChanged(bool shown);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    double clockTime() const;
+    void fitTo(QSize pictureSize);
+
+    SceneSource m_source;
+    Clock m_clock;
+    std::unique_ptr<EffectEngine> m_engine;
+    QTimer *m_timer = nullptr;
+    LiveCanvas *m_canvas = nullptr;
+    QPushButton *m_play = nullptr;
+    QPushButton *m_restart = nullptr;
+    QPushButton *m_export = nullptr;
+    QLabel *m_status = nullptr;
+
+    bool m_playing = true;
+    qint64 m_startedAt = 0;  // clock time the effect's time 0 corresponds to, while playing
+    double m_pausedAt = 0;   // effect time held while paused
+    double m_shownAt = 0;
+    EffectScene m_scene;
+    QImage m_picture;
+    QString m_problem;
+    QSize m_largest;
+    QSize m_fittedFor;
+    QPoint m_placedAt{-1, -1};
+};
+
+} // namespace tarvo

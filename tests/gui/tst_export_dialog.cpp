@@ -1,0 +1,217 @@
+// The export dialog, driven by its controls' names: its defaults, an export to
+// a file chosen through the file dialog, Cancel while the progress bar runs,
+// and a failure shown as a message.
+#include "window_test.h"
+
+#include "gui/export_dialog.h"
+
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+using namespace tarvo;
+using namespace tarvo::testsupport;
+
+namespace {
+
+const QSize kSize(120, 40);
+
+QImage plainFrame(double ms)
+{
+    QImage image(kSize, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 200));
+    image.setPixelColor(int(ms / 20) % kSize.width(), 10, Qt::red);
+    return image;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestExportDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void defaults();
+    void exportsToTheChosenFile();
+    void fileDialogCancelledDoesNothing();
+    void cancelDuringProgress();
+    void failureShownAsMessage();
+    void cancelWhenIdleCloses();
+
+private:
+    ExportDialog *open(FrameSource frames = plainFrame);
+
+    std::unique_ptr<Doubles> m_doubles;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ExportDialog> m_dialog;
+    QList<double> m_drawn; // the times asked of the frame source
+};
+
+void TestExportDialog::init()
+{
+    m_doubles = std::make_unique<Doubles>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_drawn.clear();
+}
+
+void TestExportDialog::cleanup()
+{
+    m_dialog.reset();
+    m_dir.reset();
+    m_doubles.reset();
+}
+
+ExportDialog *TestExportDialog::open(FrameSource frames)
+{
+    m_dialog = std::make_unique<ExportDialog>(kSize, [this, frames](double ms) {
+        m_drawn << ms;
+        return frames(ms);
+    });
+    m_dialog->show();
+    (void)QTest::qWaitForWindowExposed(m_dialog.get());
+    return m_dialog.get();
+}
+
+void TestExportDialog::defaults()
+{
+    ExportDialog *d = open();
+    QCOMPARE(d->objectName(), QStringLiteral("frmExport"));
+    QCOMPARE(d->windowTitle(), QStringLiteral("Export Animation"));
+    auto *seconds = control<QDoubleSpinBox>(d, "txtSeconds");
+    QCOMPARE(seconds->value(), 5.0);
+    QCOMPARE(seconds->maximum(), 60.0);
+    QVERIFY(seconds->minimum() > 0);
+    auto *fps = control<QSpinBox>(d, "txtFps");
+    QCOMPARE(fps->value(), 25);
+    QCOMPARE(fps->minimum(), 1);
+    QCOMPARE(fps->maximum(), 100);
+    QCOMPARE(control<QLabel>(d, "lblSize")->text(), QStringLiteral("120 x 40 pixels"));
+    QCOMPARE(control<QProgressBar>(d, "prgExport")->value(), 0);
+    QVERIFY(control<QPushButton>(d, "sscmdExport")->isEnabled());
+    QVERIFY(control<QPushButton>(d, "sscmdCancel")->isEnabled());
+    QVERIFY(m_drawn.isEmpty());
+}
+
+void TestExportDialog::exportsToTheChosenFile()
+{
+    ExportDialog *d = open();
+    retype(d, "txtSeconds", "1");
+    retype(d, "txtFps", "10");
+    const QString path = m_dir->filePath("moving.gif");
+    m_doubles->files->answers << path;
+    click(d, "sscmdExport");
+
+    QCOMPARE(m_doubles->files->calls.size(), 1);
+    const FileDialogDouble::Call call = m_doubles->files->calls.first();
+    QCOMPARE(call.kind, QStringLiteral("save"));
+    QCOMPARE(call.filter, QStringLiteral("GIF image (*.gif);;WebP image (*.webp)"));
+    QCOMPARE(call.defaultSuffix, QStringLiteral("gif"));
+    QCOMPARE(m_drawn, (QList<double>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900}));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(6), QByteArray("GIF89a"));
+    QCOMPARE(entries(m_dir->path()), QStringList{"moving.gif"});
+    QCOMPARE(m_doubles->messages->count(), 0);
+    // A finished export closes the dialog.
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+}
+
+void TestExportDialog::fileDialogCancelledDoesNothing()
+{
+    ExportDialog *d = open();
+    click(d, "sscmdExport"); // the file dialog double cancels: no answer prepared
+    QCOMPARE(m_doubles->files->calls.size(), 1);
+    QVERIFY(m_drawn.isEmpty());
+    QVERIFY(d->isVisible());
+    QCOMPARE(m_doubles->messages->count(), 0);
+}
+
+void TestExportDialog::cancelDuringProgress()
+{
+    QList<int> progress;
+    QPointer<ExportDialog> dialog;
+    // While the third frame is drawn, a click on Cancel is queued, as a user's
+    // click waits for the dialog to look at its events.
+    ExportDialog *d = open([&](double ms) {
+        if (dialog) {
+            progress << control<QProgressBar>(dialog, "prgExport")->value();
+            if (m_drawn.size() == 3) {
+                QTimer::singleShot(0, dialog, [&] {
+                    QVERIFY(!control<QPushButton>(dialog, "sscmdExport")->isEnabled());
+                    QVERIFY(!control<QSpinBox>(dialog, "txtFps")->isEnabled());
+                    click(dialog, "sscmdCancel");
+                });
+            }
+        }
+        return plainFrame(ms);
+    });
+    dialog = d;
+    const QString path = m_dir->filePath("moving.webp");
+    m_doubles->files->answers << path;
+    click(d, "sscmdExport");
+
+    QCOMPARE(m_drawn.size(), 3);
+    QCOMPARE(progress, (QList<int>{0, 1, 2})); // the bar counts the frames done
+    QCOMPARE(entries(m_dir->path()), QStringList());
+    QCOMPARE(m_doubles->messages->count(), 0);
+    // The dialog stays open, ready for another try.
+    QVERIFY(d->isVisible());
+    QVERIFY(!d->exporting());
+    QVERIFY(control<QPushButton>(d, "sscmdExport")->isEnabled());
+    QVERIFY(control<QSpinBox>(d, "txtFps")->isEnabled());
+    QCOMPARE(control<QProgressBar>(d, "prgExport")->value(), 0);
+}
+
+void TestExportDialog::failureShownAsMessage()
+{
+    ExportDialog *d = open();
+    retype(d, "txtSeconds", "0.5");
+    const QString path = m_dir->filePath("gone/moving.gif");
+    m_doubles->files->answers << path << QString();
+    click(d, "sscmdExport");
+
+    QCOMPARE(m_doubles->messages->count(), 1);
+    const RecordedMessage m = m_doubles->messages->last();
+    QCOMPARE(m.text, QStringLiteral("The animation was not saved to %1: the folder %2 does not exist.")
+                         .arg(path, m_dir->filePath("gone")));
+    QCOMPARE(m.title, appTitle());
+    QCOMPARE(m.icon, MsgIcon::Exclamation);
+    QCOMPARE(m.buttons, MsgButtons::Ok);
+    QCOMPARE(entries(m_dir->path()), QStringList());
+    QVERIFY(d->isVisible());
+    QVERIFY(control<QPushButton>(d, "sscmdExport")->isEnabled());
+
+    // The next Export offers the same name again.
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->files->calls.size(), 2);
+    QCOMPARE(m_doubles->files->calls[1].offeredName, path);
+}
+
+void TestExportDialog::cancelWhenIdleCloses()
+{
+    ExportDialog *d = open();
+    click(d, "sscmdCancel");
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+    QVERIFY(m_drawn.isEmpty());
+}
+
+QTEST_MAIN(TestExportDialog)
+#include "tst_export_dialog.moc"

@@ -1,0 +1,341 @@
+// The live preview: it plays the selected tab's effect with the settings as
+// they are at each frame, so every change shows on the next frame; its clock
+// pauses, resumes and restarts; a large applet is scaled down; F5 shows and
+// hides it, and the settings file remembers which.
+#include "window_test.h"
+
+#include "core/app_settings.h"
+#include "core/messages.h"
+#include "engine/effect_engine.h"
+#include "generator/effect_scene.h"
+#include "gui/applet_size_dialog.h"
+#include "gui/live_preview.h"
+#include "gui/live_preview_shell.h"
+#include "gui/main_form.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tarvo;
+using namespace tarvo::testsupport;
+
+namespace {
+
+QString paramValue(const EffectScene &scene, const QString &name)
+{
+    for (const auto &p : scene.params)
+        if (p.first == name)
+            return p.second;
+    return QString();
+}
+
+bool hasParamValue(const EffectScene &scene, const QString &value)
+{
+    for (const auto &p : scene.params)
+        if (p.second == value)
+            return true;
+    return false;
+}
+
+// Pixels whose red part clearly outweighs green and blue.
+int redPixels(const QImage &image)
+{
+    int n = 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = rgb.pixel(x, y);
+            n += qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90;
+        }
+    return n;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return qMax(a.width() * a.height(), b.width() * b.height());
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            n += x.pixel(col, row) != y.pixel(col, row);
+    return n;
+}
+
+QString iniText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class TestLivePreview : public MainWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<LivePreview> m_live;
+    qint64 m_now = 0;
+
+    // A live preview of the test's main window, on a clock the test moves.
+    LivePreview &live()
+    {
+        if (!m_live) {
+            MainForm *form = m_form;
+            m_live = std::make_unique<LivePreview>([form] { return sceneOf(form->snapshot()); });
+            m_live->setClock([this] { return m_now; });
+        }
+        return *m_live;
+    }
+
+private slots:
+    void init()
+    {
+        MainWindowTest::init();
+        m_now = 1000;
+        appSettings().iniFile = tempFile(QStringLiteral("tarvo.ini"));
+    }
+
+    void cleanup()
+    {
+        m_live.reset();
+        MainWindowTest::cleanup();
+    }
+
+    void playsTheSelectedEffect()
+    {
+        clickTab(2); // Zoom
+        live().showFrame();
+        QCOMPARE(live().problem(), QString());
+        QCOMPARE(live().scene().effect, QStringLiteral("zoom"));
+        QCOMPARE(live().picture().size(), QSize(600, 100));
+        // The picture is the engine's, at the frame's time.
+        EffectEngine engine;
+        QVERIFY2(engine.isReady(), qPrintable(engine.errorString()));
+        const QImage expected = engine.frame(sceneOf(m_form->snapshot()), live().effectTime());
+        QCOMPARE(differingPixels(live().picture(), expected), 0);
+    }
+
+    // Each change shows on the very next frame.
+    void followsTypedText()
+    {
+        live().showFrame();
+        const QImage before = live().picture();
+        retype("txtStringCenter", "Moving on");
+        live().showFrame();
+        QCOMPARE(paramValue(live().scene(), QStringLiteral("text")), QStringLiteral("Moving on"));
+        QVERIFY(differingPixels(before, live().picture()) > 50);
+    }
+
+    void followsTheTextColour()
+    {
+        live().showFrame();
+        QCOMPARE(redPixels(live().picture()), 0);
+        m_doubles->textColor->next = 0x0000FF; // red
+        click("vsecmdForeground");
+        live().showFrame();
+        QVERIFY2(redPixels(live().picture()) > 30, "no red text on the next frame");
+    }
+
+    void followsAField()
+    {
+        clickTab(2); // Zoom
+        live().showFrame();
+        m_now += 1700; // well into the effect, where the size change shows
+        live().showFrame();
+        const QImage before = live().picture();
+        retype("txtSizechangeZoom", "9");
+        live().showFrame();
+        QCOMPARE(paramValue(live().scene(), QStringLiteral("sizeChange")), QStringLiteral("9"));
+        QVERIFY(differingPixels(before, live().picture()) > 50);
+    }
+
+    void followsTheList()
+    {
+        clickTab(6); // Curtain
+        retype("txtCurtain", "Anna");
+        click("sscmdAddCurtain");
+        live().showFrame();
+        QCOMPARE(live().scene().effect, QStringLiteral("curtain"));
+        QVERIFY(hasParamValue(live().scene(), QStringLiteral("Anna")));
+        retype("txtCurtain", "Bertil");
+        click("sscmdAddCurtain");
+        live().showFrame();
+        QVERIFY(hasParamValue(live().scene(), QStringLiteral("Bertil")));
+    }
+
+    void followsTheAppletSize()
+    {
+        live().showFrame();
+        QCOMPARE(live().picture().size(), QSize(600, 100));
+        AppletSizeDialog *dialog = m_form->appletSizeDialog();
+        retype(dialog, "txtappletwidth", "320");
+        retype(dialog, "txtappletHeight", "80");
+        live().showFrame();
+        QCOMPARE(live().picture().size(), QSize(320, 80));
+        QCOMPARE(control(&live(), "picLive")->size(), QSize(320, 80));
+    }
+
+    void anUnusableSizeShowsWhyAndNoPicture()
+    {
+        AppletSizeDialog *dialog = m_form->appletSizeDialog();
+        // An unreadable width plays at the player's 600 pixels, as in a browser;
+        // a width of 0 leaves nothing to show.
+        dialog->setFieldText(0, QStringLiteral("abc"));
+        live().showFrame();
+        QCOMPARE(live().picture().width(), 600);
+        dialog->setFieldText(0, QStringLiteral("0"));
+        live().showFrame();
+        QVERIFY(live().picture().isNull());
+        QVERIFY2(live().problem().contains(QStringLiteral("width and height")), qPrintable(live().problem()));
+    }
+
+    void largeAppletsAreScaledDown()
+    {
+        live().setLargestPicture(QSize(300, 300));
+        live().showFrame();
+        QCOMPARE(live().picture().size(), QSize(300, 50)); // 600 x 100, proportions kept
+    }
+
+    void pauseResumeAndRestart()
+    {
+        live().showFrame();
+        QCOMPARE(live().effectTime(), 0.0);
+        m_now += 1500;
+        live().showFrame();
+        QCOMPARE(live().effectTime(), 1500.0);
+
+        click(&live(), "cmdPlay"); // pause
+        QVERIFY(!live().isPlaying());
+        QCOMPARE(control<QPushButton>(&live(), "cmdPlay")->text(), QStringLiteral("&Play"));
+        const QImage held = live().picture();
+        m_now += 4000;
+        live().showFrame();
+        QCOMPARE(live().effectTime(), 1500.0);
+        QCOMPARE(differingPixels(held, live().picture()), 0);
+
+        click(&live(), "cmdPlay"); // play on from where it stood
+        QVERIFY(live().isPlaying());
+        m_now += 500;
+        live().showFrame();
+        QCOMPARE(live().effectTime(), 2000.0);
+
+        click(&live(), "cmdRestart");
+        QCOMPARE(live().effectTime(), 0.0);
+        m_now += 250;
+        live().showFrame();
+        QCOMPARE(live().effectTime(), 250.0);
+    }
+
+    // Export saves what the preview plays, at the applet's size.
+    void exportsTheEffectAtTheAppletSize()
+    {
+        clickTab(2); // Zoom
+        AppletSizeDialog *dialog = m_form->appletSizeDialog();
+        retype(dialog, "txtappletwidth", "200");
+        retype(dialog, "txtappletHeight", "60");
+        const QString path = tempFile(QStringLiteral("zoom.gif"));
+        m_doubles->files->answers << path;
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *exportDialog = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmExport") && w->isVisible())
+                    exportDialog = w;
+            QVERIFY(exportDialog);
+            QCOMPARE(control<QLabel>(exportDialog, "lblSize")->text(), QStringLiteral("200 x 60 pixels"));
+            retype(exportDialog, "txtSeconds", "0.4");
+            retype(exportDialog, "txtFps", "10");
+            click(exportDialog, "sscmdExport");
+            driven = true;
+        });
+        click(&live(), "cmdExport");
+        QVERIFY(driven);
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QByteArray head = file.read(10);
+        QCOMPARE(head.left(6), QByteArray("GIF89a"));
+        QCOMPARE(quint8(head[6]) | quint8(head[7]) << 8, 200); // the logical screen: the applet's size
+        QCOMPARE(quint8(head[8]) | quint8(head[9]) << 8, 60);
+        QCOMPARE(m_doubles->messages->count(), 0);
+    }
+
+    void nothingToExportWithoutASize()
+    {
+        m_form->appletSizeDialog()->setFieldText(1, QStringLiteral("0"));
+        click(&live(), "cmdExport");
+        expectMessage(QStringLiteral("Nothing to export: the applet's width and height must be numbers above 0."),
+                      appTitle());
+        QVERIFY(m_doubles->files->calls.isEmpty());
+    }
+
+    // F5 on the main window shows and hides the live preview; the settings file
+    // remembers it, and the next start shows it or not as it was left.
+    void f5TogglesAndIsRemembered()
+    {
+        attachLivePreview(m_form);
+        LivePreview *preview = livePreviewOf(m_form);
+        QVERIFY(preview);
+        const bool shownFirst = preview->isVisible();
+        QTest::keyClick(m_form, Qt::Key_F5);
+        QCOMPARE(preview->isVisible(), !shownFirst);
+        QTest::keyClick(m_form, Qt::Key_F5);
+        QCOMPARE(preview->isVisible(), shownFirst);
+        if (!preview->isVisible())
+            QTest::keyClick(m_form, Qt::Key_F5);
+        QVERIFY(preview->isVisible());
+        QVERIFY2(iniText(appSettings().iniFile).contains(QStringLiteral("[LivePreview]\r\nShown=Yes")) ||
+                     iniText(appSettings().iniFile).contains(QStringLiteral("[LivePreview]\nShown=Yes")),
+                 qPrintable(iniText(appSettings().iniFile)));
+        // F5 in the live preview itself hides it.
+        QTest::keyClick(preview, Qt::Key_F5);
+        QVERIFY(!preview->isVisible());
+        QVERIFY(iniText(appSettings().iniFile).contains(QStringLiteral("Shown=No")));
+        // The close box hides it and is remembered the same way.
+        QTest::keyClick(m_form, Qt::Key_F5);
+        QVERIFY(preview->isVisible());
+        preview->close();
+        QVERIFY(!preview->isVisible());
+        QVERIFY(iniText(appSettings().iniFile).contains(QStringLiteral("Shown=No")));
+    }
+
+    void opensAfterThePaintAsLastTime_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("first start") << QString() << true;
+        QTest::newRow("left shown") << QStringLiteral("[LivePreview]\r\nShown=Yes\r\n") << true;
+        QTest::newRow("left hidden") << QStringLiteral("[LivePreview]\r\nShown=No\r\n") << false;
+    }
+
+    void opensAfterThePaintAsLastTime()
+    {
+        QFETCH(QString, ini);
+        QFETCH(bool, shown);
+        if (!ini.isEmpty()) {
+            QFile f(appSettings().iniFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ini.toUtf8());
+        }
+        attachLivePreview(m_form);
+        m_form->repaint(); // the main window's paint comes first
+        QTRY_VERIFY(m_form->findChild<LivePreview *>() != nullptr);
+        LivePreview *preview = m_form->findChild<LivePreview *>();
+        QCoreApplication::processEvents();
+        QCOMPARE(preview->isVisible(), shown);
+        if (shown) {
+            // Beside the main window, not over it.
+            QVERIFY(!preview->frameGeometry().intersects(m_form->frameGeometry()) ||
+                    preview->y() > m_form->y());
+        }
+        // Start-up writes nothing.
+        QCOMPARE(iniText(appSettings().iniFile), ini);
+    }
+};
+
+QTEST_MAIN(TestLivePreview)
+#include "tst_live_preview.moc"
