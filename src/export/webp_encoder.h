@@ -3,6 +3,9 @@
 // changed, and lengthens the frame before where nothing changed at all).
 // Lossless by default: the effects' flat colours and sharp edges come out
 // smaller and cleaner than lossy coding makes them (bench/bench_export).
+// Method 0: with the effects' own frames (bench/bench_engine_export) it takes
+// about two thirds of method 1's time for files 10-50% larger, which keeps
+// five seconds of any effect under a second to export.
 #pragma once
 
 #include <QByteArray>
@@ -18,7 +21,7 @@ struct WebPOptions {
     bool lossless = true;
     // Lossless: the effort (0-100); lossy: the picture quality (0-100).
     float quality = 25;
-    int method = 1; // 0 (fastest) to 6 (smallest)
+    int method = 0; // 0 (fastest) to 6 (smallest)
 };
 
 class WebPEncoder {
