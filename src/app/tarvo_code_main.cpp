@@ -180,9 +180,6 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QStr
     request.size = QSize(scene.width, scene.height);
     request.seconds = seconds;
     request.fps = fps;
-    const QString problem = exportRequestProblem(request);
-    if (!problem.isEmpty())
-        return fail(out + QStringLiteral(": ") + problem);
     EffectEngine engine;
     if (!engine.isReady())
         return fail(QStringLiteral("the effect engine could not be loaded: ") + engine.errorString());

@@ -127,23 +127,11 @@ void LivePreview::setClock(Clock clock)
     m_pausedAt = now;
 }
 
-void LivePreview::setLargestPicture(QSize size)
-{
-    m_largest = size.expandedTo(QSize(1, 1));
-    m_fittedFor = QSize();
-}
+void LivePreview::setLargestPicture(QSize size) { m_largest = size.expandedTo(QSize(1, 1)); }
 
 double LivePreview::clockTime() const
 {
     return m_playing ? double(m_clock() - m_startedAt) : m_pausedAt;
-}
-
-void LivePreview::fitTo(QSize pictureSize)
-{
-    if (pictureSize == m_fittedFor)
-        return;
-    m_fittedFor = pictureSize;
-    m_canvas->setFixedSize(pictureSize);
 }
 
 void LivePreview::showFrame()
@@ -165,7 +153,8 @@ void LivePreview::showFrame()
         m_problem = QStringLiteral("Nothing to show: the applet's width and height must be numbers above 0.");
     } else {
         const QSize size = shownSize(applet, m_largest);
-        fitTo(size);
+        if (m_canvas->size() != size)
+            m_canvas->setFixedSize(size);
         QImage picture(size, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::black);
         QPainter painter(&picture);

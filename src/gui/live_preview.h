@@ -78,7 +78,6 @@ protected:
 
 private:
     double clockTime() const;
-    void fitTo(QSize pictureSize);
 
     SceneSource m_source;
     Clock m_clock;
@@ -98,7 +97,6 @@ private:
     QImage m_picture;
     QString m_problem;
     QSize m_largest;
-    QSize m_fittedFor;
     QPoint m_placedAt{-1, -1};
 };
 

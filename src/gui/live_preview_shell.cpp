@@ -16,8 +16,6 @@ namespace tarvo {
 
 namespace {
 
-const char *const kLiveProperty = "tarvoLivePreview";
-
 QString rememberedShown()
 {
     return GetIniValue(settingsKeys::livePreviewShown.section(), settingsKeys::livePreviewShown.key());
@@ -36,43 +34,29 @@ void addToggleKey(QWidget *window, MainForm *form)
     QObject::connect(key, &QShortcut::activated, form, [form] { toggleLivePreview(form); });
 }
 
+// The live preview is a direct child window of the main window.
 LivePreview *existing(MainForm *form)
 {
-    return form->property(kLiveProperty).value<QPointer<LivePreview>>().data();
+    return form->findChild<LivePreview *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-// Keeps the live preview beside the main window when the main window moves
+const char *const kHostName = "tarvoLivePreviewHost";
+
+// Watches the main window for the live preview: makes it after the main
+// window's first paint, and keeps it beside the main window when that moves
 // (as when the window manager frames and centres it), unless its user has put
 // the live preview somewhere else.
-class FollowMainWindow : public QObject {
+class LivePreviewHost : public QObject {
 public:
-    explicit FollowMainWindow(MainForm *form) : QObject(form), m_form(form) {}
+    explicit LivePreviewHost(MainForm *form) : QObject(form), m_form(form) { setObjectName(QLatin1String(kHostName)); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_form && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-            LivePreview *live = existing(m_form);
-            if (live && live->isWherePlaced())
-                live->placeBeside(m_form);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    MainForm *m_form;
-};
-
-// Makes the live preview on the first paint of the main window, after it.
-class AfterFirstPaint : public QObject {
-public:
-    explicit AfterFirstPaint(MainForm *form) : QObject(form), m_form(form) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_form && event->type() == QEvent::Paint) {
-            m_form->removeEventFilter(this);
+        if (watched != m_form)
+            return false;
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
             QPointer<MainForm> form = m_form;
             QTimer::singleShot(0, form, [form] {
                 if (!form || existing(form))
@@ -81,13 +65,17 @@ protected:
                 if (rememberedShown().compare(QLatin1String("No"), Qt::CaseInsensitive) != 0)
                     live->show();
             });
-            deleteLater();
+        } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            LivePreview *live = existing(m_form);
+            if (live && live->isWherePlaced())
+                live->placeBeside(m_form);
         }
-        return QObject::eventFilter(watched, event);
+        return false;
     }
 
 private:
     MainForm *m_form;
+    bool m_painted = false;
 };
 
 } // namespace
@@ -101,8 +89,7 @@ LivePreview *livePreviewOf(MainForm *form)
     live->adjustSize();
     live->placeBeside(form);
     addToggleKey(live, form);
-    QObject::connect(live, &LivePreview::shownChanged, live, [](bool shown) { rememberShown(shown); });
-    form->setProperty(kLiveProperty, QVariant::fromValue(QPointer<LivePreview>(live)));
+    QObject::connect(live, &LivePreview::shownChanged, live, &rememberShown);
     return live;
 }
 
@@ -116,12 +103,10 @@ void toggleLivePreview(MainForm *form)
 
 void attachLivePreview(MainForm *form)
 {
-    if (!form || form->property("tarvoLiveAttached").toBool())
+    if (!form || form->findChild<QObject *>(QLatin1String(kHostName), Qt::FindDirectChildrenOnly))
         return;
-    form->setProperty("tarvoLiveAttached", true);
     addToggleKey(form, form);
-    form->installEventFilter(new AfterFirstPaint(form));
-    form->installEventFilter(new FollowMainWindow(form));
+    form->installEventFilter(new LivePreviewHost(form));
 }
 
 } // namespace tarvo
