@@ -3,7 +3,7 @@
 # on the offscreen platform and the scripted tests, via CTest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 bash scripts/build.sh
 build=${TARVO_BUILD_DIR:-build}
 export QT_QPA_PLATFORM=offscreen

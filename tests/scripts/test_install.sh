@@ -18,7 +18,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
-need() { command -v "$1" >/dev/null 2>&1 || { echo "FAIL: $1 is missing (scripts/install-deps.sh installs it)"; exit 1; }; }
+need() { command -v "$1" >/dev/null 2>&1 || { echo "FAIL: $1 is missing (bash scripts/install-deps.sh --tests installs it)"; exit 1; }; }
 for tool in cmake desktop-file-validate appstreamcli groff python3; do need "$tool"; done
 
 usr="$work/usr"

@@ -9,10 +9,10 @@ src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 bin="${TARVO_BIN_DIR:-}"
 if ! command -v chromium >/dev/null 2>&1; then
   if [ "${CI:-}" = "true" ]; then
-    echo "FAIL: chromium is not installed (scripts/install-deps.sh installs it)" >&2
+    echo "FAIL: chromium is not installed (bash scripts/install-deps.sh --tests installs it)" >&2
     exit 1
   fi
-  echo "skipped: chromium is not installed (scripts/install-deps.sh installs it)"
+  echo "skipped: chromium is not installed (bash scripts/install-deps.sh --tests installs it)"
   exit 0
 fi
 args=(--player "$src/resources/tarvo-player.js")
