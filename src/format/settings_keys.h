@@ -20,6 +20,7 @@ inline constexpr SettingsKey browserFile{"Browser", "File"};           // the br
 inline constexpr SettingsKey splashStatus{"SplashScreen", "OnOffStatus"}; // "Off" suppresses the splash
 inline constexpr SettingsKey livePreviewShown{"LivePreview", "Shown"};  // "No": the live preview starts hidden
 inline constexpr SettingsKey includePlayer{"Compile", "IncludePlayer"};   // "On": the compile dialog's player box is ticked
+inline constexpr SettingsKey lastExportFolder{"Export", "Folder"};      // the folder the last export was saved in
 } // namespace settingsKeys
 
 } // namespace tarvo

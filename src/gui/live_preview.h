@@ -4,16 +4,22 @@
 // user changes (text, list, font, colours, fields, sliders, applet size) shows
 // on the next frame. Play/Pause stops and resumes the clock, Restart starts the
 // effect again from its beginning, Export saves it as an animated GIF or WebP.
+// Ctrl+Space, Ctrl+R and Ctrl+E press the three buttons (from the main window
+// too, see live_preview_shell.cpp). The picture is drawn at the screen's
+// pixel density, so it is sharp on a scaled screen.
 #pragma once
 
 #include "generator/effect_scene.h"
 
 #include <QImage>
+#include <QKeySequence>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -38,6 +44,11 @@ public:
     // Frames per second while playing.
     static constexpr int kFramesPerSecond = 50;
 
+    // The keys of Pause/Play, Restart and Export.
+    static QKeySequence playKey() { return QKeySequence(Qt::CTRL | Qt::Key_Space); }
+    static QKeySequence restartKey() { return QKeySequence(Qt::CTRL | Qt::Key_R); }
+    static QKeySequence exportKey() { return QKeySequence(Qt::CTRL | Qt::Key_E); }
+
     // Replaces the steady clock (tests drive time themselves).
     void setClock(Clock clock);
     // The largest picture the window shows unscaled; a larger applet is scaled
@@ -47,14 +58,22 @@ public:
     bool isPlaying() const { return m_playing; }
     // The effect's time of the last frame, in milliseconds from its start.
     double effectTime() const { return m_shownAt; }
-    // The scene and the picture (at the applet's size) of the last frame.
+    // The scene and the picture of the last frame: the applet's size (or the
+    // size it is scaled down to) times the screen's device pixel ratio, which
+    // the image carries.
     EffectScene scene() const { return m_scene; }
     QImage picture() const { return m_picture; }
     // Why no picture is shown (empty when one is).
     QString problem() const { return m_problem; }
 
-    // Places the window beside `mainWindow`'s frame: to its right when it fits
-    // on that screen, else to its left, else below it.
+    // What the picture shows, for screen readers: "Zoom: Enter Text Here, playing".
+    QString description() const;
+
+    // Places the window where it covers nothing of `mainWindow`'s frame: to
+    // its right when it fits on that screen, else to its left, else below,
+    // else above it; where it fits nowhere, the buttons take two rows, and
+    // where it still does not fit, the picture is scaled down to the largest
+    // of those rooms. It stays placed so while its size changes.
     void placeBeside(const QWidget *mainWindow);
     // True until the user moves the window away from where it was placed.
     bool isWherePlaced() const;
@@ -75,9 +94,18 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override; // F1: the live preview's help page
 
 private:
     double clockTime() const;
+    // The size the picture is shown at, for the scene of the last frame.
+    QSize shownPictureSize() const;
+    // Gives the canvas the size the picture is shown at.
+    void fitCanvas();
+    // One row of buttons, or two (narrow) rows.
+    void arrangeButtons(bool twoRows);
+    // The frame size the window has at its current layout.
+    QSize frameSize(const QWidget *mainWindow) const;
 
     SceneSource m_source;
     Clock m_clock;
@@ -88,6 +116,8 @@ private:
     QPushButton *m_restart = nullptr;
     QPushButton *m_export = nullptr;
     QLabel *m_status = nullptr;
+    QGridLayout *m_buttons = nullptr;
+    bool m_twoRows = false;
 
     bool m_playing = true;
     qint64 m_startedAt = 0;  // clock time the effect's time 0 corresponds to, while playing
@@ -97,7 +127,10 @@ private:
     QImage m_picture;
     QString m_problem;
     QSize m_largest;
+    QSize m_room; // the picture's limit where the window fits nowhere whole; invalid otherwise
     QPoint m_placedAt{-1, -1};
+    QPointer<const QWidget> m_beside;
+    bool m_placing = false;
 };
 
 } // namespace tarvo

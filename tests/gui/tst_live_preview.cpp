@@ -251,6 +251,9 @@ private slots:
             retype(exportDialog, "txtSeconds", "0.4");
             retype(exportDialog, "txtFps", "10");
             click(exportDialog, "sscmdExport");
+            // The dialog says what it saved and stays open until closed.
+            QCOMPARE(control<QLabel>(exportDialog, "lblResult")->text().left(15), QStringLiteral("Saved zoom.gif "));
+            click(exportDialog, "sscmdCancel");
             driven = true;
         });
         click(&live(), "cmdExport");
