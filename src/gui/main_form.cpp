@@ -18,6 +18,7 @@
 #include "generator/tag_builder.h"
 #include "core/seams.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -218,8 +219,12 @@ void MainForm::buildToolStrip()
             [this] { leaveFieldThen([this] { onAppletSize(); }); });
 
     // Screen readers name the boxes as their help pages do.
-    m_fontName->setAccessibleName(QStringLiteral("Font name"));
-    m_fontSize->setAccessibleName(QStringLiteral("Font size"));
+    for (const auto &box : {std::make_pair(m_fontName, QStringLiteral("Font name")),
+                            std::make_pair(m_fontSize, QStringLiteral("Font size"))}) {
+        box.first->setAccessibleName(box.second);
+        box.first->lineEdit()->setAccessibleName(box.second);
+        box.first->view()->setAccessibleName(box.second + QStringLiteral(" list"));
+    }
 
     // The boxes are checked by their own rules when Enter is pressed or they
     // are left: the typed text is neither completed nor matched to an item.

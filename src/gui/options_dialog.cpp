@@ -7,6 +7,7 @@
 #include "format/settings_keys.h"
 #include "core/seams.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -114,6 +115,7 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     // Below the folder list, in the room left at the bottom of the frame.
     m_drive->setGeometry(twips(165, 3000, 2430, 3255 - 3000));
     m_drive->setAccessibleName(QStringLiteral("Drive"));
+    m_drive->view()->setAccessibleName(QStringLiteral("Drives"));
     for (const QString &root : std::as_const(m_volumes))
         m_drive->addItem(root, root);
 
