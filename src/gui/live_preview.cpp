@@ -228,7 +228,6 @@ void LivePreview::fitCanvas()
 
 void LivePreview::arrangeButtons(bool twoRows)
 {
-    m_twoRows = twoRows;
     for (QWidget *w : {static_cast<QWidget *>(m_play), static_cast<QWidget *>(m_restart),
                        static_cast<QWidget *>(m_export), static_cast<QWidget *>(m_status)})
         m_buttons->removeWidget(w);

@@ -117,7 +117,6 @@ private:
     QPushButton *m_export = nullptr;
     QLabel *m_status = nullptr;
     QGridLayout *m_buttons = nullptr;
-    bool m_twoRows = false;
 
     bool m_playing = true;
     qint64 m_startedAt = 0;  // clock time the effect's time 0 corresponds to, while playing
