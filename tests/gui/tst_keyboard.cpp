@@ -198,6 +198,20 @@ private slots:
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
 
+        QVERIFY(tabTo("sscmdOption"));
+        bool optionsShown = false;
+        QTimer::singleShot(0, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmOptions") && w->isVisible()) {
+                    optionsShown = true;
+                    click(w, "butCancel");
+                }
+        });
+        key(Qt::Key_Space);
+        QVERIFY(optionsShown);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+
         // Tool strip: Space and Enter on the picture buttons.
         QVERIFY(tabTo("vsecmdBold"));
         key(Qt::Key_Space);
@@ -276,6 +290,13 @@ private slots:
         key(Qt::Key_Return);
         QVERIFY(m_form->lineList().isEmpty());
         QCOMPARE(m_doubles->messages->count(), 1);
+
+        // New, by Space: the question about the changes (answered No), then New.
+        QVERIFY(tabTo("sscmdNew"));
+        key(Qt::Key_Space);
+        QCOMPARE(m_doubles->messages->count(), 2);
+        QCOMPARE(m_doubles->messages->last().buttons, MsgButtons::YesNoCancel);
+        QVERIFY(control<QLineEdit>("txtStringCenter")->text().isEmpty());
 
         // Quit, by Enter, closes the window (nothing to save: answered No).
         QVERIFY(tabTo("sscmdQuit"));
