@@ -35,6 +35,7 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     auto *options = new QHBoxLayout(m_frame1);
     options->addWidget(m_optApplet);
     options->addWidget(m_optHtml);
+    options->addStretch(); // the choices keep their own width in a wider dialog
 
     m_frame2 = new QGroupBox(this);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
@@ -53,7 +54,7 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     // each other apart from "Compile as:".
     auto *playerForm = new QWidget(this);
     playerForm->setObjectName(QStringLiteral("playerForm"));
-    m_optPlayerFile = new QRadioButton(QStringLiteral("A line that loads tarvo-player.js (copy the file beside the page)"),
+    m_optPlayerFile = new QRadioButton(QStringLiteral("A line that loads tarvo-player.js (a file beside the page)"),
                                        playerForm);
     m_optPlayerFile->setObjectName(QStringLiteral("optPlayerFile"));
     m_optPlayerInline = new QRadioButton(QStringLiteral("The whole player inline (no second file)"), playerForm);

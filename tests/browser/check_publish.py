@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Code that plays the first time: tarvo-code's output put on a page as a user would.
 
-- Texts outside ASCII ("Cafe Zoe" with accents, Greek, Japanese, an emoji with a
-  skin tone, a combining accent): the tag and the page are pure ASCII, and
-  html5lib and Chromium read back exactly the text typed, on a page that
-  declares no character set.
+- A text outside ASCII that a project file holds (Windows-1252: "Cafe Zoe"
+  with accents): the tag and the page are pure ASCII, and html5lib and
+  Chromium read back exactly that text, on a page that declares no character
+  set. (tests/core/tst_code_read_back does the same for every script.)
 - --player-inline: the page plays with no player file beside it.
 - --publish DIR: DIR/index.html and DIR/tarvo-player.js, a page that plays; a
   second publish leaves the identical player file alone (same inode and time).
@@ -33,10 +33,7 @@ FAILURES = []
 
 TEXTS = [
     ("Latin", "Caf\u00e9 Zo\u00eb opens Friday!"),
-    ("Greek", "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac"),
-    ("Japanese", "\u6771\u4eac"),
-    ("emoji with skin tone", "\U0001F44D\U0001F3FD"),
-    ("combining accent", "e\u0301"),
+    ("Windows-1252 signs", "\u20ac 5 \u2013 \u201cquoted\u201d \u2122"),
 ]
 SCRIPT_LINE = '<script src="tarvo-player.js"></script>'
 
@@ -53,11 +50,8 @@ def run(program, args):
 
 
 def record_bytes(text):
-    """A project record's text: Windows-1252, or UTF-8 behind a byte-order mark."""
-    try:
-        return text.encode("cp1252")
-    except UnicodeEncodeError:
-        return b"\xef\xbb\xbf" + text.encode("utf-8")
+    """A project record's text, in Windows-1252."""
+    return text.encode("cp1252")
 
 
 def project_with(program, folder, name, text, lines):
@@ -139,7 +133,8 @@ def listing(folder):
 
 def check_publish_cli(program, work):
     out = os.path.join(work, "site")
-    r = run(program, ["--publish", out, "--effect", "Ripple"])
+    proj = project_with(program, work, "moving.tvp", "Pause me", ["Marquee line one", "and two"])
+    r = run(program, ["--publish", out, "--effect", "Ripple", proj])
     check(r.returncode == 0 and not r.stdout and not r.stderr, "--publish: exit 0, nothing printed",
           (r.returncode, r.stdout[:80], r.stderr))
     names = sorted(os.listdir(out)) if os.path.isdir(out) else []
@@ -148,10 +143,10 @@ def check_publish_cli(program, work):
         return out
     with open(os.path.join(out, "index.html"), "rb") as f:
         page = f.read()
-    expected = run(program, ["--effect", "Ripple", "--page", "--player"]).stdout
+    expected = run(program, ["--effect", "Ripple", "--page", "--player", proj]).stdout
     check(page == expected, "--publish: index.html is the page with the player line (as --page --player)")
     before = stat_of(os.path.join(out, "tarvo-player.js"))
-    r = run(program, ["--publish", out, "--effect", "Ripple"])
+    r = run(program, ["--publish", out, "--effect", "Ripple", proj])
     after = stat_of(os.path.join(out, "tarvo-player.js"))
     check(r.returncode == 0 and before == after, "--publish again: the identical player file is left alone "
           "(same inode and time)", (before, after))
@@ -186,7 +181,8 @@ def check_publish_cli(program, work):
 def check_inline_cli(program, work):
     folder = os.path.join(work, "inline")
     os.makedirs(folder)
-    r = run(program, ["--effect", "Marquee", "--page", "--player-inline"])
+    proj = project_with(program, work, "moving.tvp", "Pause me", ["Marquee line one", "and two"])
+    r = run(program, ["--effect", "Marquee", "--page", "--player-inline", proj])
     code = r.stdout.decode("ascii")
     check(r.returncode == 0 and "<script>\r\n" in code and code.endswith("</script>\r\n</BODY>\r\n</HTML>")
           and "tarvo-player.js\"" not in code, "--player-inline: the whole player inside the page's body")
@@ -258,8 +254,9 @@ def check_in_browser(program, work, text_urls, inline_url, site):
               "--publish: the folder's page plays")
 
         # A pause for readers.
-        marquee = run(program, ["--effect", "Marquee"]).stdout.decode("ascii")
-        ripple = run(program, ["--effect", "Ripple"]).stdout.decode("ascii")
+        proj = os.path.join(work, "moving.tvp")
+        marquee = run(program, ["--effect", "Marquee", proj]).stdout.decode("ascii")
+        ripple = run(program, ["--effect", "Ripple", proj]).stdout.decode("ascii")
         page = os.path.join(site, "pause.html")
         with open(page, "w", newline="") as f:
             f.write("<!DOCTYPE html>\r\n<HTML><BODY style=\"height: 3000px\">\r\n" + marquee
@@ -277,7 +274,9 @@ def check_in_browser(program, work, text_urls, inline_url, site):
             return [c.tabIndex, c.getAttribute('role'), c.getAttribute('aria-label')]; })()""")
         check(attrs[0] == 0 and attrs[1] == "button" and "pause" in (attrs[2] or ""),
               "pause: the canvas takes the focus and says so to screen readers", attrs)
-        b.evaluate("document.activeElement && document.activeElement.blur(); window.scrollTo(0, 0)")
+        # The keyboard, on the page opened afresh: the first Tab reaches the first effect.
+        b.open("file://" + page)
+        b.pump(0.3)
         press(b, "Tab")
         focused = b.evaluate("document.activeElement === document.querySelectorAll('canvas')[0]")
         check(focused, "pause: Tab moves the focus to the effect")

@@ -193,12 +193,12 @@ private slots:
             }
             QVERIFY(::chmod(QFile::encodeName(target).constData(), name == QLatin1String(".") ? 0555 : 0444) == 0);
         }
-        const QStringList before = QDir(site).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList before = QDir(site).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
         const PublishResult r = publishWebPage(QDir(site).filePath(pageName), QStringLiteral("<HTML></HTML>"));
         ::chmod(QFile::encodeName(site).constData(), 0755);
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(reason), qPrintable(r.error));
-        QCOMPARE(QDir(site).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        QCOMPARE(QDir(site).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), before);
         if (kind == QLatin1String("readonly") && name != QLatin1String("."))
             QCOMPARE(readAll(target), QByteArray("old"));
     }

@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(messages()[0].title, QStringLiteral("Save Web Page"));
         QCOMPARE(messages()[0].icon, MsgIcon::Exclamation);
         QCOMPARE(messages()[0].buttons, MsgButtons::Ok);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("index.html")});
     }
 };

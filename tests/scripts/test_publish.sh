@@ -15,4 +15,7 @@ if ! command -v chromium >/dev/null 2>&1; then
   fi
   args+=(--no-browser)
 fi
-exec python3 "$src/tests/browser/check_publish.py" "${args[@]}"
+# Debian's Python, which has python3-html5lib, when another python3 comes first.
+python=python3
+[ -x /usr/bin/python3 ] && python=/usr/bin/python3
+exec "$python" "$src/tests/browser/check_publish.py" "${args[@]}"
