@@ -592,13 +592,13 @@
     canvas.className = ((applet.getAttribute('class') || '') + ' tarvo-effect').trim();
     if (applet.id) canvas.id = applet.id;
     canvas.setAttribute('data-effect', player.effect);
-    // A reader can stop the motion: the canvas is a toggle button that takes
-    // the keyboard focus, pressed while the effect is paused.
+    // A reader can stop the motion: the canvas is a toggle button named by
+    // its text that takes the keyboard focus, pressed while the effect is paused.
     canvas.setAttribute('role', 'button');
     canvas.setAttribute('tabindex', '0');
     canvas.setAttribute('aria-pressed', 'false');
-    canvas.setAttribute('aria-roledescription', 'moving text');
-    canvas.setAttribute('aria-label', player.lines.join(' / ') + ' (pause or resume the motion)');
+    canvas.setAttribute('aria-label', player.lines.join(' / '));
+    canvas.setAttribute('aria-description', 'Moving text: click, or press Space or Enter, to pause or resume it');
     canvas.title = 'Click, or press Space, to pause or resume';
     canvas.textContent = player.lines.join(' ');
     return canvas;

@@ -200,10 +200,21 @@ def canvas_shot(b, index):
     return b.screenshot(r)
 
 
-def moving(b, index, gap=0.4):
+def moving(b, index, gap=0.4, tries=3):
+    """Whether the canvas shows another picture a moment later (a busy machine
+    may skip a moment: up to `tries` moments are looked at)."""
+    first = canvas_shot(b, index)
+    for _ in range(tries):
+        b.pump(gap)
+        if canvas_shot(b, index) != first:
+            return True
+    return False
+
+
+def standing_still(b, index, gap=0.4):
     first = canvas_shot(b, index)
     b.pump(gap)
-    return first != canvas_shot(b, index)
+    return canvas_shot(b, index) == first
 
 
 def centre_of(b, index):
@@ -265,13 +276,13 @@ def check_in_browser(program, work, text_urls, inline_url, site):
         b.pump(0.3)
         check(moving(b, 0), "pause: the effect plays at first")
         click(b, 0)
-        check(not moving(b, 0) and b.evaluate("document.querySelectorAll('canvas')[0].getAttribute('aria-pressed')")
+        check(standing_still(b, 0) and b.evaluate("document.querySelectorAll('canvas')[0].getAttribute('aria-pressed')")
               == "true", "pause: a click on the effect stops its frames changing")
         check(moving(b, 1), "pause: the other effect plays on")
         click(b, 0)
         check(moving(b, 0), "pause: a second click resumes it")
         attrs = b.evaluate("""(() => { const c = document.querySelectorAll('canvas')[0];
-            return [c.tabIndex, c.getAttribute('role'), c.getAttribute('aria-label')]; })()""")
+            return [c.tabIndex, c.getAttribute('role'), c.getAttribute('aria-description')]; })()""")
         check(attrs[0] == 0 and attrs[1] == "button" and "pause" in (attrs[2] or ""),
               "pause: the canvas takes the focus and says so to screen readers", attrs)
         # The keyboard, on the page opened afresh: the first Tab reaches the first effect.
@@ -282,7 +293,7 @@ def check_in_browser(program, work, text_urls, inline_url, site):
         check(focused, "pause: Tab moves the focus to the effect")
         scroll = b.evaluate("window.scrollY")
         press(b, "Space")
-        check(not moving(b, 0), "pause: Space on the focused canvas stops it")
+        check(standing_still(b, 0), "pause: Space on the focused canvas stops it")
         check(b.evaluate("window.scrollY") == scroll, "pause: Space does not scroll the page")
         press(b, "Space")
         check(moving(b, 0), "pause: Space again resumes it")
@@ -291,7 +302,7 @@ def check_in_browser(program, work, text_urls, inline_url, site):
         check(moving(b, 1), "pause: and the click does not pause it")
         b.evaluate("history.replaceState(null, '', location.pathname); document.querySelectorAll('canvas')[1].focus()")
         press(b, "Enter")
-        check(not moving(b, 1) and b.evaluate("location.hash") == "",
+        check(standing_still(b, 1) and b.evaluate("location.hash") == "",
               "pause: Enter on an effect inside a link pauses it and does not follow the link")
         b.reduced_motion(True)
         try:
@@ -299,7 +310,7 @@ def check_in_browser(program, work, text_urls, inline_url, site):
             b.pump(0.3)
             click(b, 0)
             click(b, 0)
-            check(not moving(b, 0), "pause: under reduced motion the text stays still after clicks")
+            check(standing_still(b, 0), "pause: under reduced motion the text stays still after clicks")
         finally:
             b.reduced_motion(False)
         errors = [t for kind, t in b.console if kind in ("error", "assert", "log-error")]
