@@ -1,10 +1,9 @@
 #include "gui/export_dialog.h"
 
 #include "gui/window_geometry.h"
-#include "core/app_settings.h"
 #include "core/export_naming.h"
 #include "core/seams.h"
-#include "format/settings_keys.h"
+#include "core/user_state.h"
 #include "gui/help_viewer.h"
 #include "gui/main_form.h"
 
@@ -32,16 +31,10 @@ namespace {
 const QString kExportFilter = QStringLiteral("GIF image (*.gif);;WebP image (*.webp)");
 const QString kExportSuffix = QStringLiteral("gif");
 
-// The folder of the last export, kept for the user in the settings file.
-QString lastExportFolder()
-{
-    return GetIniValue(settingsKeys::lastExportFolder.section(), settingsKeys::lastExportFolder.key());
-}
+// The folder of the last export, kept in the user's own state file.
+QString lastExportFolder() { return readState(stateKeys::lastExportFolder); }
 
-void rememberExportFolder(const QString &folder)
-{
-    SetIniValue(settingsKeys::lastExportFolder.section(), settingsKeys::lastExportFolder.key(), folder);
-}
+void rememberExportFolder(const QString &folder) { writeState(stateKeys::lastExportFolder, folder); }
 
 // Where the first export of a user is offered: the pictures folder, else home.
 QString firstExportFolder()

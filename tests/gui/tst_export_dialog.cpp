@@ -4,7 +4,6 @@
 // bar runs, and a failure shown as a message.
 #include "window_test.h"
 
-#include "core/app_settings.h"
 #include "core/export_naming.h"
 #include "gui/export_dialog.h"
 #include "gui/help_viewer.h"
@@ -77,7 +76,6 @@ private:
 
     std::unique_ptr<Doubles> m_doubles;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_settingsDir;
     std::unique_ptr<ExportDialog> m_dialog;
     QList<double> m_drawn; // the times asked of the frame source
 };
@@ -88,16 +86,10 @@ void TestExportDialog::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_drawn.clear();
-    // The folder of the last export is kept in the test's own settings file.
-    m_settingsDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_settingsDir->isValid());
-    appSettings().iniFile = m_settingsDir->filePath(QStringLiteral("tarvo.ini"));
 }
 
 void TestExportDialog::cleanup()
 {
-    appSettings() = AppSettings();
-    m_settingsDir.reset();
     m_dialog.reset();
     m_dir.reset();
     m_doubles.reset();
@@ -250,7 +242,7 @@ void TestExportDialog::cancelWhenIdleCloses()
 
 // The save box offers "<effect>.gif"; after an export, in the folder exported
 // to, remembered for the next dialog (the next start of the program too: it
-// is kept in the settings file).
+// is kept in the user's state file).
 void TestExportDialog::offersTheEffectInTheLastFolder()
 {
     ExportDialog *d = open();
@@ -272,9 +264,9 @@ void TestExportDialog::offersTheEffectInTheLastFolder()
     click(next, "sscmdExport");
     QCOMPARE(m_doubles->files->calls.size(), 3);
     QCOMPARE(m_doubles->files->calls[2].offeredName, m_dir->filePath(QStringLiteral("pictures/Zoom.gif")));
-    QFile ini(appSettings().iniFile);
-    QVERIFY(ini.open(QIODevice::ReadOnly));
-    QVERIFY2(ini.readAll().contains(m_dir->filePath(QStringLiteral("pictures")).toUtf8()), "not remembered");
+    QFile state(m_doubles->stateFile);
+    QVERIFY(state.open(QIODevice::ReadOnly));
+    QVERIFY2(state.readAll().contains(m_dir->filePath(QStringLiteral("pictures")).toUtf8()), "not remembered");
 }
 
 void TestExportDialog::showFolderOpensTheFolder()
