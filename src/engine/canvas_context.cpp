@@ -13,21 +13,16 @@
 
 namespace tarvo {
 
-// A font as the context draws with it: the font, where its baselines lie, and
-// the texts laid out in it so far.
+// A font as the context draws with it: the font and where its baselines lie.
 struct CanvasContext::FontEntry {
     QFont font;
     double top = 0;      // em-box top above the alphabetic baseline
     double middle = 0;   // middle of the em box above the alphabetic baseline
     double bottom = 0;   // em-box bottom below the alphabetic baseline
-    QHash<QString, TextRun> texts;
 };
 
 namespace {
 
-// Gives up laid-out texts of a font once there are this many (the engine
-// draws a text's letters and its lines; a few hundred at most).
-constexpr int kMaxTexts = 4096;
 constexpr int kMaxFonts = 256;
 
 // Faces for the generic families, in the order tried: fonts-liberation's
@@ -86,6 +81,10 @@ void CanvasContext::begin(QPainter *painter)
         return;
     painter->save();
     m_base = painter->worldTransform();
+    m_baseClipped = painter->hasClipping();
+    m_baseClip = m_baseClipped ? painter->clipPath() : QPainterPath();
+    m_appliedClip = 0;
+    m_path = QPainterPath();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter->setPen(Qt::NoPen);
 }
@@ -118,6 +117,25 @@ QString CanvasContext::resolveFamily(const QString &cssFamilies)
     return firstInstalled(kSans);
 }
 
+QStringList CanvasContext::resolveFamilies(const QString &cssFamilies)
+{
+    const QString first = resolveFamily(cssFamilies);
+    QStringList faces{first};
+    const QStringList parts = cssFamilies.split(QLatin1Char(','));
+    int at = 0;
+    while (at < parts.size() && unquoted(parts[at]) != first)
+        ++at;
+    static const QStringList generic{QStringLiteral("serif"), QStringLiteral("sans-serif"),
+                                     QStringLiteral("monospace"), QStringLiteral("system-ui")};
+    for (int i = at + 1; i < parts.size(); ++i) {
+        const QString name = unquoted(parts[i]);
+        if (!name.isEmpty() && !generic.contains(name.toLower()) && !faces.contains(name)
+            && QFontDatabase::hasFamily(name))
+            faces.append(name);
+    }
+    return faces;
+}
+
 QFont CanvasContext::parseFont(const QString &css)
 {
     QFont font;
@@ -142,7 +160,7 @@ QFont CanvasContext::parseFont(const QString &css)
         else if (w.size() == 3 && w.endsWith(QLatin1String("00")) && w[0].isDigit())
             font.setWeight(QFont::Weight(w.toInt()));
     }
-    font.setFamily(resolveFamily(words.mid(i).join(QLatin1Char(' '))));
+    font.setFamilies(resolveFamilies(words.mid(i).join(QLatin1Char(' '))));
     font.setPixelSize(qMax(1, int(std::lround(px))));
     return font;
 }
@@ -180,13 +198,41 @@ std::shared_ptr<CanvasContext::FontEntry> CanvasContext::fontEntry(const QString
     return entry;
 }
 
-CanvasContext::TextRun &CanvasContext::textRun(FontEntry *font, const QString &text)
+void CanvasContext::setTextBudget(qint64 bytes)
 {
-    auto found = font->texts.find(text);
-    if (found != font->texts.end())
-        return *found;
-    if (font->texts.size() >= kMaxTexts)
-        font->texts.clear();
+    m_textBudget = qMax<qint64>(0, bytes);
+    while (m_textBytes > m_textBudget && m_texts.size() > 1) {
+        m_textBytes -= m_texts.back().bytes;
+        m_textIndex.remove(m_texts.back().key);
+        m_texts.pop_back();
+    }
+}
+
+// Counts an entry's bytes anew (its outline may have been added) and gives up
+// the least recently used others beyond the budget; the entry stays.
+void CanvasContext::account(CachedText &entry)
+{
+    qint64 bytes = qint64(sizeof(CachedText)) + 2 * entry.key.size() + 64;
+    for (const QGlyphRun &r : entry.run.runs)
+        bytes += 96 + qint64(r.glyphIndexes().size()) * qint64(sizeof(quint32) + sizeof(QPointF));
+    bytes += qint64(entry.run.outline.elementCount()) * qint64(sizeof(QPainterPath::Element));
+    m_textBytes += bytes - entry.bytes;
+    entry.bytes = bytes;
+    while (m_textBytes > m_textBudget && m_texts.size() > 1 && &m_texts.back() != &entry) {
+        m_textBytes -= m_texts.back().bytes;
+        m_textIndex.remove(m_texts.back().key);
+        m_texts.pop_back();
+    }
+}
+
+CanvasContext::TextRun &CanvasContext::textRun(const QString &fontKey, FontEntry *font, const QString &text)
+{
+    const QString key = fontKey + QChar(0) + text;
+    auto found = m_textIndex.constFind(key);
+    if (found != m_textIndex.constEnd()) {
+        m_texts.splice(m_texts.begin(), m_texts, *found);   // now the most recently used
+        return m_texts.front().run;
+    }
     TextRun run;
     QTextLayout layout(text, font->font);
     QTextOption option;
@@ -207,7 +253,10 @@ CanvasContext::TextRun &CanvasContext::textRun(FontEntry *font, const QString &t
             run.runs.append(r);
         }
     }
-    return *font->texts.insert(text, run);
+    m_texts.push_front(CachedText{key, std::move(run), 0});
+    m_textIndex.insert(key, m_texts.begin());
+    account(m_texts.front());
+    return m_texts.front().run;
 }
 
 void CanvasContext::setFillStyle(const QString &style)
@@ -313,10 +362,37 @@ void CanvasContext::scale(double x, double y)
         m_state.transform.scale(x, y);
 }
 
+void CanvasContext::beginPath() { m_path = QPainterPath(); }
+
+void CanvasContext::rect(double x, double y, double w, double h)
+{
+    if (!std::isfinite(x + y + w + h))
+        return;
+    m_path.addPolygon(m_state.transform.map(QPolygonF(QRectF(x, y, w, h))));
+    m_path.closeSubpath();
+}
+
+void CanvasContext::clip()
+{
+    m_state.clip = m_state.clipId ? m_state.clip.intersected(m_path) : m_path;
+    m_state.clipId = ++m_clipSerial;
+}
+
 bool CanvasContext::ready()
 {
     if (!m_painter || !m_painter->isActive())
         return false;
+    if (m_state.clipId != m_appliedClip) {
+        // The painter's own clip from begin(), narrowed by the script's.
+        m_painter->setWorldTransform(m_base);
+        if (m_baseClipped)
+            m_painter->setClipPath(m_baseClip);
+        else
+            m_painter->setClipping(false);
+        if (m_state.clipId)
+            m_painter->setClipPath(m_state.clip, m_baseClipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        m_appliedClip = m_state.clipId;
+    }
     m_painter->setWorldTransform(m_state.transform * m_base);
     m_painter->setOpacity(m_state.alpha);
     return true;
@@ -334,7 +410,7 @@ void CanvasContext::fillText(const QString &text, double x, double y)
     if (!std::isfinite(x + y) || text.isEmpty() || !ready())
         return;
     FontEntry *font = m_state.font.get();
-    TextRun &run = textRun(font, text);
+    TextRun &run = textRun(m_state.fontText, font, text);
     if (m_state.align == Align::Center)
         x -= run.width / 2;
     else if (m_state.align == Align::Right)
@@ -354,24 +430,42 @@ void CanvasContext::fillText(const QString &text, double x, double y)
         return;
     }
     // Turned or scaled text: the glyphs' outlines, kept with the text, filled
-    // (a glyph image for every new angle or scale would cost far more).
+    // (a glyph image for every new angle or scale would cost far more). A font
+    // of pictures (colour emoji) has no outlines: its runs are drawn as glyphs.
     if (!run.outlined) {
         for (const QGlyphRun &r : run.runs) {
             const QRawFont raw = r.rawFont();
             const QVector<quint32> glyphs = r.glyphIndexes();
             const QVector<QPointF> at = r.positions();
-            for (int i = 0; i < glyphs.size() && i < at.size(); ++i)
-                run.outline.addPath(raw.pathForGlyph(glyphs[i]).translated(at[i]));
+            QPainterPath outline;
+            bool pictures = false;
+            for (int i = 0; i < glyphs.size() && i < at.size(); ++i) {
+                const QPainterPath glyph = raw.pathForGlyph(glyphs[i]);
+                if (glyph.isEmpty() && !raw.boundingRect(glyphs[i]).isEmpty())
+                    pictures = true;
+                outline.addPath(glyph.translated(at[i]));
+            }
+            if (pictures)
+                run.pictures.append(r);
+            else
+                run.outline.addPath(outline);
         }
         run.outlined = true;
+        account(*m_textIndex.value(m_state.fontText + QChar(0) + text));
     }
     m_painter->translate(x, y);
     m_painter->fillPath(run.outline, m_state.fill);
+    if (!run.pictures.isEmpty()) {
+        m_painter->setPen(m_state.fill);
+        for (const QGlyphRun &r : run.pictures)
+            m_painter->drawGlyphRun(QPointF(0, 0), r);
+        m_painter->setPen(Qt::NoPen);
+    }
 }
 
 QVariantMap CanvasContext::measureText(const QString &text)
 {
-    return {{QStringLiteral("width"), textRun(m_state.font.get(), text).width}};
+    return {{QStringLiteral("width"), textRun(m_state.fontText, m_state.font.get(), text).width}};
 }
 
 } // namespace tarvo
