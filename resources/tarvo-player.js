@@ -353,11 +353,11 @@
   var SHAPED = /[\u0590-\u109f\u1700-\u1bff\u1c00-\u1c4f\ua800-\uabff\ufb1d-\ufdff\ufe70-\ufeff]|\ud802|\ud803|[\ud804-\ud807]|\ud83a|\ud83b/;
   var PIECE_MOST = 48;        // clusters cut from one shaped run at most
 
-  // What a canvas draws for a text: ASCII whitespace (line breaks, tabs) and the
-  // line and paragraph separators as one space each; other control characters
-  // (NUL among them) as nothing.
+  // A text as a canvas draws it: a line break (LF, CR or CR LF: a page's parser
+  // makes them all LF), a tab, a line or paragraph separator as one space each;
+  // other control characters (NUL among them) as nothing.
   function drawable(text) {
-    return String(text == null ? '' : text).replace(/[\t\n\v\f\r\u2028\u2029]/g, ' ')
+    return String(text == null ? '' : text).replace(/\r\n|[\t\n\v\f\r\u2028\u2029]/g, ' ')
       .replace(/[\u0000-\u0008\u000e-\u001f\u007f-\u009f]/g, '');
   }
 

@@ -65,6 +65,45 @@ QColor parseColour(const QString &text)
     return QColor::fromString(text.trimmed());
 }
 
+// For a font of pictures (colour bitmaps), how much larger a browser draws its
+// glyph `glyph` than the font engine does: the browser sizes it by the font's
+// advance in its units per em, the engine by the height of its bitmap strike.
+// 0 for a font of outlines.
+double pictureScale(const QRawFont &raw, quint32 glyph)
+{
+    struct Tables {
+        bool pictures = false;
+        int unitsPerEm = 0;
+        int metrics = 0;          // advances in hmtx
+        QByteArray hmtx;
+    };
+    static QHash<QString, Tables> known;   // by face
+    const QString face = raw.familyName() + QLatin1Char('/') + raw.styleName();
+    auto found = known.find(face);
+    if (found == known.end()) {
+        Tables t;
+        t.pictures = !raw.fontTable("CBLC").isEmpty() || !raw.fontTable("sbix").isEmpty();
+        if (t.pictures) {
+            const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea");
+            t.hmtx = raw.fontTable("hmtx");
+            if (head.size() >= 20 && hhea.size() >= 36) {
+                t.unitsPerEm = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(head.constData()) + 18);
+                t.metrics = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(hhea.constData()) + 34);
+            }
+        }
+        found = known.insert(face, t);
+    }
+    const Tables &t = *found;
+    if (!t.pictures)
+        return 0;
+    const int entry = qMin(int(glyph), t.metrics - 1);
+    const QVector<QPointF> engine = raw.advancesForGlyphIndexes(QVector<quint32>{glyph});
+    if (entry < 0 || t.unitsPerEm <= 0 || t.hmtx.size() < 4 * (entry + 1) || engine.isEmpty() || !(engine[0].x() > 0))
+        return 1;
+    const double units = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(t.hmtx.constData()) + 4 * entry);
+    return units * raw.pixelSize() / t.unitsPerEm / engine[0].x();
+}
+
 } // namespace
 
 CanvasContext::CanvasContext()
@@ -216,6 +255,8 @@ void CanvasContext::account(CachedText &entry)
     for (const QGlyphRun &r : entry.run.runs)
         bytes += 96 + qint64(r.glyphIndexes().size()) * qint64(sizeof(quint32) + sizeof(QPointF));
     bytes += qint64(entry.run.outline.elementCount()) * qint64(sizeof(QPainterPath::Element));
+    for (const Picture &pic : entry.run.pictures)
+        bytes += qint64(sizeof(Picture)) + 96 + pic.image.sizeInBytes();
     m_textBytes += bytes - entry.bytes;
     entry.bytes = bytes;
     while (m_textBytes > m_textBudget && m_texts.size() > 1 && &m_texts.back() != &entry) {
@@ -234,7 +275,9 @@ CanvasContext::TextRun &CanvasContext::textRun(const QString &fontKey, FontEntry
         return m_texts.front().run;
     }
     TextRun run;
-    QTextLayout layout(text, font->font);
+    // Composed, as a browser's shaping composes a letter and its marks where
+    // the font has the composed letter (else the mark may come from another face).
+    QTextLayout layout(text.normalized(QString::NormalizationForm_C), font->font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -245,12 +288,50 @@ CanvasContext::TextRun &CanvasContext::textRun(const QString &fontKey, FontEntry
         run.width = line.horizontalAdvance();
         // Glyph positions put the baseline at the line's ascent: move them onto y = 0.
         const double ascent = line.ascent();
+        // Pictures are drawn larger than the font engine lays them out: each
+        // moves what lies to its right by the difference.
+        QVector<QPair<double, double>> wider;   // (x, extra width)
         for (QGlyphRun r : layout.glyphRuns()) {
             QVector<QPointF> at = r.positions();
             for (QPointF &p : at)
                 p.ry() -= ascent;
             r.setPositions(at);
-            run.runs.append(r);
+            const QRawFont raw = r.rawFont();
+            const QVector<quint32> glyphs = r.glyphIndexes();
+            if (glyphs.isEmpty() || pictureScale(raw, glyphs[0]) == 0) {
+                run.runs.append(r);
+                continue;
+            }
+            const QVector<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+            for (int i = 0; i < glyphs.size() && i < at.size(); ++i) {
+                Picture pic;
+                pic.glyph.setRawFont(raw);
+                pic.glyph.setGlyphIndexes({glyphs[i]});
+                pic.glyph.setPositions({QPointF(0, 0)});
+                pic.at = at[i];
+                pic.scale = pictureScale(raw, glyphs[i]);
+                run.pictures.append(pic);
+                if (i < advances.size())
+                    wider.append({at[i].x(), advances[i].x() * (pic.scale - 1)});
+            }
+        }
+        if (!wider.isEmpty()) {
+            auto shift = [&](double x) {
+                double d = 0;
+                for (const auto &w : wider)
+                    d += x > w.first + 0.01 ? w.second : 0;
+                return d;
+            };
+            for (QGlyphRun &r : run.runs) {
+                QVector<QPointF> at = r.positions();
+                for (QPointF &p : at)
+                    p.rx() += shift(p.x());
+                r.setPositions(at);
+            }
+            for (Picture &pic : run.pictures)
+                pic.at.rx() += shift(pic.at.x());
+            for (const auto &w : wider)
+                run.width += w.second;
         }
     }
     m_texts.push_front(CachedText{key, std::move(run), 0});
@@ -421,46 +502,63 @@ void CanvasContext::fillText(const QString &text, double x, double y)
     case Baseline::Bottom: y -= font->bottom; break;
     case Baseline::Alphabetic: break;
     }
+    const QString key = m_state.fontText + QChar(0) + text;
     if (m_painter->worldTransform().type() <= QTransform::TxTranslate) {
         // Upright text: the font engine's cached glyph images.
         m_painter->setPen(m_state.fill);
         for (const QGlyphRun &r : run.runs)
             m_painter->drawGlyphRun(QPointF(x, y), r);
         m_painter->setPen(Qt::NoPen);
+        if (!run.pictures.isEmpty()) {
+            m_painter->translate(x, y);
+            drawPictures(run, key);
+        }
         return;
     }
     // Turned or scaled text: the glyphs' outlines, kept with the text, filled
-    // (a glyph image for every new angle or scale would cost far more). A font
-    // of pictures (colour emoji) has no outlines: its runs are drawn as glyphs.
+    // (a glyph image for every new angle or scale would cost far more).
     if (!run.outlined) {
         for (const QGlyphRun &r : run.runs) {
             const QRawFont raw = r.rawFont();
             const QVector<quint32> glyphs = r.glyphIndexes();
             const QVector<QPointF> at = r.positions();
-            QPainterPath outline;
-            bool pictures = false;
-            for (int i = 0; i < glyphs.size() && i < at.size(); ++i) {
-                const QPainterPath glyph = raw.pathForGlyph(glyphs[i]);
-                if (glyph.isEmpty() && !raw.boundingRect(glyphs[i]).isEmpty())
-                    pictures = true;
-                outline.addPath(glyph.translated(at[i]));
-            }
-            if (pictures)
-                run.pictures.append(r);
-            else
-                run.outline.addPath(outline);
+            for (int i = 0; i < glyphs.size() && i < at.size(); ++i)
+                run.outline.addPath(raw.pathForGlyph(glyphs[i]).translated(at[i]));
         }
         run.outlined = true;
-        account(*m_textIndex.value(m_state.fontText + QChar(0) + text));
+        account(*m_textIndex.value(key));
     }
     m_painter->translate(x, y);
     m_painter->fillPath(run.outline, m_state.fill);
-    if (!run.pictures.isEmpty()) {
-        m_painter->setPen(m_state.fill);
-        for (const QGlyphRun &r : run.pictures)
-            m_painter->drawGlyphRun(QPointF(0, 0), r);
-        m_painter->setPen(Qt::NoPen);
+    drawPictures(run, key);
+}
+
+// The text's pictures, its origin at the painter's (0, 0): each glyph drawn
+// upright once into an image, the image then drawn at the browser's size in
+// whatever way the painter is turned or scaled.
+void CanvasContext::drawPictures(TextRun &run, const QString &key)
+{
+    if (run.pictures.isEmpty())
+        return;
+    bool made = false;
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    for (Picture &pic : run.pictures) {
+        if (pic.image.isNull()) {
+            const QRectF box = pic.glyph.rawFont().boundingRect(pic.glyph.glyphIndexes().value(0));
+            const QSize size(qMax(1, int(std::ceil(box.width())) + 2), qMax(1, int(std::ceil(box.height())) + 2));
+            pic.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            pic.image.fill(Qt::transparent);
+            QPainter p(&pic.image);
+            p.drawGlyphRun(QPointF(1 - box.left(), 1 - box.top()), pic.glyph);
+            p.end();
+            pic.imageAt = box.topLeft() - QPointF(1, 1);
+            made = true;
+        }
+        const QRectF target(pic.at + pic.imageAt * pic.scale, QSizeF(pic.image.size()) * pic.scale);
+        m_painter->drawImage(target, pic.image);
     }
+    if (made)
+        account(*m_textIndex.value(key));
 }
 
 QVariantMap CanvasContext::measureText(const QString &text)

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPainterPath>
 #include <QTransform>
@@ -87,12 +88,21 @@ public:
 
 private:
     struct FontEntry;
+    // A glyph of a font of pictures (colour emoji): it has no outline, and is
+    // drawn as an image, at the size a browser gives it.
+    struct Picture {
+        QGlyphRun glyph;           // the one glyph, at (0, 0)
+        QPointF at;                // its origin in the text, baseline at y = 0
+        double scale = 1;          // the browser's size over the font engine's
+        QImage image;              // the glyph drawn upright, made when first needed
+        QPointF imageAt;           // the image's top left from the origin, at the engine's size
+    };
     struct TextRun {
         QVector<QGlyphRun> runs;   // baseline at y = 0
         double width = 0;
         QPainterPath outline;      // the same glyphs as one path, made when first needed
-        QVector<QGlyphRun> pictures; // runs of a picture font (colour emoji): no outlines
         bool outlined = false;
+        QVector<Picture> pictures;
     };
     struct CachedText {
         QString key;
@@ -117,6 +127,7 @@ private:
     std::shared_ptr<FontEntry> fontEntry(const QString &css);
     TextRun &textRun(const QString &fontKey, FontEntry *font, const QString &text);
     void account(CachedText &entry);
+    void drawPictures(TextRun &run, const QString &key);
     bool ready();
 
     QPainter *m_painter = nullptr;
