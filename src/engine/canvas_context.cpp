@@ -247,6 +247,24 @@ void CanvasContext::setTextBudget(qint64 bytes)
     }
 }
 
+void CanvasContext::forgetTexts()
+{
+    m_texts.clear();
+    m_textIndex.clear();
+    m_textBytes = 0;
+}
+
+int CanvasContext::missingGlyphs(const QString &text)
+{
+    int missing = 0;
+    const TextRun &run = textRun(m_state.fontText, m_state.font.get(), text);
+    for (const QGlyphRun &r : run.runs)
+        missing += int(r.glyphIndexes().count(0));
+    for (const Picture &pic : run.pictures)
+        missing += int(pic.glyph.glyphIndexes().count(0));
+    return missing;
+}
+
 // Counts an entry's bytes anew (its outline may have been added) and gives up
 // the least recently used others beyond the budget; the entry stays.
 void CanvasContext::account(CachedText &entry)

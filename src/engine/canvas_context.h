@@ -62,6 +62,11 @@ public:
     // The bytes the laid-out texts take now, and how many there are.
     qint64 textBytes() const { return m_textBytes; }
     int textCount() const { return int(m_textIndex.size()); }
+    // Gives up every laid-out text (another scene needs its own).
+    void forgetTexts();
+    // How many glyphs of the text, laid out in the current font, no face of
+    // its family list has (drawn as the missing-glyph box).
+    int missingGlyphs(const QString &text);
 
     QString fillStyle() const { return m_state.fillText; }
     void setFillStyle(const QString &style);
