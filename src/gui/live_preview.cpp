@@ -178,7 +178,7 @@ void LivePreview::nextFrame()
     const qint64 before = m_clock();
     showFrame();
     const qint64 took = qMax<qint64>(0, m_clock() - before);
-    m_interval = int(qBound<qint64>(1000 / kFramesPerSecond, 2 * took, 2000));
+    m_interval = int(qBound(qint64(1000 / kFramesPerSecond), 2 * took, qint64(2000)));
     if (m_playing && isVisible())
         m_timer->start(m_interval);
 }
