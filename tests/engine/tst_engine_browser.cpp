@@ -16,6 +16,10 @@
 #include "generator/tag_builder.h"
 
 #include <QFile>
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <QProcess>
 #include <QStandardPaths>
@@ -179,6 +183,7 @@ private slots:
     void textsAsTheBrowser();
     void restingArabicIsTheWholeWord_data();
     void restingArabicIsTheWholeWord();
+    void splitsAsTheBrowser();
 
 private:
     QString writePage(const QString &name, SettingsRecord r);
@@ -379,6 +384,50 @@ void TestEngineBrowser::restingArabicIsTheWholeWord()
                              .arg(againstProgram, 0, 'f', 3).arg(againstBrowser, 0, 'f', 3);
     qDebug().noquote() << said;
     QVERIFY2(againstProgram >= 0.95 && againstBrowser >= 0.95, qPrintable(said));
+}
+
+// The engine's split into characters, in the browser and in the program, is
+// the browser's own Intl.Segmenter's, for every code point where the engine's
+// table changes class, in telling neighbourhoods (tests/browser/segment_check.py).
+void TestEngineBrowser::splitsAsTheBrowser()
+{
+    const QString source = qEnvironmentVariable("TARVO_SOURCE_DIR", QStringLiteral(TARVO_SOURCE_DIR));
+    const QString out = m_dir.filePath(QStringLiteral("segments.json"));
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("python3"), {source + QStringLiteral("/tests/browser/segment_check.py"),
+                                             m_dir.filePath(playerFileName()), out});
+    QVERIFY2(python.waitForFinished(300000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0,
+             python.readAll().constData());
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QJsonObject result = QJsonDocument::fromJson(f.readAll()).object();
+    const QJsonArray texts = result.value(QStringLiteral("texts")).toArray();
+    const QJsonArray segmenter = result.value(QStringLiteral("segmenter")).toArray();
+    const QJsonArray inBrowser = result.value(QStringLiteral("engine")).toArray();
+    QVERIFY(texts.size() > 10000);
+    QCOMPARE(segmenter.size(), texts.size());
+    QCOMPARE(inBrowser.size(), texts.size());
+
+    QJSEngine js;
+    QVERIFY(!js.evaluate(playerScript()).isError());
+    QJSValue engine = js.globalObject().property(QStringLiteral("TarvoEngine"));
+    QJSValue graphemes = engine.property(QStringLiteral("graphemes"));
+    int browserDiffers = 0, programDiffers = 0;
+    QString first;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString text = texts[i].toString();
+        const QVariantList expected = segmenter[i].toArray().toVariantList();
+        const QVariantList program = graphemes.callWithInstance(engine, {text}).toVariant().toList();
+        browserDiffers += inBrowser[i].toArray().toVariantList() != expected;
+        programDiffers += program != expected;
+        if (program != expected && first.isEmpty())
+            first = QStringLiteral("%1 split as %2, not %3").arg(text, QVariant(program).toStringList().join('|'),
+                                                                 QVariant(expected).toStringList().join('|'));
+    }
+    qDebug().noquote() << texts.size() << "texts; the engine differs in the browser" << browserDiffers
+                       << "times, in the program" << programDiffers;
+    QVERIFY2(browserDiffers == 0 && programDiffers == 0, qPrintable(first));
 }
 
 QTEST_MAIN(TestEngineBrowser)
