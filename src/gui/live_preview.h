@@ -41,8 +41,12 @@ public:
     explicit LivePreview(SceneSource source, QWidget *parent = nullptr);
     ~LivePreview() override;
 
-    // Frames per second while playing.
+    // Frames per second while playing, when a frame takes at most half its
+    // slot; a slower frame spaces the frames out to twice its own time, so
+    // drawing never takes more than half of the window's time from typing.
     static constexpr int kFramesPerSecond = 50;
+    // Milliseconds from the end of one played frame to the next.
+    int frameInterval() const { return m_interval; }
 
     // The keys of Pause/Play, Restart and Export.
     static QKeySequence playKey() { return QKeySequence(Qt::CTRL | Qt::Key_Space); }
@@ -97,6 +101,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override; // F1: the live preview's help page
 
 private:
+    void nextFrame();
     double clockTime() const;
     // The size the picture is shown at, for the scene of the last frame.
     QSize shownPictureSize() const;
@@ -119,6 +124,7 @@ private:
     QGridLayout *m_buttons = nullptr;
 
     bool m_playing = true;
+    int m_interval = 1000 / kFramesPerSecond;
     qint64 m_startedAt = 0;  // clock time the effect's time 0 corresponds to, while playing
     double m_pausedAt = 0;   // effect time held while paused
     double m_shownAt = 0;
