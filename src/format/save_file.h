@@ -30,6 +30,10 @@ bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QStr
 // before writing anything: empty when it would go ahead, or when nothing is there yet.
 QString saveRefusal(const QString &path);
 
+// The same for a name given as the system's own bytes; *resolved (when given)
+// receives the file the links end at, which is the file a save replaces.
+QString saveRefusalAt(const QByteArray &nativePath, QByteArray *resolved = nullptr);
+
 // True when `path` exists and is not a regular file once symbolic links are
 // followed (a FIFO, a device, a folder): reading it could block or never end.
 bool isSpecialFile(const QString &path);

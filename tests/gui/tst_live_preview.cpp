@@ -264,13 +264,39 @@ private slots:
         QCOMPARE(m_doubles->messages->count(), 0);
     }
 
-    void nothingToExportWithoutASize()
+    // An export whose every frame would be the same empty background is
+    // refused with the reason, before any file is asked for.
+    void nothingToExport_data()
     {
-        m_form->appletSizeDialog()->setFieldText(1, QStringLiteral("0"));
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("text"); // typed into the text box; the list tabs keep their empty list
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no height") << 2 << QString() << "0"
+                                   << "Nothing to export: the applet's width and height must be numbers above 0.";
+        QTest::newRow("empty Curtain list") << 6 << QString() << QString()
+                                            << "Nothing to export: the Curtain list has no lines. Add a line first.";
+        QTest::newRow("empty Marquee list") << 8 << QString() << QString()
+                                            << "Nothing to export: the Marquee list has no lines. Add a line first.";
+        QTest::newRow("blank text") << 2 << "   " << QString() << "Nothing to export: the text of Zoom is blank.";
+    }
+
+    void nothingToExport()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, text);
+        QFETCH(QString, height);
+        QFETCH(QString, message);
+        clickTab(tab);
+        if (!text.isEmpty())
+            retype("txtStringCenter", text);
+        if (!height.isEmpty())
+            m_form->appletSizeDialog()->setFieldText(1, height);
         click(&live(), "cmdExport");
-        expectMessage(QStringLiteral("Nothing to export: the applet's width and height must be numbers above 0."),
-                      appTitle());
+        expectMessage(message, appTitle());
         QVERIFY(m_doubles->files->calls.isEmpty());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!(w->objectName() == QLatin1String("frmExport") && w->isVisible()));
     }
 
     // F5 on the main window shows and hides the live preview; the settings file
