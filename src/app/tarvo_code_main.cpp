@@ -26,6 +26,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -50,6 +51,14 @@ public:
         return unansweredReply(buttons);
     }
 };
+
+// Qt's own warnings (a picture that got no memory, a font it could not
+// find) stay off standard error, which carries the program's one line.
+void quietWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
 
 int fail(const QString &message)
 {
@@ -238,6 +247,10 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
     const QString blank = blankSceneProblem(scene);
     if (!blank.isEmpty())
         return fail(blank);
+    // A target that cannot be written is told before the engine loads.
+    const QString unwritable = exportTargetProblem(request);
+    if (!unwritable.isEmpty())
+        return fail(unwritable);
     EffectEngine engine;
     if (!engine.isReady())
         return fail(QStringLiteral("the effect engine could not be loaded: ") + engine.errorString());
@@ -258,6 +271,11 @@ int main(int argc, char *argv[])
 {
     std::unique_ptr<QCoreApplication> application;
     if (wantsExport(argc, argv)) {
+        // A write past the file-size limit (the export's, or a cache the
+        // engine writes) fails with "File too large" instead of ending the
+        // program, as the saves do.
+        std::signal(SIGXFSZ, SIG_IGN);
+        qInstallMessageHandler(quietWarnings);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {

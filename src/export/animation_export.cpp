@@ -6,6 +6,7 @@
 #include "export/palette.h"
 #include "export/video_encoder.h"
 #include "export/webp_encoder.h"
+#include "format/save_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -297,11 +298,9 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
         return failed(QStringLiteral("There is no animation to save."));
 
     // Whatever makes the target unwritable is told before any frame is drawn.
-    const QFileInfo target(request.path);
-    if (!QFileInfo(target.absolutePath()).isDir()) {
-        return failed(notSaved(request,
-                               QStringLiteral("the folder %1 does not exist").arg(shown(target.absolutePath()))));
-    }
+    const QString unwritable = exportTargetProblem(request);
+    if (!unwritable.isEmpty())
+        return failed(unwritable);
     OutputFile file;
     if (!file.open(request.nativePath.isEmpty() ? QFile::encodeName(request.path) : request.nativePath))
         return failed(notSaved(request, file.error()));
@@ -437,6 +436,18 @@ QString exportRequestProblem(const ExportRequest &request)
     if (request.quality < -1 || request.quality > 100)
         return QStringLiteral("The quality must be between 0 and 100.");
     return QString();
+}
+
+QString exportTargetProblem(const ExportRequest &request)
+{
+    const QFileInfo target(request.path);
+    if (!QFileInfo(target.absolutePath()).isDir()) {
+        return notSaved(request,
+                        QStringLiteral("the folder %1 does not exist").arg(shown(target.absolutePath())));
+    }
+    const QString refused
+        = saveRefusalAt(request.nativePath.isEmpty() ? QFile::encodeName(request.path) : request.nativePath);
+    return refused.isEmpty() ? QString() : notSaved(request, refused);
 }
 
 bool exportIsLarge(const ExportRequest &request)

@@ -84,6 +84,12 @@ struct ExportResult {
 // size, the frame rate, the length, the quality.
 QString exportRequestProblem(const ExportRequest &request);
 
+// Why the request's file cannot be written (empty when it can be tried): a
+// folder that does not exist, a target a save refuses (a folder, a FIFO or
+// device, a read-only file). exportAnimation() checks this first; a caller
+// with a slow start (an engine to load) may ask before it.
+QString exportTargetProblem(const ExportRequest &request);
+
 // The number of frames: seconds * fps, rounded.
 int exportFrameCount(const ExportRequest &request);
 

@@ -15,6 +15,7 @@ extern "C" {
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tarvo {
@@ -139,12 +140,23 @@ VideoEncoder::VideoEncoder(VideoKind kind, QSize size, int fps, ByteSink &sink)
 
 VideoEncoder::~VideoEncoder() = default;
 
+// Whether memory is what an encoder that would not start lacked: the encoders
+// report a failed allocation of their own as a generic failure. Frames of the
+// encoder's pictures are asked for; when even those cannot be had, that is it.
+bool memoryIsShort(QSize size)
+{
+    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 3 / 2 * 32;
+    void *probe = std::malloc(bytes);
+    std::free(probe);
+    return probe == nullptr;
+}
+
 bool VideoEncoder::fail(int code, const QString &what)
 {
     if (!d->sink.error().isEmpty()) {
         m_writeFailed = true;
         m_error = d->sink.error();
-    } else if (code == AVERROR(ENOMEM)) {
+    } else if (code == AVERROR(ENOMEM) || (!d->headerWritten && memoryIsShort(d->padded))) {
         m_error = noMemoryReason();
     } else {
         m_error = QStringLiteral("%1 (%2)").arg(what, avError(code));

@@ -122,6 +122,9 @@ ls -A | grep -q 'big.webm' && fail "over the file-size limit a file was left: $(
 
 # Ctrl-C and SIGTERM while the file is written: the process ends by the signal
 # and its temporary file goes with it.
+# (Job control on, so that the background program does not start with
+# SIGINT ignored, as a shell without it starts them.)
+set -m
 for signal in INT TERM; do
   "$prog" --export "sig-$signal.mp4" --seconds 60 --fps 100 2> err &
   pid=$!
@@ -136,18 +139,40 @@ for signal in INT TERM; do
   [ "$rc" -ge 128 ] || fail "SIG$signal: exited $rc, not by the signal"
   ls -A | grep -q "sig-$signal" && fail "SIG$signal left a file: $(ls -A)"
 done
+set +m
 
 # Little memory: every request either succeeds or says so with exit 2, never a crash.
+# The project's applet is made 2048 x 2048 (records 39 and 40 of the file:
+# a 16-bit length and the text).
+"$prog" --new --save large.tvp 2>/dev/null || fail "could not make a project"
+python3 - large.tvp <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+for record in (39, 40):
+    at = (record - 1) * 128
+    data[at:at + 6] = bytes([4, 0]) + b"2048"
+open(path, "wb").write(bytes(data))
+PY
 if command -v prlimit >/dev/null; then
   for limit in 300 600; do
     for suffix in gif webp png mp4 webm; do
-      prlimit --as=$((limit * 1024 * 1024)) "$prog" --export "mem.$suffix" --seconds 2 2> err; rc=$?
+      prlimit --as=$((limit * 1024 * 1024)) "$prog" --export "mem.$suffix" --seconds 2 large.tvp 2> err; rc=$?
+      # (An encoder may say its own line about the failed allocation first.)
       case $rc in
-      0) [ -s "mem.$suffix" ] || fail "$limit MB, $suffix: exit 0 and no file" ;;
-      2) grep -q "memory" err || fail "$limit MB, $suffix: exit 2 without saying memory: $(cat err)" ;;
+      0)
+        if [ "$suffix" = webp ]; then
+          webpmux -info "mem.$suffix" | grep -q 'Number of frames: *[1-9]' || fail "$limit MB, webp does not decode"
+        else
+          [ "$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+            -of csv=p=0 "mem.$suffix")" = 50 ] || fail "$limit MB, $suffix does not decode to 50 frames"
+        fi
+        ;;
+      2) tail -1 err | grep -q "^tarvo-code: .*not enough memory to export this" ||
+        fail "$limit MB, $suffix: exit 2 without saying memory: $(cat err)" ;;
       *) fail "$limit MB, $suffix: exited $rc: $(head -c 300 err)" ;;
       esac
-      echo "address space $limit MB, $suffix: exit $rc $(head -c 120 err)"
+      echo "address space $limit MB, 2048 x 2048, $suffix: exit $rc $(tail -1 err | head -c 100)"
       rm -f "mem.$suffix"
     done
   done
