@@ -14,7 +14,7 @@
 // 10 s, each in a process of its own, its peak resident memory beside the size
 // of a frame and of the GIF's palette group.
 //
-// Usage: bench_engine_export [seconds]        (default 5)
+// Usage: bench_engine_export [seconds [effect...]]   (default 5 s, every effect)
 //        bench_engine_export --peak FILE SIDE SECONDS   (one export; prints its memory)
 // Files go to a temporary folder of this program's own.
 #include "core/effect_catalogue.h"
@@ -188,7 +188,14 @@ int main(int argc, char **argv)
     std::printf("%-10s %-5s %9s %9s %9s %9s %7s %s\n", "effect", "fmt", "tarvo ms", "bytes", "peer ms", "bytes",
                 "ratio", "aim");
     int missed = 0, webpLarger = 0;
+    QStringList only;
+    for (int i = 2; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    int measured = 0;
     for (int e = 0; e < kEffectCount; ++e) {
+        if (!only.isEmpty() && !only.contains(QString::fromLatin1(effects()[e].caption)))
+            continue;
+        ++measured;
         SettingsRecord record;
         selectTab(record, e);
         if (isListCaption(record.currentCaption())) {
@@ -225,7 +232,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     std::printf("time aims missed: %d of %d; WebP larger than GIF: %d of %d effects\n", missed,
-                kEffectCount * int(sizeof kPeers / sizeof kPeers[0]), webpLarger, kEffectCount);
+                measured * int(sizeof kPeers / sizeof kPeers[0]), webpLarger, measured);
 
     std::printf("\nlarge streamed export, 2048 x 2048, 10 s at %d fps (Zoom); memory in MB\n", kFps);
     const double frameMb = 2048.0 * 2048 * 4 / (1 << 20);

@@ -93,8 +93,9 @@ const char *const kDescription =
     "by the same effect engine as the player, at the applet's size: --seconds long\n"
     "(default 5) at --fps frames a second (default 25). The name's ending chooses\n"
     "the format: .gif, .webp, .png or .apng (animated PNG), .mp4 (H.264) or .webm\n"
-    "(VP9). A WebP is lossy at --quality (0-100, default 90) unless --lossless is\n"
-    "given. It needs no display; on a terminal the progress shows on standard error.\n"
+    "(VP9). A WebP's colours are reduced to a palette, as a GIF's are, at --quality\n"
+    "(0-100, default 95) unless --lossless is given. It needs no display; on a\n"
+    "terminal the progress shows on standard error.\n"
     "An effect with nothing to show (no text, an empty list, a width or height of 0)\n"
     "is not exported.\n"
     "Bad input gets one line on standard error, exit status 2 and no output.";
@@ -328,7 +329,7 @@ int main(int argc, char *argv[])
                                     QStringLiteral("Frames a second of the --export animation (default 25)."),
                                     QStringLiteral("N"), QStringLiteral("25"));
     const QCommandLineOption qualityOpt(QStringLiteral("quality"),
-                                        QStringLiteral("Picture quality of a lossy --export WebP, 0-100 (default %1).")
+                                        QStringLiteral("Palette quality of a lossy --export WebP, 0-100 (default %1).")
                                             .arg(kDefaultWebPQuality),
                                         QStringLiteral("Q"));
     const QCommandLineOption losslessOpt(QStringLiteral("lossless"),

@@ -113,7 +113,7 @@ void TestExportDialog::defaults()
     QCOMPARE(fps->minimum(), 1);
     QCOMPARE(fps->maximum(), 100);
     auto *quality = control<QSpinBox>(d, "txtQuality");
-    QCOMPARE(quality->value(), 90);
+    QCOMPARE(quality->value(), 95);
     QCOMPARE(quality->minimum(), 0);
     QCOMPARE(quality->maximum(), 100);
     QVERIFY(quality->isEnabled());

@@ -14,12 +14,16 @@
 #include "gui/main_form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 using namespace tarvo;
 using namespace tarvo::testsupport;
@@ -262,6 +266,72 @@ private slots:
         QCOMPARE(quint8(head[6]) | quint8(head[7]) << 8, 200); // the logical screen: the applet's size
         QCOMPARE(quint8(head[8]) | quint8(head[9]) << 8, 60);
         QCOMPARE(m_doubles->messages->count(), 0);
+    }
+
+    // The program's memory runs out in the middle of an export (its address
+    // space is held to what it uses and a little more while the frames are
+    // made): a message says so, nothing is written, and the program goes on
+    // with the user's settings as they were.
+    void exportOutOfMemoryKeepsTheWork()
+    {
+        clickTab(2); // Zoom
+        retype("txtStringCenter", "Keep me");
+        AppletSizeDialog *dialog = m_form->appletSizeDialog();
+        retype(dialog, "txtappletwidth", "2048");
+        retype(dialog, "txtappletHeight", "2048");
+        const EffectScene before = sceneOf(m_form->snapshot());
+        const QString path = tempFile(QStringLiteral("big.gif"));
+        m_doubles->files->answers << path;
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
+        bool limited = false;
+        const auto restore = [&] {
+            if (limited)
+                setrlimit(RLIMIT_AS, &old);
+            limited = false;
+        };
+        // The box is answered with the limit lifted again.
+        m_doubles->messages->onShow = [&](const RecordedMessage &) { restore(); };
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *exportDialog = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmExport") && w->isVisible())
+                    exportDialog = w;
+            QVERIFY(exportDialog);
+            retype(exportDialog, "txtSeconds", "1");
+            // What the process holds now and 48 MB more: three frames of 16 MB.
+            QFile status(QStringLiteral("/proc/self/status"));
+            QVERIFY(status.open(QIODevice::ReadOnly));
+            qint64 vmKb = 0;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    vmKb = line.mid(7).trimmed().split(' ').first().toLongLong();
+            QVERIFY(vmKb > 0);
+            struct rlimit tight = old;
+            tight.rlim_cur = rlim_t((vmKb + 48 * 1024) * 1024);
+            limited = setrlimit(RLIMIT_AS, &tight) == 0;
+            QVERIFY(limited);
+            click(exportDialog, "sscmdExport");
+            restore();
+            driven = true;
+            click(exportDialog, "sscmdCancel");
+        });
+        click(&live(), "cmdExport");
+        restore();
+        m_doubles->messages->onShow = nullptr;
+        QVERIFY(driven);
+        expectMessage(QStringLiteral("The animation could not be made: not enough memory to export this. Nothing was "
+                                     "saved."),
+                      appTitle());
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral("big.gif")),
+                 QStringList());
+        // The work is as it was, and the preview plays on.
+        QCOMPARE(control<QLineEdit>(m_form, "txtStringCenter")->text(), QStringLiteral("Keep me"));
+        QVERIFY(sceneOf(m_form->snapshot()) == before);
+        live().showFrame();
+        QCOMPARE(live().picture().isNull(), false);
     }
 
     // An export whose every frame would be the same empty background is

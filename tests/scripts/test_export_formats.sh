@@ -39,12 +39,12 @@ for effect in "${effects[@]}"; do
       info=$(gifsicle --info "$out")
       n=$(grep -c '^  + image' <<<"$info")
       size=$(sed -n 's/.*logical screen \([0-9]*x[0-9]*\).*/\1/p' <<<"$info")
-      # Each frame 1/10 s; "delay 0.1s".
-      delays=$(grep -o 'delay [0-9.]*s' <<<"$info" | sort -u | tr '\n' ' ')
+      # Each frame 1/10 s ("delay 0.10s").
+      delays=$(grep -o 'delay [0-9.]*s' <<<"$info" | awk '{print $2 + 0}' | sort -u | tr '\n' ' ')
       loops=$(grep -c 'loop forever' <<<"$info")
       [ "$n" -eq "$frames" ] || fail "$out: $n frames, not $frames"
       [ "$size" = "600x100" ] || fail "$out: size $size"
-      [ "$delays" = "delay 0.1s " ] || fail "$out: delays $delays"
+      [ "$delays" = "0.1 " ] || fail "$out: delays $delays"
       [ "$loops" -eq 1 ] || fail "$out: does not loop for ever"
       ;;
     webp)
@@ -68,7 +68,7 @@ for effect in "${effects[@]}"; do
       probe=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries \
         stream=codec_name,width,height,nb_read_frames -of default=nw=1 "$out")
       times=$(ffprobe -v error -select_streams v:0 -show_entries frame=best_effort_timestamp_time,pkt_duration_time \
-        -of csv=p=0 "$out")
+        -of csv=p=0 "$out" | grep -v '^$')
       codec=$(sed -n 's/^codec_name=//p' <<<"$probe")
       size="$(sed -n 's/^width=//p' <<<"$probe")x$(sed -n 's/^height=//p' <<<"$probe")"
       n=$(sed -n 's/^nb_read_frames=//p' <<<"$probe")
