@@ -220,7 +220,7 @@ int main(int argc, char **argv)
                 gifBytes = own.bytes;
             if (suffix == QLatin1String("webp"))
                 webpBytes = own.bytes;
-            std::printf("%-10s %-5s %9.1f %9lld %9.1f %9lld %7.2f %s\n", effects()[e].caption, peer.suffix, own.ms,
+            std::printf("%-10s %-5s %9.1f %9lld %9.1f %9lld %7.3f %s\n", effects()[e].caption, peer.suffix, own.ms,
                         (long long)own.bytes, other.ms, (long long)other.bytes, ratio,
                         met ? "met" : "MISSED");
         }

@@ -123,6 +123,8 @@ int main(int argc, char **argv)
     webp("webp palette at 95, lossless coding, method 1 (program's)", WebPOptions{});
     webp("webp palette at 70, lossless coding, method 1", WebPOptions{false, 70, 1, 25, 0});
     webp("webp palette at 95, lossless coding, method 0", WebPOptions{false, 95, 0, 25, 0});
+    webp("webp palette at 95, lossless coding, method 1, effort 0", WebPOptions{false, 95, 1, 0, 0});
+    webp("webp palette at 95, lossless coding, method 1, effort 10", WebPOptions{false, 95, 1, 10, 0});
     webp("webp palette at 95, lossless coding, method 4", WebPOptions{false, 95, 4, 75, 0});
     webp("webp lossless, method 1", WebPOptions{true, 95, 1, 25, 0});
     webp("webp lossless, method 4, effort 75", WebPOptions{true, 95, 4, 75, 0});

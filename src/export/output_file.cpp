@@ -123,6 +123,8 @@ bool CountingSink::seek(qint64 position)
 
 bool MemorySink::write(const void *data, qint64 size)
 {
+    if (size <= 0)
+        return size == 0;
     const qint64 end = m_position + size;
     if (end > m_bytes.size())
         m_bytes.resize(end);
@@ -230,6 +232,8 @@ bool OutputFile::write(const void *data, qint64 size)
             return false;
         m_bufferStart = m_position;
     }
+    if (size <= 0)
+        return size == 0;
     const char *bytes = static_cast<const char *>(data);
     m_buffer.insert(m_buffer.end(), bytes, bytes + size);
     m_position += size;

@@ -856,6 +856,10 @@ void TestAnimationExport::cancelLeavesNothing_data()
     QTest::newRow("gif over an older file") << "a.gif" << true;
     QTest::newRow("webp, new") << "a.webp" << false;
     QTest::newRow("webp over an older file") << "a.webp" << true;
+    QTest::newRow("apng over an older file") << "a.png" << true;
+    QTest::newRow("mp4, new") << "a.mp4" << false;
+    QTest::newRow("mp4 over an older file") << "a.mp4" << true;
+    QTest::newRow("webm, new") << "a.webm" << false;
 }
 
 void TestAnimationExport::cancelLeavesNothing()
