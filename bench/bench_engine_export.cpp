@@ -80,7 +80,7 @@ const Peer kPeers[] = {
     {"mp4", "ffmpeg",
      [](const QString &frames, const QString &out, int) {
          return QStringList{"-v", "error", "-y", "-framerate", "25", "-i", frames + "/f%04d.png", "-c:v",
-                            "libx264", "-preset", "veryfast", "-crf", "23", "-tune", "animation", "-pix_fmt",
+                            "libx264", "-preset", "veryfast", "-crf", "23", "-tune", "animation", "-rc-lookahead", "5", "-pix_fmt",
                             "yuv420p", "-movflags", "+faststart", out};
      },
      1.2},

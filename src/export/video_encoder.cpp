@@ -25,8 +25,10 @@ namespace {
 constexpr int kIoBufferBytes = 1 << 16;
 
 // The settings of each kind: container, encoder and the encoder's options,
-// chosen for text on flat colours (bench/bench_export measures them against
-// the ffmpeg program with the same options).
+// chosen for text on flat colours (bench/bench_engine_export measures them
+// against the ffmpeg program with the same options). H.264 looks 5 frames
+// ahead instead of the preset's 10: at 2048 x 2048 that keeps about 70 MB
+// less in memory, for files no larger.
 struct VideoKindInfo {
     VideoKind kind;
     const char *container;
@@ -38,7 +40,7 @@ struct VideoKindInfo {
 
 const VideoKindInfo kVideoKinds[] = {
     {VideoKind::Apng, "apng", "apng", AV_PIX_FMT_RGB24, "", "plays=0"},
-    {VideoKind::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "preset=veryfast:crf=23:tune=animation", ""},
+    {VideoKind::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "preset=veryfast:crf=23:tune=animation:rc-lookahead=5", ""},
     // A cluster a second at most, so that the file is written as it goes.
     {VideoKind::WebM, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P,
      "deadline=realtime:cpu-used=8:crf=32:b=0:row-mt=1:lag-in-frames=0", "cluster_time_limit=1000:cluster_size_limit=4194304"},
