@@ -59,7 +59,7 @@ done <<'CASES'
 --export out.gif --fps 0|frame
 --export out.gif --fps 2.5|--fps needs a whole number
 --export out.gif --page|use one of them
---export out.gif --player|--player goes with
+--export out.gif --player|--player and --player-inline go with
 --seconds 2|--seconds, --fps, --quality and --lossless go with --export
 --export out.gif --export out.webp|more than once
 --export out.gif --seconds 1 --seconds 2|--seconds is given more than once
