@@ -62,6 +62,7 @@ bool EffectEngine::Private::prepare(const EffectScene &s)
         return !effect.isNull();
     haveScene = true;
     scene = s;
+    canvas.forgetTexts();
     effect = QJSValue(QJSValue::NullValue);
     drawFn = QJSValue();
     QJSValue pairs = js.newArray(uint(s.params.size()));
@@ -122,5 +123,9 @@ double EffectEngine::stepMs(const EffectScene &scene)
         return 0;
     return d->effect.property(QStringLiteral("delay")).toNumber();
 }
+
+void EffectEngine::setCacheBudget(qint64 bytes) { d->canvas.setTextBudget(bytes); }
+
+qint64 EffectEngine::cacheBytes() const { return d->canvas.textBytes(); }
 
 } // namespace tarvo
