@@ -1,56 +1,167 @@
-// Export of every effect as the program makes it: the effect engine draws the
-// frames (600 x 100, the start-up settings with the effect's tab selected) and
-// the export encodes 5 s at 25 frames a second to GIF and to WebP. Prints, per
-// effect, the time of each export (frames drawn and encoded, file written) and
-// the file's size. Files go to a temporary folder of this program's own.
+// Export of every effect as the program makes it, side by side with the
+// programs people would otherwise use. The effect engine draws each effect
+// (600 x 100, the start-up settings with the effect's tab selected, a list
+// effect given two lines) at 25 frames a second; the program exports it to
+// each format, drawing included, and the peers encode the same frames, saved
+// as PNG files beforehand (not timed): ImageMagick's convert for GIF, img2webp
+// with its defaults for WebP, ffmpeg for animated PNG, MP4 (libx264 with the
+// program's preset and quality) and WebM (libvpx-vp9 with the program's
+// settings). Prints time and size of each, and the aims: the program's whole
+// export no slower than the peer's encoding for GIF and WebP, within 1.2 times
+// for the others, and its WebP no larger than its GIF.
 //
-// Usage: bench_engine_export [rounds]   (median of the rounds, default 3)
+// Then the memory of a large streamed export: GIF and MP4 of 2048 x 2048,
+// 10 s, each in a process of its own, its peak resident memory beside the size
+// of a frame and of the GIF's palette group.
+//
+// Usage: bench_engine_export [seconds [effect...]]   (default 5 s, every effect)
+//        bench_engine_export --peak FILE SIDE SECONDS   (one export; prints its memory)
+// Files go to a temporary folder of this program's own.
 #include "core/effect_catalogue.h"
+#include "core/line_list.h"
 #include "core/settings_record.h"
 #include "core/tab_selection.h"
 #include "engine/effect_engine.h"
 #include "export/animation_export.h"
 #include "generator/effect_scene.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <cstring>
+#include <sys/resource.h>
 
 using namespace tarvo;
 
 namespace {
 
-struct Figure {
-    double ms = 0;
-    qint64 bytes = 0;
+constexpr int kFps = 25;
+
+struct Peer {
+    const char *suffix;
+    const char *program;
+    QStringList (*arguments)(const QString &frames, const QString &out, int count);
+    double aim; // the program's time at most this many times the peer's
 };
 
-Figure exportOnce(EffectEngine &engine, const EffectScene &scene, const QString &path, int rounds)
+QStringList frameFiles(const QString &folder, int count)
 {
-    std::vector<double> times;
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+        files << QDir(folder).filePath(QStringLiteral("f%1.png").arg(i, 4, 10, QLatin1Char('0')));
+    return files;
+}
+
+const Peer kPeers[] = {
+    {"gif", "convert",
+     [](const QString &frames, const QString &out, int count) {
+         return QStringList{"-delay", "4", "-loop", "0"} + frameFiles(frames, count) + QStringList{out};
+     },
+     1.0},
+    {"webp", "img2webp",
+     [](const QString &frames, const QString &out, int count) {
+         QStringList args{"-loop", "0", "-d", "40"};
+         return args + frameFiles(frames, count) + QStringList{"-o", out};
+     },
+     1.0},
+    {"png", "ffmpeg",
+     [](const QString &frames, const QString &out, int) {
+         return QStringList{"-v", "error", "-y", "-framerate", "25", "-i", frames + "/f%04d.png", "-plays", "0",
+                            "-f", "apng", out};
+     },
+     1.2},
+    {"mp4", "ffmpeg",
+     [](const QString &frames, const QString &out, int) {
+         return QStringList{"-v", "error", "-y", "-framerate", "25", "-i", frames + "/f%04d.png", "-c:v",
+                            "libx264", "-preset", "veryfast", "-crf", "23", "-tune", "animation", "-rc-lookahead", "5", "-pix_fmt",
+                            "yuv420p", "-movflags", "+faststart", out};
+     },
+     1.2},
+    {"webm", "ffmpeg",
+     [](const QString &frames, const QString &out, int) {
+         return QStringList{"-v", "error", "-y", "-framerate", "25", "-i", frames + "/f%04d.png", "-c:v",
+                            "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-crf", "32", "-b:v", "0",
+                            "-row-mt", "1", "-lag-in-frames", "0", "-pix_fmt", "yuv420p", out};
+     },
+     1.2},
+};
+
+struct Figure {
+    double ms = -1;
+    qint64 bytes = -1;
+};
+
+Figure runPeer(const Peer &peer, const QString &frames, const QString &out, int count)
+{
     Figure f;
-    for (int r = 0; r < rounds; ++r) {
-        ExportRequest request;
-        request.path = path;
-        request.size = QSize(scene.width, scene.height);
-        QElapsedTimer t;
-        t.start();
-        const ExportResult result =
-            exportAnimation(request, [&engine, &scene](double ms) { return engine.frame(scene, ms); });
-        times.push_back(t.nsecsElapsed() / 1e6);
-        if (!result.ok) {
-            std::fprintf(stderr, "export failed: %s\n", qPrintable(result.error));
-            return f;
-        }
+    QProcess process;
+    QElapsedTimer t;
+    t.start();
+    process.start(QString::fromLatin1(peer.program), peer.arguments(frames, out, count));
+    if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", peer.program, process.readAllStandardError().constData());
+        return f;
     }
-    std::sort(times.begin(), times.end());
-    f.ms = times[times.size() / 2];
+    f.ms = t.nsecsElapsed() / 1e6;
+    f.bytes = QFileInfo(out).size();
+    return f;
+}
+
+Figure runExport(EffectEngine &engine, const EffectScene &scene, const QString &path, double seconds)
+{
+    Figure f;
+    ExportRequest request(path, QSize(scene.width, scene.height), seconds, kFps);
+    QElapsedTimer t;
+    t.start();
+    const ExportResult result =
+        exportAnimation(request, [&engine, &scene](double ms) { return engine.frame(scene, ms); });
+    if (!result.ok) {
+        std::fprintf(stderr, "export failed: %s\n", qPrintable(result.error));
+        return f;
+    }
+    f.ms = t.nsecsElapsed() / 1e6;
     f.bytes = QFileInfo(path).size();
     return f;
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// One export in this process: the resident memory before and at its peak.
+int peak(const QString &path, int side, double seconds)
+{
+    EffectEngine engine;
+    SettingsRecord record;
+    selectTab(record, effectIndex(QStringLiteral("Zoom")));
+    EffectScene scene = sceneOf(record);
+    scene.width = scene.height = side;
+    engine.frame(scene, 0); // the engine set up before the baseline
+    const long before = residentKb();
+    QElapsedTimer t;
+    t.start();
+    const ExportResult result = exportAnimation(ExportRequest(path, QSize(side, side), seconds, kFps),
+                                                [&engine, &scene](double ms) { return engine.frame(scene, ms); });
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld %ld %lld %.0f %s\n", before, usage.ru_maxrss, (long long)QFileInfo(path).size(),
+                t.nsecsElapsed() / 1e6, result.ok ? "ok" : qPrintable(result.error));
+    return result.ok ? 0 : 1;
 }
 
 } // namespace
@@ -60,7 +171,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    if (argc == 5 && std::strcmp(argv[1], "--peak") == 0)
+        return peak(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
+    const double seconds = argc > 1 ? std::max(0.2, std::atof(argv[1])) : 5.0;
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -69,20 +182,76 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "engine: %s\n", qPrintable(engine.errorString()));
         return 1;
     }
-    std::printf("5 s at 25 fps (125 frames), 600 x 100, engine frames; median of %d\n", rounds);
-    std::printf("%-10s %10s %10s %10s %10s\n", "effect", "GIF ms", "GIF bytes", "WebP ms", "WebP bytes");
-    double worstGif = 0, worstWebp = 0;
+    const int count = int(std::lround(seconds * kFps));
+    std::printf("%.1f s at %d fps (%d frames), 600 x 100, engine frames; times in ms, sizes in bytes\n", seconds,
+                kFps, count);
+    std::printf("%-10s %-5s %9s %9s %9s %9s %7s %s\n", "effect", "fmt", "tarvo ms", "bytes", "peer ms", "bytes",
+                "ratio", "aim");
+    int missed = 0, webpLarger = 0;
+    QStringList only;
+    for (int i = 2; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    int measured = 0;
     for (int e = 0; e < kEffectCount; ++e) {
+        if (!only.isEmpty() && !only.contains(QString::fromLatin1(effects()[e].caption)))
+            continue;
+        ++measured;
         SettingsRecord record;
         selectTab(record, e);
+        if (isListCaption(record.currentCaption())) {
+            for (const char *line : {"Tarvo", "moving text"})
+                record.list.add(QString::fromLatin1(line), 0xFFFFFF, 12);
+        }
         const EffectScene scene = sceneOf(record);
-        const Figure gif = exportOnce(engine, scene, dir.filePath(QStringLiteral("e.gif")), rounds);
-        const Figure webp = exportOnce(engine, scene, dir.filePath(QStringLiteral("e.webp")), rounds);
-        worstGif = std::max(worstGif, gif.ms);
-        worstWebp = std::max(worstWebp, webp.ms);
-        std::printf("%-10s %10.1f %10lld %10.1f %10lld\n", effects()[e].caption, gif.ms, (long long)gif.bytes,
-                    webp.ms, (long long)webp.bytes);
+        const QString frames = dir.filePath(QStringLiteral("frames%1").arg(e));
+        QDir().mkpath(frames);
+        const QStringList files = frameFiles(frames, count);
+        for (int i = 0; i < count; ++i)
+            engine.frame(scene, i * 1000.0 / kFps).convertToFormat(QImage::Format_RGB32).save(files[i]);
+        qint64 gifBytes = -1, webpBytes = -1;
+        for (const Peer &peer : kPeers) {
+            const QString suffix = QString::fromLatin1(peer.suffix);
+            const Figure own = runExport(engine, scene, dir.filePath(QStringLiteral("own.") + suffix), seconds);
+            const Figure other = runPeer(peer, frames, dir.filePath(QStringLiteral("peer.") + suffix), count);
+            const double ratio = other.ms > 0 ? own.ms / other.ms : 0;
+            const bool met = ratio > 0 && ratio <= peer.aim;
+            missed += met ? 0 : 1;
+            if (suffix == QLatin1String("gif"))
+                gifBytes = own.bytes;
+            if (suffix == QLatin1String("webp"))
+                webpBytes = own.bytes;
+            std::printf("%-10s %-5s %9.1f %9lld %9.1f %9lld %7.3f %s\n", effects()[e].caption, peer.suffix, own.ms,
+                        (long long)own.bytes, other.ms, (long long)other.bytes, ratio,
+                        met ? "met" : "MISSED");
+        }
+        const bool smaller = webpBytes >= 0 && webpBytes <= gifBytes;
+        webpLarger += smaller ? 0 : 1;
+        std::printf("%-10s webp/gif size %.2f %s\n", effects()[e].caption, double(webpBytes) / double(gifBytes),
+                    smaller ? "met" : "MISSED");
+        QDir(frames).removeRecursively();
+        std::fflush(stdout);
     }
-    std::printf("slowest: GIF %.1f ms, WebP %.1f ms (aim: under 1000 ms each)\n", worstGif, worstWebp);
+    std::printf("time aims missed: %d of %d; WebP larger than GIF: %d of %d effects\n", missed,
+                measured * int(sizeof kPeers / sizeof kPeers[0]), webpLarger, measured);
+
+    std::printf("\nlarge streamed export, 2048 x 2048, 10 s at %d fps (Zoom); memory in MB\n", kFps);
+    const double frameMb = 2048.0 * 2048 * 4 / (1 << 20);
+    // The GIF's palette group: as many frames as fit in 128 MiB.
+    const double groupMb = std::max(1.0, std::floor(128 / frameMb)) * frameMb;
+    std::printf("one frame %.0f MB, the GIF's palette group %.0f MB\n", frameMb, groupMb);
+    std::printf("%-5s %9s %9s %9s %10s %9s\n", "fmt", "before", "peak", "growth", "file MB", "ms");
+    for (const char *suffix : {"gif", "mp4"}) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--peak", dir.filePath(QStringLiteral("large.") + QLatin1String(suffix)), "2048", "10"});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::printf("%-5s failed: %s\n", suffix, child.readAllStandardOutput().constData());
+            continue;
+        }
+        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+        const double before = f.value(0).toDouble() / 1024, top = f.value(1).toDouble() / 1024;
+        std::printf("%-5s %9.0f %9.0f %9.0f %10.1f %9.0f\n", suffix, before, top, top - before,
+                    f.value(2).toDouble() / (1 << 20), f.value(3).toDouble());
+    }
     return 0;
 }

@@ -1,11 +1,13 @@
 // Prints how long saving a 5-second, 25-frames-a-second animation of 600 x 100
-// pixels takes as GIF and as WebP, and how large the files are. The frames are
+// pixels takes in each format, and how large the files are. The frames are
 // red anti-aliased text moving over blue, drawn with QPainter. Beside the
 // program's own settings it prints the other choices measured: a palette per
-// frame instead of shared ones, a lower palette quality, and lossy WebP.
+// frame instead of shared ones, a lower palette quality, and WebP lossless and
+// at other palette qualities and coding methods.
 //   bench_export [seconds] [fps]
 #include "export/animation_export.h"
 #include "export/gif_encoder.h"
+#include "export/output_file.h"
 #include "export/webp_encoder.h"
 
 #include <QElapsedTimer>
@@ -86,19 +88,19 @@ int main(int argc, char **argv)
         frames.push_back(drawFrame(i * 1000.0 / fps).convertToFormat(QImage::Format_RGBX8888));
     report("drawing the frames alone", seconds(timer), 0);
 
-    timeExport(dir.filePath(QStringLiteral("bench.gif")), length, fps);
-    timeExport(dir.filePath(QStringLiteral("bench.webp")), length, fps);
+    for (const char *suffix : {"gif", "webp", "png", "mp4", "webm"})
+        timeExport(dir.filePath(QStringLiteral("bench.") + QLatin1String(suffix)), length, fps);
 
     std::printf("\nencoding alone (frames drawn already):\n");
     const auto gif = [&](const char *what, GifOptions options) {
         timer.restart();
-        GifEncoder encoder(kSize, options);
-        QByteArray bytes;
+        CountingSink sink;
+        GifEncoder encoder(kSize, sink, options);
         bool ok = true;
         for (int i = 0; i < count && ok; ++i)
             ok = encoder.addFrame(frames[size_t(i)], frameStart(i + 1, fps, 100) - frameStart(i, fps, 100));
-        ok = ok && encoder.finish(bytes);
-        report(what, seconds(timer), ok ? bytes.size() : -1);
+        ok = ok && encoder.finish();
+        report(what, seconds(timer), ok ? sink.size() : -1);
     };
     gif("gif, one shared palette (the program's)", GifOptions{});
     GifOptions perFrame;
@@ -111,16 +113,20 @@ int main(int argc, char **argv)
     const auto webp = [&](const char *what, WebPOptions options) {
         timer.restart();
         WebPEncoder encoder(kSize, options);
-        QByteArray bytes;
+        CountingSink sink;
         bool ok = true;
         for (int i = 0; i < count && ok; ++i)
             ok = encoder.addFrame(frames[size_t(i)], frameStart(i, fps, 1000));
-        ok = ok && encoder.finish(frameStart(count, fps, 1000), bytes);
-        report(what, seconds(timer), ok ? bytes.size() : -1);
+        ok = ok && encoder.finish(frameStart(count, fps, 1000), sink);
+        report(what, seconds(timer), ok ? sink.size() : -1);
     };
-    webp("webp lossless, effort 25, method 1 (program's)", WebPOptions{});
-    webp("webp lossless, effort 75, method 4", WebPOptions{true, 75, 4});
-    webp("webp lossy, quality 80, method 1", WebPOptions{false, 80, 1});
-    webp("webp lossy, quality 90, method 4", WebPOptions{false, 90, 4});
+    webp("webp palette at 95, lossless coding, method 1 (program's)", WebPOptions{});
+    webp("webp palette at 70, lossless coding, method 1", WebPOptions{false, 70, 1, 25, 0});
+    webp("webp palette at 95, lossless coding, method 0", WebPOptions{false, 95, 0, 25, 0});
+    webp("webp palette at 95, lossless coding, method 1, effort 0", WebPOptions{false, 95, 1, 0, 0});
+    webp("webp palette at 95, lossless coding, method 1, effort 10", WebPOptions{false, 95, 1, 10, 0});
+    webp("webp palette at 95, lossless coding, method 4", WebPOptions{false, 95, 4, 75, 0});
+    webp("webp lossless, method 1", WebPOptions{true, 95, 1, 25, 0});
+    webp("webp lossless, method 4, effort 75", WebPOptions{true, 95, 4, 75, 0});
     return 0;
 }

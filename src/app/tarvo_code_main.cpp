@@ -28,9 +28,11 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,6 +53,14 @@ public:
         return unansweredReply(buttons);
     }
 };
+
+// Qt's own warnings (a picture that got no memory, a font it could not
+// find) stay off standard error, which carries the program's one line.
+void quietWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
 
 int fail(const QString &message)
 {
@@ -86,9 +96,15 @@ const char *const kDescription =
     "DIR/tarvo-player.js (only when missing or different).\n"
     "The code is pure ASCII: every other character of the user's text is written\n"
     "as a numeric character reference (&#233;), so it reads the same in any page.\n"
-    "--export OUT.gif or OUT.webp saves the effect as an animated picture instead,\n"
-    "drawn by the same effect engine as the player, at the applet's size: --seconds\n"
-    "long (default 5) at --fps frames a second (default 25). It needs no display.\n"
+    "--export OUT saves the effect as an animated picture or a video instead, drawn\n"
+    "by the same effect engine as the player, at the applet's size: --seconds long\n"
+    "(default 5) at --fps frames a second (default 25). The name's ending chooses\n"
+    "the format: .gif, .webp, .png or .apng (animated PNG), .mp4 (H.264) or .webm\n"
+    "(VP9). A WebP's colours are reduced to a palette, as a GIF's are, at --quality\n"
+    "(0-100, default 95) unless --lossless is given. It needs no display; on a\n"
+    "terminal the progress shows on standard error.\n"
+    "An effect with nothing to show (no text, an empty list, a width or height of 0)\n"
+    "is not exported.\n"
     "Bad input gets one line on standard error, exit status 2 and no output.";
 
 // The file names of the command line as the system gave them. A name that is
@@ -97,6 +113,7 @@ const char *const kDescription =
 struct NativeNames {
     QList<QByteArray> positional;
     QList<QByteArray> save;
+    QList<QByteArray> exported;
 };
 
 NativeNames nativeNames(int argc, char *argv[])
@@ -121,11 +138,13 @@ NativeNames nativeNames(int argc, char *argv[])
             name.truncate(eq);
         }
         if (name == "save" || name == "effect" || name == "player-file" || name == "export" ||
-            name == "seconds" || name == "fps" || name == "publish") {
+            name == "seconds" || name == "fps" || name == "quality" || name == "publish") {
             if (!inlineValue && i + 1 < argc)
                 value = QByteArray(argv[++i]);
             if (name == "save")
                 names.save.append(value);
+            if (name == "export")
+                names.exported.append(value);
         }
     }
     return names;
@@ -170,30 +189,89 @@ bool wantsExport(int argc, char *argv[])
     return false;
 }
 
-// --export: the scene of the record drawn by the effect engine, saved whole.
-int exportAnimation(const SettingsRecord &record, const QString &out, const QString &secondsText,
-                    const QString &fpsText)
+// Shows the progress of a long export on the terminal, when standard error is
+// one: a line rewritten in place as the percentage grows, ended when done.
+class TerminalProgress {
+public:
+    explicit TerminalProgress(const QString &out) : m_on(::isatty(STDERR_FILENO) == 1), m_out(out.toUtf8()) {}
+    ~TerminalProgress()
+    {
+        if (m_shown)
+            std::fputc('\n', stderr);
+    }
+    bool operator()(int done, int total)
+    {
+        if (!m_on || total <= 0)
+            return true;
+        const int percent = int(qint64(done) * 100 / total);
+        if (percent == m_percent)
+            return true;
+        m_percent = percent;
+        m_shown = true;
+        std::fprintf(stderr, "\r%s: exporting %s: %3d%% (%d of %d frames)", kName, m_out.constData(), percent,
+                     done, total);
+        std::fflush(stderr);
+        return true;
+    }
+
+private:
+    bool m_on;
+    QByteArray m_out;
+    bool m_shown = false;
+    int m_percent = -1;
+};
+
+// --export: the scene of the record drawn by the effect engine, streamed to
+// the file whose name `native` holds as the system's bytes.
+int exportAnimation(const SettingsRecord &record, const QString &out, const QByteArray &native,
+                    const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless)
 {
-    bool okSeconds = false, okFps = false;
+    bool okSeconds = false, okFps = false, okQuality = true;
     const double seconds = secondsText.toDouble(&okSeconds);
     const int fps = fpsText.toInt(&okFps);
+    const int quality = qualityText.isEmpty() ? -1 : qualityText.toInt(&okQuality);
     if (!okSeconds)
         return fail(QStringLiteral("--seconds needs a number, got \"%1\"").arg(secondsText));
     if (!okFps)
         return fail(QStringLiteral("--fps needs a whole number, got \"%1\"").arg(fpsText));
+    if (!qualityText.isEmpty() && (!okQuality || quality < 0 || quality > 100))
+        return fail(QStringLiteral("--quality needs a whole number from 0 to 100, got \"%1\"").arg(qualityText));
     const EffectScene scene = sceneOf(record);
     ExportRequest request;
     request.path = out;
+    request.nativePath = native;
     request.size = QSize(scene.width, scene.height);
     request.seconds = seconds;
     request.fps = fps;
+    request.quality = quality;
+    request.lossless = lossless;
+    if ((quality >= 0 || lossless) && exportFormatOf(out) != ExportFormat::WebP && exportFormatOf(out) != ExportFormat::None)
+        return fail(QStringLiteral("--quality and --lossless go with a WebP export (.webp)"));
+    // The request's own problems first (a name the export cannot write), then
+    // an effect that would give nothing but its background.
+    const QString problem = exportRequestProblem(request);
+    if (!problem.isEmpty())
+        return fail(problem);
+    const QString blank = blankSceneProblem(scene);
+    if (!blank.isEmpty())
+        return fail(blank);
+    // A target that cannot be written is told before the engine loads.
+    const QString unwritable = exportTargetProblem(request);
+    if (!unwritable.isEmpty())
+        return fail(unwritable);
     EffectEngine engine;
     if (!engine.isReady())
         return fail(QStringLiteral("the effect engine could not be loaded: ") + engine.errorString());
-    const ExportResult result =
-        tarvo::exportAnimation(request, [&engine, &scene](double ms) { return engine.frame(scene, ms); });
+    ExportResult result;
+    {
+        TerminalProgress progress(out);
+        result = tarvo::exportAnimation(
+            request, [&engine, &scene](double ms) { return engine.frame(scene, ms); },
+            [&progress](int done, int total) { return progress(done, total); });
+    }
+    // The export's messages name the file where it matters.
     if (!result.ok)
-        return fail(out + QStringLiteral(": ") + result.error);
+        return fail(result.error);
     return 0;
 }
 
@@ -216,6 +294,11 @@ int main(int argc, char *argv[])
 {
     std::unique_ptr<QCoreApplication> application;
     if (wantsExport(argc, argv)) {
+        // A write past the file-size limit (the export's, or a cache the
+        // engine writes) fails with "File too large" instead of ending the
+        // program, as the saves do.
+        std::signal(SIGXFSZ, SIG_IGN);
+        qInstallMessageHandler(quietWarnings);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
@@ -266,17 +349,24 @@ int main(int argc, char *argv[])
                                                        "different), instead of the code. DIR is made when missing."),
                                         QStringLiteral("DIR"));
     const QCommandLineOption exportOpt(QStringLiteral("export"),
-                                       QStringLiteral("Saves the effect as an animated GIF or WebP picture "
-                                                      "(by the name's ending), instead of the code."),
-                                       QStringLiteral("OUT.gif|OUT.webp"));
+                                       QStringLiteral("Saves the effect as an animated GIF, WebP or PNG picture "
+                                                      "or an MP4 or WebM video (by the name's ending), instead "
+                                                      "of the code."),
+                                       QStringLiteral("OUT.gif|.webp|.png|.apng|.mp4|.webm"));
     const QCommandLineOption secondsOpt(QStringLiteral("seconds"),
                                         QStringLiteral("Length of the --export animation in seconds (default 5)."),
                                         QStringLiteral("S"), QStringLiteral("5"));
     const QCommandLineOption fpsOpt(QStringLiteral("fps"),
                                     QStringLiteral("Frames a second of the --export animation (default 25)."),
                                     QStringLiteral("N"), QStringLiteral("25"));
+    const QCommandLineOption qualityOpt(QStringLiteral("quality"),
+                                        QStringLiteral("Palette quality of a lossy --export WebP, 0-100 (default %1).")
+                                            .arg(kDefaultWebPQuality),
+                                        QStringLiteral("Q"));
+    const QCommandLineOption losslessOpt(QStringLiteral("lossless"),
+                                         QStringLiteral("Saves an --export WebP without loss."));
     parser.addOptions({help, version, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerInlineOpt,
-                       playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt});
+                       playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt, qualityOpt, losslessOpt});
     parser.addPositionalArgument(QStringLiteral("PROJECT.tvp"),
                                  QStringLiteral("Project file to open (optional)."), QStringLiteral("[PROJECT.tvp]"));
 
@@ -307,8 +397,15 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--publish is given more than once; name one folder"));
     if (parser.isSet(publishOpt) && parser.value(publishOpt).isEmpty())
         return fail(QStringLiteral("--publish needs a folder"));
-    if ((parser.isSet(secondsOpt) || parser.isSet(fpsOpt)) && !parser.isSet(exportOpt))
-        return fail(QStringLiteral("--seconds and --fps go with --export"));
+    if ((parser.isSet(secondsOpt) || parser.isSet(fpsOpt) || parser.isSet(qualityOpt) || parser.isSet(losslessOpt))
+        && !parser.isSet(exportOpt))
+        return fail(QStringLiteral("--seconds, --fps, --quality and --lossless go with --export"));
+    for (const QCommandLineOption *once : {&secondsOpt, &fpsOpt, &qualityOpt}) {
+        if (parser.values(*once).size() > 1)
+            return fail(QStringLiteral("--%1 is given more than once").arg(once->names().constFirst()));
+    }
+    if (parser.isSet(qualityOpt) && parser.isSet(losslessOpt))
+        return fail(QStringLiteral("--quality is for a lossy WebP; --lossless needs none"));
     if (parser.values(exportOpt).size() > 1)
         return fail(QStringLiteral("--export is given more than once; name one file"));
     if (parser.isSet(exportOpt) && parser.value(exportOpt).isEmpty())
@@ -325,7 +422,8 @@ int main(int argc, char *argv[])
     if (parser.values(saveOpt).size() > 1)
         return fail(QStringLiteral("--save is given more than once; name one file"));
     const NativeNames native = nativeNames(argc, argv);
-    if (native.positional.size() != paths.size() || native.save.size() != parser.values(saveOpt).size())
+    if (native.positional.size() != paths.size() || native.save.size() != parser.values(saveOpt).size()
+        || native.exported.size() != parser.values(exportOpt).size())
         return fail(QStringLiteral("the file names of the command line could not be read"));
     if (parser.values(effectOpt).size() > 1)
         return fail(QStringLiteral("--effect is given more than once"));
@@ -345,8 +443,14 @@ int main(int argc, char *argv[])
     }
     selectTab(record, tab);
 
-    if (parser.isSet(exportOpt))
-        return exportAnimation(record, parser.value(exportOpt), parser.value(secondsOpt), parser.value(fpsOpt));
+    if (parser.isSet(exportOpt)) {
+        try {
+            return exportAnimation(record, parser.value(exportOpt), native.exported.first(), parser.value(secondsOpt),
+                                   parser.value(fpsOpt), parser.value(qualityOpt), parser.isSet(losslessOpt));
+        } catch (const std::bad_alloc &) {
+            return fail(QStringLiteral("not enough memory to export this"));
+        }
+    }
 
     if (parser.isSet(publishOpt))
         return publish(record, parser.value(publishOpt));

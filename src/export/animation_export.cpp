@@ -1,70 +1,116 @@
 #include "export/animation_export.h"
 
+#include "export/export_reasons.h"
 #include "export/gif_encoder.h"
+#include "export/output_file.h"
+#include "export/palette.h"
+#include "export/video_encoder.h"
 #include "export/webp_encoder.h"
 #include "format/save_file.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QStringList>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <new>
 
 namespace tarvo {
 
 namespace {
 
-enum class Format { None, Gif, WebP };
+const ExportFormatInfo kFormats[] = {
+    {ExportFormat::Gif, "GIF image", "gif", "a GIF file", kMaxGifFps},
+    {ExportFormat::WebP, "WebP image", "webp", "a WebP file", kMaxExportFps},
+    {ExportFormat::Apng, "Animated PNG image", "png apng", "an animated PNG file", kMaxExportFps},
+    {ExportFormat::Mp4, "MP4 video", "mp4", "an MP4 video", kMaxExportFps},
+    {ExportFormat::WebM, "WebM video", "webm", "a WebM video", kMaxExportFps},
+};
 
-Format formatOf(const QString &path)
+const ExportFormatInfo *infoOf(ExportFormat format)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("gif"))
-        return Format::Gif;
-    if (suffix == QLatin1String("webp"))
-        return Format::WebP;
-    return Format::None;
+    for (const ExportFormatInfo &info : kFormats) {
+        if (info.format == format)
+            return &info;
+    }
+    return nullptr;
+}
+
+QStringList suffixesOf(const ExportFormatInfo &info)
+{
+    return QString::fromLatin1(info.suffixes).split(QLatin1Char(' '));
 }
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
-// The frame as the encoders take it: RGBX8888 of `size`, opaque (transparent
-// parts over black).
+qint64 frameBytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
+
+// The frame as the encoders take it: RGBX8888 of `size`, opaque. A frame with
+// transparent pixels is drawn over black first; an opaque one (the effects
+// paint their background everywhere) is only reordered.
 QImage encodable(const QImage &drawn, QSize size)
 {
     QImage frame = drawn.size() == size ? drawn
                                         : drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (frame.isNull())
+        return frame;
     if (frame.hasAlphaChannel()) {
-        QImage opaque(size, QImage::Format_RGB32);
-        opaque.fill(Qt::black);
-        QPainter painter(&opaque);
-        painter.drawImage(0, 0, frame);
-        painter.end();
-        frame = opaque;
+        bool opaque = false;
+        if (frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_ARGB32) {
+            opaque = true;
+            for (int y = 0; y < frame.height() && opaque; ++y) {
+                const QRgb *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+                for (int x = 0; x < frame.width(); ++x) {
+                    if (qAlpha(line[x]) != 255) {
+                        opaque = false;
+                        break;
+                    }
+                }
+            }
+            if (opaque) // alpha 255 everywhere: the same bytes read as RGB32
+                frame.reinterpretAsFormat(QImage::Format_RGB32);
+        }
+        if (!opaque) {
+            QImage black(size, QImage::Format_RGB32);
+            if (black.isNull())
+                return black;
+            black.fill(Qt::black);
+            QPainter painter(&black);
+            painter.drawImage(0, 0, frame);
+            painter.end();
+            frame = black;
+        }
     }
     return frame.convertToFormat(QImage::Format_RGBX8888);
 }
 
-// Gathers the frames for one format.
+// One format's encoder, frames numbered from 0.
 class Encoder {
 public:
     virtual ~Encoder() = default;
+    virtual bool start() { return true; }
     virtual bool add(const QImage &frame, int index) = 0;
-    virtual bool finish(QByteArray &bytes) = 0;
+    virtual bool finish() = 0;
     virtual QString error() const = 0;
+    virtual bool writeFailed() const = 0;
 };
 
 class GifFrames : public Encoder {
 public:
-    GifFrames(QSize size, int fps) : m_gif(size), m_fps(fps) {}
+    GifFrames(QSize size, int fps, ByteSink &sink) : m_gif(size, sink), m_fps(fps) {}
     bool add(const QImage &frame, int i) override
     {
         // Hundredths of a second, each frame to where the next begins.
         return m_gif.addFrame(frame, frameStart(i + 1, m_fps, 100) - frameStart(i, m_fps, 100));
     }
-    bool finish(QByteArray &bytes) override { return m_gif.finish(bytes); }
+    bool finish() override { return m_gif.finish(); }
     QString error() const override { return m_gif.error(); }
+    bool writeFailed() const override { return m_gif.writeFailed(); }
 
 private:
     GifEncoder m_gif;
@@ -73,15 +119,62 @@ private:
 
 class WebPFrames : public Encoder {
 public:
-    WebPFrames(QSize size, int fps, int count) : m_webp(size), m_fps(fps), m_count(count) {}
+    WebPFrames(QSize size, int fps, int count, WebPOptions options, ByteSink &sink)
+        : m_webp(size, options), m_fps(fps), m_count(count), m_sink(sink)
+    {
+    }
     bool add(const QImage &frame, int i) override { return m_webp.addFrame(frame, frameStart(i, m_fps, 1000)); }
-    bool finish(QByteArray &bytes) override { return m_webp.finish(frameStart(m_count, m_fps, 1000), bytes); }
+    bool finish() override { return m_webp.finish(frameStart(m_count, m_fps, 1000), m_sink); }
     QString error() const override { return m_webp.error(); }
+    bool writeFailed() const override { return m_webp.writeFailed(); }
 
 private:
     WebPEncoder m_webp;
     int m_fps, m_count;
+    ByteSink &m_sink;
 };
+
+class VideoFrames : public Encoder {
+public:
+    VideoFrames(VideoKind kind, QSize size, int fps, ByteSink &sink) : m_video(kind, size, fps, sink) {}
+    bool start() override { return m_video.open(); }
+    bool add(const QImage &frame, int i) override { return m_video.addFrame(frame, i); }
+    bool finish() override { return m_video.finish(); }
+    QString error() const override { return m_video.error(); }
+    bool writeFailed() const override { return m_video.writeFailed(); }
+
+private:
+    VideoEncoder m_video;
+};
+
+WebPOptions webpOptionsOf(const ExportRequest &request)
+{
+    WebPOptions options;
+    options.lossless = request.lossless;
+    if (request.quality >= 0)
+        options.quality = request.quality;
+    return options;
+}
+
+// The encoder of the request's format writing `count` frames to `sink`.
+std::unique_ptr<Encoder> encoderFor(const ExportRequest &request, int count, ByteSink &sink)
+{
+    switch (exportFormatOf(request.path)) {
+    case ExportFormat::Gif:
+        return std::make_unique<GifFrames>(request.size, request.fps, sink);
+    case ExportFormat::WebP:
+        return std::make_unique<WebPFrames>(request.size, request.fps, count, webpOptionsOf(request), sink);
+    case ExportFormat::Apng:
+        return std::make_unique<VideoFrames>(VideoKind::Apng, request.size, request.fps, sink);
+    case ExportFormat::Mp4:
+        return std::make_unique<VideoFrames>(VideoKind::Mp4, request.size, request.fps, sink);
+    case ExportFormat::WebM:
+        return std::make_unique<VideoFrames>(VideoKind::WebM, request.size, request.fps, sink);
+    case ExportFormat::None:
+        break;
+    }
+    return nullptr;
+}
 
 ExportResult failed(const QString &why)
 {
@@ -90,7 +183,207 @@ ExportResult failed(const QString &why)
     return result;
 }
 
+QString notSaved(const ExportRequest &request, const QString &why)
+{
+    return QStringLiteral("The animation was not saved to %1: %2.").arg(shown(request.path), why);
+}
+
+QString notMade(const QString &why)
+{
+    return QStringLiteral("The animation could not be made: %1. Nothing was saved.").arg(why);
+}
+
+QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1 << 20), 'f', bytes < (10 << 20) ? 1 : 0); }
+
+// Why a frame source gave no picture: memory when a picture of the size
+// cannot be had, else the source itself.
+QString undrawnReason(QSize size, int index)
+{
+    const QImage probe(size, QImage::Format_RGB32);
+    if (probe.isNull())
+        return noMemoryReason();
+    return QStringLiteral("frame %1 could not be drawn").arg(index + 1);
+}
+
+// The first frames drawn once: by the estimate, then by the export itself.
+class SampleFrames {
+public:
+    SampleFrames(const FrameSource &frames, int fps) : m_frames(frames), m_fps(fps) {}
+    QImage at(int index)
+    {
+        const auto kept = m_kept.find(index);
+        if (kept != m_kept.end()) {
+            QImage image = kept->second;
+            m_kept.erase(kept);
+            return image;
+        }
+        return m_frames(index * 1000.0 / m_fps);
+    }
+    void keep(int index, const QImage &image) { m_kept[index] = image; }
+
+private:
+    const FrameSource &m_frames;
+    int m_fps;
+    std::map<int, QImage> m_kept;
+};
+
+// The frames a lossy WebP holds for their palette.
+qint64 paletteGroupBytes(const ExportRequest &request)
+{
+    if (request.lossless)
+        return 0;
+    return frameBytes(request.size) * std::min(exportFrameCount(request), framesPerPalette(request.size));
+}
+
+constexpr int kSampleFrames = 3;
+
+ExportEstimate estimateFrom(const ExportRequest &request, SampleFrames &frames)
+{
+    ExportEstimate estimate;
+    const int count = exportFrameCount(request);
+    const int samples = std::min(count, kSampleFrames);
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<QImage> images;
+    for (int i = 0; i < samples; ++i) {
+        const QImage drawn = frames.at(i);
+        const QImage frame = drawn.isNull() ? drawn : encodable(drawn, request.size);
+        if (frame.isNull())
+            return estimate;
+        frames.keep(i, drawn);
+        images.push_back(frame);
+    }
+    // The first frame alone, then all of the samples: the difference is what
+    // a frame after the first adds.
+    qint64 first = 0, all = 0;
+    for (int n : {1, samples}) {
+        CountingSink sink;
+        const std::unique_ptr<Encoder> encoder = encoderFor(request, n, sink);
+        bool ok = encoder && encoder->start();
+        for (int i = 0; ok && i < n; ++i)
+            ok = encoder->add(images[size_t(i)], i);
+        if (!ok || !encoder->finish())
+            return estimate;
+        (n == 1 ? first : all) = sink.size();
+        if (n == samples)
+            break;
+    }
+    const double perFrame = samples > 1 ? double(all - first) / (samples - 1) : 0;
+    estimate.known = true;
+    estimate.fileBytes = first + qint64(std::llround(perFrame * (count - 1)));
+    estimate.seconds = timer.nsecsElapsed() / 1e9 / samples * count;
+    if (exportFormatOf(request.path) == ExportFormat::WebP) {
+        // The encoder keeps every encoded frame and assembles a copy of them,
+        // beside its canvases and candidates of whole frames.
+        estimate.memoryBytes = 2 * estimate.fileBytes + 8 * frameBytes(request.size) + paletteGroupBytes(request);
+    }
+    return estimate;
+}
+
+// A WebP request whose encoder could not possibly need more than the budget,
+// even if no frame were any smaller than its pixels.
+bool webpSurelyFits(const ExportRequest &request)
+{
+    return 2 * frameBytes(request.size) * exportFrameCount(request) + 8 * frameBytes(request.size)
+            + paletteGroupBytes(request)
+        <= kWebPMemoryBudget;
+}
+
+ExportResult exportFrames(const ExportRequest &request, const FrameSource &frames, const ExportProgress &progress)
+{
+    const QString problem = exportRequestProblem(request);
+    if (!problem.isEmpty())
+        return failed(problem);
+    if (!frames)
+        return failed(QStringLiteral("There is no animation to save."));
+
+    // Whatever makes the target unwritable is told before any frame is drawn.
+    const QString unwritable = exportTargetProblem(request);
+    if (!unwritable.isEmpty())
+        return failed(unwritable);
+    OutputFile file;
+    if (!file.open(request.nativePath.isEmpty() ? QFile::encodeName(request.path) : request.nativePath))
+        return failed(notSaved(request, file.error()));
+
+    const int count = exportFrameCount(request);
+    SampleFrames source(frames, request.fps);
+    const bool webp = exportFormatOf(request.path) == ExportFormat::WebP;
+    if (exportIsLarge(request) || (webp && !webpSurelyFits(request))) {
+        const ExportEstimate estimate = estimateFrom(request, source);
+        if (estimate.known && webp && estimate.memoryBytes > kWebPMemoryBudget) {
+            return failed(QStringLiteral("A WebP file of this animation would need about %1 MB of memory to "
+                                         "make, more than the %2 MB allowed: make it shorter or smaller, or save "
+                                         "it as GIF, animated PNG, MP4 or WebM, which need far less.")
+                              .arg(megabytes(estimate.memoryBytes), megabytes(kWebPMemoryBudget)));
+        }
+        const qint64 free = file.freeSpace();
+        if (estimate.known && free >= 0 && free < estimate.fileBytes) {
+            return failed(notSaved(request, QStringLiteral("the file would take about %1 MB and only %2 MB are "
+                                                           "free there")
+                                                .arg(megabytes(estimate.fileBytes), megabytes(free))));
+        }
+    }
+
+    const auto encoderFailed = [&request](const Encoder &encoder) {
+        return failed(encoder.writeFailed() ? notSaved(request, encoder.error()) : notMade(encoder.error()));
+    };
+    const std::unique_ptr<Encoder> encoder = encoderFor(request, count, file);
+    if (!encoder->start())
+        return encoderFailed(*encoder);
+    for (int i = 0; i < count; ++i) {
+        const QImage drawn = source.at(i);
+        if (drawn.isNull())
+            return failed(notMade(undrawnReason(request.size, i)));
+        const QImage frame = encodable(drawn, request.size);
+        if (frame.isNull())
+            return failed(notMade(noMemoryReason()));
+        if (!encoder->add(frame, i))
+            return encoderFailed(*encoder);
+        if (progress && !progress(i + 1, count)) {
+            ExportResult result;
+            result.cancelled = true;
+            return result;
+        }
+    }
+    if (!encoder->finish())
+        return encoderFailed(*encoder);
+    if (!file.commit())
+        return failed(notSaved(request, file.error()));
+    ExportResult result;
+    result.ok = true;
+    return result;
+}
+
 } // namespace
+
+const ExportFormatInfo *exportFormats(int *count)
+{
+    if (count)
+        *count = int(sizeof kFormats / sizeof kFormats[0]);
+    return kFormats;
+}
+
+ExportFormat exportFormatOf(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const ExportFormatInfo &info : kFormats) {
+        if (!suffix.isEmpty() && suffixesOf(info).contains(suffix))
+            return info.format;
+    }
+    return ExportFormat::None;
+}
+
+QString exportFileFilter()
+{
+    QStringList filters;
+    for (const ExportFormatInfo &info : kFormats) {
+        QStringList patterns;
+        for (const QString &suffix : suffixesOf(info))
+            patterns << QStringLiteral("*.") + suffix;
+        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(info.label), patterns.join(QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
 
 int exportFrameCount(const ExportRequest &request)
 {
@@ -106,11 +399,18 @@ int frameStart(int i, int fps, int unit)
 
 QString exportRequestProblem(const ExportRequest &request)
 {
-    const Format format = formatOf(request.path);
-    if (format == Format::None) {
-        return QStringLiteral("An animation can be saved as a GIF file (.gif) or a WebP file (.webp); "
-                              "%1 is neither.")
-            .arg(shown(request.path));
+    const ExportFormatInfo *format = infoOf(exportFormatOf(request.path));
+    if (!format) {
+        QStringList kinds;
+        for (const ExportFormatInfo &info : kFormats) {
+            QStringList suffixes;
+            for (const QString &suffix : suffixesOf(info))
+                suffixes << QStringLiteral(".") + suffix;
+            kinds << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(info.name), suffixes.join(QStringLiteral(", ")));
+        }
+        const QString last = kinds.takeLast();
+        return QStringLiteral("An animation can be saved as %1 or %2; %3 is none of these.")
+            .arg(kinds.join(QStringLiteral(", ")), last, shown(request.path));
     }
     const QSize s = request.size;
     if (s.width() < 1 || s.height() < 1 || s.width() > kMaxExportSide || s.height() > kMaxExportSide) {
@@ -121,69 +421,63 @@ QString exportRequestProblem(const ExportRequest &request)
     }
     if (request.fps < 1 || request.fps > kMaxExportFps)
         return QStringLiteral("The frame rate must be between 1 and %1 frames per second.").arg(kMaxExportFps);
-    if (format == Format::Gif && request.fps > kMaxGifFps) {
-        return QStringLiteral("A GIF file shows at most %1 frames per second: choose %1 or fewer, "
-                              "or save as WebP.")
-            .arg(kMaxGifFps);
+    if (request.fps > format->maxFps) {
+        QString name = QString::fromLatin1(format->name);
+        name[0] = name[0].toUpper();
+        return QStringLiteral("%1 shows at most %2 frames per second: choose %2 or fewer, or save as WebP, "
+                              "animated PNG, MP4 or WebM.")
+            .arg(name)
+            .arg(format->maxFps);
     }
     if (!(request.seconds > 0 && request.seconds <= kMaxExportSeconds)) // NaN fails too
         return QStringLiteral("The length must be more than 0 and at most %1 seconds.").arg(kMaxExportSeconds);
     if (exportFrameCount(request) < 1)
         return QStringLiteral("The animation is shorter than one frame: make it longer or raise the frame rate.");
+    if (request.quality < -1 || request.quality > 100)
+        return QStringLiteral("The quality must be between 0 and 100.");
     return QString();
+}
+
+QString exportTargetProblem(const ExportRequest &request)
+{
+    const QFileInfo target(request.path);
+    if (!QFileInfo(target.absolutePath()).isDir()) {
+        return notSaved(request,
+                        QStringLiteral("the folder %1 does not exist").arg(shown(target.absolutePath())));
+    }
+    const QString refused
+        = saveRefusalAt(request.nativePath.isEmpty() ? QFile::encodeName(request.path) : request.nativePath);
+    return refused.isEmpty() ? QString() : notSaved(request, refused);
+}
+
+bool exportIsLarge(const ExportRequest &request)
+{
+    return frameBytes(request.size) * exportFrameCount(request) > (qint64(256) << 20);
+}
+
+ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &frames)
+{
+    if (!exportRequestProblem(request).isEmpty() || !frames)
+        return ExportEstimate();
+    try {
+        SampleFrames source(frames, request.fps);
+        return estimateFrom(request, source);
+    } catch (const std::bad_alloc &) {
+        return ExportEstimate();
+    }
 }
 
 ExportResult exportAnimation(const ExportRequest &request, const FrameSource &frames,
                              const ExportProgress &progress)
 {
-    const QString problem = exportRequestProblem(request);
-    if (!problem.isEmpty())
-        return failed(problem);
-    if (!frames)
-        return failed(QStringLiteral("There is no animation to save."));
-
-    // What makes the write fail before any frame is drawn, told at once.
-    const auto notSaved = [&request](const QString &why) {
-        return QStringLiteral("The animation was not saved to %1: %2.").arg(shown(request.path), why);
-    };
-    const QFileInfo target(request.path);
-    if (!QFileInfo(target.absolutePath()).isDir())
-        return failed(notSaved(QStringLiteral("the folder %1 does not exist").arg(shown(target.absolutePath()))));
-    const QString refused = saveRefusal(request.path);
-    if (!refused.isEmpty())
-        return failed(notSaved(refused));
-
-    const int count = exportFrameCount(request);
-    std::unique_ptr<Encoder> encoder;
-    if (formatOf(request.path) == Format::Gif)
-        encoder = std::make_unique<GifFrames>(request.size, request.fps);
-    else
-        encoder = std::make_unique<WebPFrames>(request.size, request.fps, count);
-
-    const auto notMade = [](const QString &why) {
-        return QStringLiteral("The animation could not be made: %1. Nothing was saved.").arg(why);
-    };
-    for (int i = 0; i < count; ++i) {
-        const QImage drawn = frames(i * 1000.0 / request.fps);
-        if (drawn.isNull())
-            return failed(notMade(QStringLiteral("frame %1 could not be drawn").arg(i + 1)));
-        if (!encoder->add(encodable(drawn, request.size), i))
-            return failed(notMade(encoder->error()));
-        if (progress && !progress(i + 1, count)) {
-            ExportResult result;
-            result.cancelled = true;
-            return result;
-        }
+    // Whatever allocation fails on the way (a frame, an encoder's buffers,
+    // the frame source's own), the export ends with a message and the
+    // temporary file goes with the stack.
+    try {
+        return exportFrames(request, frames, progress);
+    } catch (const std::bad_alloc &) {
+        return failed(notMade(noMemoryReason()));
     }
-    QByteArray bytes;
-    if (!encoder->finish(bytes))
-        return failed(notMade(encoder->error()));
-    QString why;
-    if (!saveWholeFile(request.path, bytes, &why))
-        return failed(notSaved(why));
-    ExportResult result;
-    result.ok = true;
-    return result;
 }
 
 } // namespace tarvo

@@ -1,10 +1,22 @@
-// Saving an animation as an animated GIF or WebP file. The frames come from a
-// frame source (any function that draws the picture at a time), so the export
-// knows nothing of how they are made. The whole file is made in memory and
-// written in one step: a failed or cancelled export leaves no file behind, and
-// an existing file at the path stays as it was unless the export succeeds.
+// Saving an animation as an animated GIF, WebP or PNG file, or as an MP4 or
+// WebM video. The frames come from a frame source (any function that draws the
+// picture at a time), so the export knows nothing of how they are made.
+//
+// The file is streamed: each frame is encoded as it is drawn and written to a
+// temporary file beside the target, made before the first frame is drawn (so
+// that a target that cannot be written is refused at once), which replaces the
+// target only when the animation is complete. A failed or cancelled export
+// leaves no file behind, and an existing file at the path stays as it was
+// unless the export succeeds. Memory stays bounded by a few frames (a GIF's
+// palette group at most), except for WebP, whose encoder assembles the file in
+// memory: a WebP export that would need more than kWebPMemoryBudget is refused
+// before it starts. An allocation that fails anywhere ends the export with a
+// message, never the program.
 #pragma once
 
+#include "export/webp_encoder.h" // kDefaultWebPQuality
+
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -12,11 +24,46 @@
 
 namespace tarvo {
 
+enum class ExportFormat { None, Gif, WebP, Apng, Mp4, WebM };
+
+// The formats, in the order the file dialog offers them. A file's format is
+// the one whose suffixes hold its extension (any case); the first suffix is
+// the one a name gets when it has none.
+struct ExportFormatInfo {
+    ExportFormat format;
+    const char *label;    // the file dialog's name of the format
+    const char *suffixes; // separated by blanks
+    const char *name;     // in messages
+    int maxFps;           // the most frames a second the format can time
+};
+const ExportFormatInfo *exportFormats(int *count);
+ExportFormat exportFormatOf(const QString &path);
+// "GIF image (*.gif);;WebP image (*.webp);;..."
+QString exportFileFilter();
+
+inline constexpr int kMaxExportSide = 4096;
+inline constexpr int kMaxExportFps = 100;
+inline constexpr int kMaxGifFps = 50; // a GIF cannot time frames shorter than 2/100 s
+inline constexpr double kMaxExportSeconds = 60;
+inline constexpr qint64 kWebPMemoryBudget = qint64(512) << 20;
+
 struct ExportRequest {
-    QString path;       // .gif or .webp (any case) decides the format
+    ExportRequest() = default;
+    ExportRequest(const QString &path, QSize size, double seconds = 5, int fps = 25)
+        : path(path), size(size), seconds(seconds), fps(fps)
+    {
+    }
+
+    QString path;       // its extension decides the format
     QSize size;         // of every frame, in pixels
     double seconds = 5; // length of the animation
     int fps = 25;       // frames per second
+    // WebP only: the picture quality 0-100 (lossy), or without loss.
+    int quality = -1;   // -1: the default, kDefaultWebPQuality
+    bool lossless = false;
+    // The file's name as the system's bytes, for a name that is not text
+    // (path is then what messages show); empty: the bytes of path.
+    QByteArray nativePath;
 };
 
 // The picture at `ms` milliseconds from the start; an image of the request's
@@ -33,15 +80,15 @@ struct ExportResult {
     QString error;          // a sentence for the user when neither ok nor cancelled
 };
 
-// The limits of a request (each refused with a message beyond them).
-inline constexpr int kMaxExportSide = 4096;
-inline constexpr int kMaxExportFps = 100;
-inline constexpr int kMaxGifFps = 50; // a GIF cannot time frames shorter than 2/100 s
-inline constexpr double kMaxExportSeconds = 60;
-
 // Why the request cannot be exported (empty when it can): the extension, the
-// size, the frame rate, the length.
+// size, the frame rate, the length, the quality.
 QString exportRequestProblem(const ExportRequest &request);
+
+// Why the request's file cannot be written (empty when it can be tried): a
+// folder that does not exist, a target a save refuses (a folder, a FIFO or
+// device, a read-only file). exportAnimation() checks this first; a caller
+// with a slow start (an engine to load) may ask before it.
+QString exportTargetProblem(const ExportRequest &request);
 
 // The number of frames: seconds * fps, rounded.
 int exportFrameCount(const ExportRequest &request);
@@ -50,6 +97,20 @@ int exportFrameCount(const ExportRequest &request);
 // (1000 for milliseconds, 100 for hundredths). A frame lasts from its start to
 // the next one's, so the rounding errors never add up.
 int frameStart(int i, int fps, int unit);
+
+// What an export will cost, measured by drawing and encoding its first three
+// frames and extrapolating: the file's size, the time, and for WebP the memory
+// its encoder needs (0 for the streamed formats, which need a few frames).
+struct ExportEstimate {
+    bool known = false; // false when the sample frames could not be made
+    qint64 fileBytes = 0;
+    double seconds = 0;
+    qint64 memoryBytes = 0;
+};
+// Whether the request is large enough that an estimate is worth its frames:
+// its frames together take more than 256 MiB.
+bool exportIsLarge(const ExportRequest &request);
+ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &frames);
 
 ExportResult exportAnimation(const ExportRequest &request, const FrameSource &frames,
                              const ExportProgress &progress = {});

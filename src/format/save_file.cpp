@@ -160,11 +160,15 @@ QString refusalOf(const QByteArray &target, struct stat &old, bool &exists)
 
 } // namespace
 
-QString saveRefusal(const QString &path)
+QString saveRefusal(const QString &path) { return saveRefusalAt(QFile::encodeName(path)); }
+
+QString saveRefusalAt(const QByteArray &nativePath, QByteArray *resolved)
 {
-    QByteArray target = QFile::encodeName(path);
+    QByteArray target = nativePath;
     if (!resolveLinks(target))
         return systemError(errno);
+    if (resolved)
+        *resolved = target;
     struct stat old;
     bool exists = false;
     return refusalOf(target, old, exists);

@@ -30,6 +30,10 @@ bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QStr
 // before writing anything: empty when it would go ahead, or when nothing is there yet.
 QString saveRefusal(const QString &path);
 
+// The same for a name given as the system's own bytes; *resolved (when given)
+// receives the file the links end at, which is the file a save replaces.
+QString saveRefusalAt(const QByteArray &nativePath, QByteArray *resolved = nullptr);
+
 // Why no file could be saved in `folder` (links followed): empty when it is a
 // folder with a write permission bit that this user may write into; else
 // "No such file or directory", "Not a directory", "the folder is read-only"

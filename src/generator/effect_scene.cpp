@@ -73,6 +73,40 @@ EffectScene sceneOf(const SettingsRecord &record)
     return scene;
 }
 
+QString blankSceneProblem(const EffectScene &scene)
+{
+    if (scene.effect.isEmpty())
+        return QStringLiteral("Nothing to export: no effect is selected.");
+    if (scene.width <= 0 || scene.height <= 0)
+        return QStringLiteral("Nothing to export: the applet's width and height must be numbers above 0.");
+    QString caption;
+    bool list = false;
+    for (const Effect &e : effects()) {
+        if (scene.effect.compare(QLatin1String(e.classBase), Qt::CaseInsensitive) == 0) {
+            caption = QString::fromLatin1(e.caption);
+            list = isListCaption(caption);
+        }
+    }
+    // What the effect draws: the text, or the list's lines.
+    bool anyLine = false, anyInk = false;
+    for (const auto &param : scene.params) {
+        bool numbered = false;
+        param.first.mid(4).toInt(&numbered);
+        const bool isLine = numbered && param.first.startsWith(QLatin1String("line"));
+        if (list ? isLine : param.first == QLatin1String("text")) {
+            anyLine = anyLine || (isLine && !param.second.isEmpty()); // an empty list holds one empty line
+            anyInk = anyInk || !param.second.trimmed().isEmpty();
+        }
+    }
+    if (list && !anyLine)
+        return QStringLiteral("Nothing to export: the %1 list has no lines. Add a line first.").arg(caption);
+    if (!anyInk) {
+        return list ? QStringLiteral("Nothing to export: every line of the %1 list is blank.").arg(caption)
+                    : QStringLiteral("Nothing to export: the text of %1 is blank.").arg(caption);
+    }
+    return QString();
+}
+
 } // namespace tarvo
 
 namespace tarvo {

@@ -41,4 +41,9 @@ QString sceneCaption(const EffectScene &scene);
 // "Curtain: Anna / Ben"); empty for no effect.
 QString sceneDescription(const EffectScene &scene);
 
+// Why every picture of the scene is the same empty background (empty when the
+// effect shows something): no effect, a width or height of 0, a list effect
+// without lines, or nothing but blanks to draw. A sentence for the user.
+QString blankSceneProblem(const EffectScene &scene);
+
 } // namespace tarvo

@@ -7,6 +7,7 @@
 #include "gui/help_viewer.h"
 #include "gui/main_form.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -28,7 +29,6 @@ namespace tarvo {
 
 namespace {
 
-const QString kExportFilter = QStringLiteral("GIF image (*.gif);;WebP image (*.webp)");
 const QString kExportSuffix = QStringLiteral("gif");
 
 // The folder of the last export, kept in the user's own state file.
@@ -41,6 +41,20 @@ QString firstExportFolder()
 {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+// An export asks before it starts when it will take longer or make a larger
+// file than these.
+constexpr double kAskSeconds = 20;
+constexpr qint64 kAskBytes = qint64(100) << 20;
+
+QString roughTime(double seconds)
+{
+    if (seconds < 90)
+        return QStringLiteral("%1 seconds").arg(qMax(1, qRound(seconds)));
+    if (seconds < 90 * 60)
+        return QStringLiteral("%1 minutes").arg(qRound(seconds / 60));
+    return QStringLiteral("%1 hours").arg(seconds / 3600, 0, 'f', 1);
 }
 
 } // namespace
@@ -63,6 +77,13 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     m_fps->setObjectName(QStringLiteral("txtFps"));
     m_fps->setRange(1, kMaxExportFps);
     m_fps->setValue(25);
+    m_quality = new QSpinBox(m_frame);
+    m_quality->setObjectName(QStringLiteral("txtQuality"));
+    m_quality->setRange(0, 100);
+    m_quality->setValue(kDefaultWebPQuality);
+    m_lossless = new QCheckBox(QStringLiteral("&Lossless WebP"), m_frame);
+    m_lossless->setObjectName(QStringLiteral("chkLossless"));
+    connect(m_lossless, &QCheckBox::toggled, m_quality, [this](bool on) { m_quality->setEnabled(!on); });
     m_sizeLabel = new QLabel(QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()), m_frame);
     m_sizeLabel->setObjectName(QStringLiteral("lblSize"));
     auto *fields = new QFormLayout(m_frame);
@@ -72,10 +93,15 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     auto *fpsLabel = new QLabel(QStringLiteral("Frames per second:"), m_frame);
     fpsLabel->setObjectName(QStringLiteral("lblFps"));
     fpsLabel->setBuddy(m_fps);
+    auto *qualityLabel = new QLabel(QStringLiteral("WebP &quality (0-100):"), m_frame);
+    qualityLabel->setObjectName(QStringLiteral("lblQuality"));
+    qualityLabel->setBuddy(m_quality);
     auto *sizeCaption = new QLabel(QStringLiteral("Size:"), m_frame);
     sizeCaption->setObjectName(QStringLiteral("lblSizeCaption"));
     fields->addRow(secondsLabel, m_seconds);
     fields->addRow(fpsLabel, m_fps);
+    fields->addRow(qualityLabel, m_quality);
+    fields->addRow(QString(), m_lossless);
     fields->addRow(sizeCaption, m_sizeLabel);
 
     m_progress = new QProgressBar(this);
@@ -155,7 +181,7 @@ void ExportDialog::onExport()
         return;
     QString fileName = m_fileName.isEmpty() ? suggestedExportFile(m_caption, lastExportFolder(), firstExportFolder())
                                             : m_fileName;
-    if (!seams().files->run(FileDialogSeam::Mode::Save, kExportFilter, kExportSuffix, fileName)
+    if (!seams().files->run(FileDialogSeam::Mode::Save, exportFileFilter(), kExportSuffix, fileName)
         || fileName.isEmpty())
         return;
     m_fileName = fileName;
@@ -164,7 +190,19 @@ void ExportDialog::onExport()
     m_result->hide();
     m_showFolder->hide();
     setExporting(true);
-    const ExportRequest request{fileName, m_size, m_seconds->value(), m_fps->value()};
+    ExportRequest request{fileName, m_size, m_seconds->value(), m_fps->value()};
+    request.lossless = m_lossless->isChecked();
+    request.quality = request.lossless ? -1 : m_quality->value();
+    const QString problem = exportRequestProblem(request);
+    if (!problem.isEmpty()) {
+        setExporting(false);
+        showMessage(Message{problem, appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
+        return;
+    }
+    if (!confirmLarge(request)) {
+        setExporting(false);
+        return;
+    }
     const ExportResult result
         = exportAnimation(request, m_frames, [this](int done, int total) { return onProgress(done, total); });
     setExporting(false);
@@ -186,6 +224,21 @@ void ExportDialog::onExport()
     m_progress->setValue(0);
     if (!result.cancelled)
         showMessage(Message{result.error, appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
+}
+
+// A large export is measured on its first frames; when it will take long or
+// make a large file, the user is told how long and how large and decides.
+bool ExportDialog::confirmLarge(const ExportRequest &request)
+{
+    if (!exportIsLarge(request))
+        return true;
+    const ExportEstimate estimate = estimateExport(request, m_frames);
+    if (!estimate.known || (estimate.seconds <= kAskSeconds && estimate.fileBytes <= kAskBytes))
+        return true;
+    const QString text = QStringLiteral("This export will take about %1 and make a file of about %2 MB. Export it?")
+                             .arg(roughTime(estimate.seconds))
+                             .arg(qMax<qint64>(1, qRound64(double(estimate.fileBytes) / (1 << 20))));
+    return showMessage(Message{text, appTitle(), MsgIcon::Information, MsgButtons::YesNo}) == MsgAnswer::Yes;
 }
 
 } // namespace tarvo

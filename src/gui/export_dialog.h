@@ -1,7 +1,10 @@
-// The export dialog: saves the animation its caller draws as an animated GIF
-// or WebP file. The user sets the length and the frame rate, chooses the file
-// with Export... and watches a progress bar, which Cancel stops; nothing is
-// saved then. A failure is shown as a message and the dialog stays open.
+// The export dialog: saves the animation its caller draws as an animated GIF,
+// WebP or PNG file or an MP4 or WebM video. The user sets the length, the
+// frame rate and the WebP quality (or lossless), chooses the file with
+// Export... (its ending chooses the format) and watches a progress bar, which
+// Cancel stops; nothing is saved then. An export that will take long or make a
+// large file says how long and how large first, and goes ahead when the user
+// agrees. A failure is shown as a message and the dialog stays open.
 // The save box offers "<effect>.gif" in the folder last exported to
 // (remembered for the user). A finished export says the file's name and
 // size in the dialog, whose Show Folder button then opens its folder in the
@@ -12,6 +15,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
@@ -46,6 +50,7 @@ private slots:
 
 private:
     bool onProgress(int done, int total);
+    bool confirmLarge(const ExportRequest &request);
     void setExporting(bool on);
 
     QSize m_size;
@@ -58,6 +63,8 @@ private:
     QGroupBox *m_frame = nullptr;
     QDoubleSpinBox *m_seconds = nullptr;
     QSpinBox *m_fps = nullptr;
+    QSpinBox *m_quality = nullptr;
+    QCheckBox *m_lossless = nullptr;
     QLabel *m_sizeLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_result = nullptr;

@@ -290,9 +290,10 @@ void LivePreview::restart()
 void LivePreview::exportAnimation()
 {
     const EffectScene scene = m_source ? m_source() : EffectScene();
-    if (scene.effect.isEmpty() || scene.width <= 0 || scene.height <= 0) {
-        showMessage(Message{QStringLiteral("Nothing to export: the applet's width and height must be numbers above 0."),
-                            appTitle(), MsgIcon::Exclamation});
+    // Every frame would be the same empty background: refused, with the reason.
+    const QString blank = blankSceneProblem(scene);
+    if (!blank.isEmpty()) {
+        showMessage(Message{blank, appTitle(), MsgIcon::Exclamation});
         return;
     }
     // The export draws with an engine of its own, the scene as it is now, so

@@ -1,12 +1,20 @@
-// Saving an animation as GIF and WebP: every file is read back with the
-// format's own decoder (giflib, libwebp's animation decoder) and compared with
-// what was asked: frames, size, timing, looping and the pictures themselves;
-// and a failed or cancelled export leaves nothing behind.
+// Saving an animation as GIF, WebP, animated PNG, MP4 and WebM: every file is
+// read back with a decoder of its own (giflib, libwebp's animation decoder, and
+// for the others the ffprobe and ffmpeg programs) and compared with what was
+// asked: frames, size, timing, looping and the pictures themselves; a failed
+// or cancelled export leaves nothing behind, and a streamed file grows while
+// the frames are drawn.
 #include "export/animation_export.h"
 #include "export/gif_encoder.h"
+#include "export/output_file.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -17,6 +25,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +60,12 @@ QImage movingBox(double ms)
 struct Decoded {
     QString error; // empty when the file could be read
     QSize size;
-    QList<int> durations; // of each frame, in the format's unit (GIF 1/100 s, WebP ms)
+    QList<int> durations; // of each frame, in the format's unit (GIF 1/100 s, WebP ms; not for video)
+    QList<double> starts; // video: when each frame begins, in seconds
+    double length = 0;    // video: the stream's length in seconds (the last frame's start and duration)
+    double fileLength = -1; // video: the length the file's header gives, when it gives one
+    QString codec;        // video: the codec's and the pixels' names
+    QString pixels;
     QList<QImage> frames; // the whole picture after each frame, RGB32
     bool loopsForever = false;
 };
@@ -156,8 +170,61 @@ Decoded decodeWebP(const QString &path)
     return d;
 }
 
+// Animated PNG, MP4 and WebM: ffprobe tells the stream and each frame's time,
+// ffmpeg gives the pictures.
+Decoded decodeVideo(const QString &path)
+{
+    Decoded d;
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                 "stream=codec_name,pix_fmt,width,height:format=duration:frame=best_effort_timestamp_time,"
+                 "pkt_duration_time",
+                 "-of", "json", path});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) {
+        d.error = QStringLiteral("ffprobe: ") + QString::fromLocal8Bit(probe.readAllStandardError());
+        return d;
+    }
+    const QJsonObject info = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+    const QJsonObject stream = info.value("streams").toArray().first().toObject();
+    d.size = QSize(stream.value("width").toInt(), stream.value("height").toInt());
+    d.codec = stream.value("codec_name").toString();
+    d.pixels = stream.value("pix_fmt").toString();
+    bool given = false;
+    const double header = info.value("format").toObject().value("duration").toString().toDouble(&given);
+    if (given)
+        d.fileLength = header;
+    for (const QJsonValue &frame : info.value("frames").toArray()) {
+        d.starts << frame.toObject().value("best_effort_timestamp_time").toString().toDouble();
+        d.length = d.starts.last() + frame.toObject().value("pkt_duration_time").toString().toDouble();
+    }
+    QProcess decoder;
+    decoder.start(QStringLiteral("ffmpeg"),
+                  {"-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-vsync", "passthrough", "-"});
+    if (!decoder.waitForFinished(60000) || decoder.exitCode() != 0) {
+        d.error = QStringLiteral("ffmpeg: ") + QString::fromLocal8Bit(decoder.readAllStandardError());
+        return d;
+    }
+    const QByteArray pixels = decoder.readAllStandardOutput();
+    const qsizetype frameBytes = qsizetype(d.size.width()) * d.size.height() * 3;
+    for (qsizetype at = 0; frameBytes > 0 && at + frameBytes <= pixels.size(); at += frameBytes) {
+        d.frames << QImage(reinterpret_cast<const uchar *>(pixels.constData() + at), d.size.width(), d.size.height(),
+                           d.size.width() * 3, QImage::Format_RGB888)
+                        .convertToFormat(QImage::Format_RGB32);
+    }
+    return d;
+}
+
+bool isVideo(const QString &path)
+{
+    const ExportFormat f = exportFormatOf(path);
+    return f == ExportFormat::Apng || f == ExportFormat::Mp4 || f == ExportFormat::WebM;
+}
+
 Decoded decode(const QString &path)
 {
+    if (isVideo(path))
+        return decodeVideo(path);
     return path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive) ? decodeGif(path) : decodeWebP(path);
 }
 
@@ -196,6 +263,20 @@ int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
+// The mean difference of the colour channels over all pixels.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return double(sum) / (3.0 * x.width() * x.height());
+}
+
 // The bounding box of the pixels that are the box's red, where the box moves
 // (left of the disc).
 QRect redBox(const QImage &frame)
@@ -218,8 +299,17 @@ class TestAnimationExport : public QObject {
 private slots:
     void framesAndTiming_data();
     void framesAndTiming();
+    void videoFramesAndTiming_data();
+    void videoFramesAndTiming();
     void picturesMatchTheSource_data();
     void picturesMatchTheSource();
+    void streamedWhileDrawing_data();
+    void streamedWhileDrawing();
+    void allocationFailureIsAMessage_data();
+    void allocationFailureIsAMessage();
+    void largeWebPRefusedBeforeDrawing();
+    void estimateMeasuresTheFirstFrames();
+    void nativeNameIsUsedAsItIs();
     void stillStretchKeepsTheLength_data();
     void stillStretchKeepsTheLength();
     void gifPaletteGroups();
@@ -299,35 +389,289 @@ void TestAnimationExport::framesAndTiming()
     QVERIFY(d.loopsForever);
 }
 
+void TestAnimationExport::videoFramesAndTiming_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QSize>("stored"); // H.264 in yuv420p takes even sizes only
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QString>("pixels");
+    QTest::newRow("apng 2 s at 25") << "a.png" << kSize << 2.0 << 25 << 50 << kSize << "apng" << "rgb24";
+    QTest::newRow("apng 1 s at 30, .apng") << "a.APNG" << kSize << 1.0 << 30 << 30 << kSize << "apng" << "rgb24";
+    QTest::newRow("mp4 2 s at 25") << "a.mp4" << kSize << 2.0 << 25 << 50 << kSize << "h264" << "yuv420p";
+    QTest::newRow("mp4 1.5 s at 7") << "a.MP4" << kSize << 1.5 << 7 << 11 << kSize << "h264" << "yuv420p";
+    QTest::newRow("mp4 1 s at 60") << "a.mp4" << kSize << 1.0 << 60 << 60 << kSize << "h264" << "yuv420p";
+    QTest::newRow("mp4 odd size padded") << "a.mp4" << QSize(321, 61) << 1.0 << 10 << 10 << QSize(322, 62)
+                                         << "h264" << "yuv420p";
+    QTest::newRow("webm 2 s at 25") << "a.webm" << kSize << 2.0 << 25 << 50 << kSize << "vp9" << "yuv420p";
+    QTest::newRow("webm 1 s at 30") << "a.webm" << kSize << 1.0 << 30 << 30 << kSize << "vp9" << "yuv420p";
+    QTest::newRow("webm odd size") << "a.webm" << QSize(321, 61) << 1.0 << 10 << 10 << QSize(321, 61) << "vp9"
+                                   << "yuv420p";
+}
+
+// Frame i begins at i / fps seconds, to the container's time base (WebM's
+// is the millisecond, the others' finer), and the last frame lasts its share.
+void TestAnimationExport::videoFramesAndTiming()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(double, seconds);
+    QFETCH(int, fps);
+    QFETCH(int, frames);
+    QFETCH(QSize, stored);
+    QFETCH(QString, codec);
+    QFETCH(QString, pixels);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    int drawn = 0;
+    const ExportResult result = exportAnimation({path, size, seconds, fps}, [&](double ms) {
+        ++drawn;
+        QImage frame = movingBox(ms).scaled(size);
+        return frame;
+    });
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(drawn, frames);
+    QCOMPARE(entries(dir.path()), QStringList{name});
+    const Decoded d = decode(path);
+    QCOMPARE(d.error, QString());
+    QCOMPARE(d.codec, codec);
+    QCOMPARE(d.pixels, pixels);
+    QCOMPARE(d.size, stored);
+    QCOMPARE(d.starts.size(), frames);
+    QCOMPARE(d.frames.size(), frames);
+    const double tick = 0.0005;
+    for (int i = 0; i < frames; ++i) {
+        QVERIFY2(std::abs(d.starts[i] - double(i) / fps) <= tick,
+                 qPrintable(QStringLiteral("frame %1 starts at %2 s").arg(i).arg(d.starts[i])));
+    }
+    QVERIFY2(std::abs(d.length - double(frames) / fps) <= tick, qPrintable(QStringLiteral("%1 s").arg(d.length)));
+    // The header's length, where there is one, to its millisecond.
+    if (d.fileLength >= 0)
+        QVERIFY2(std::abs(d.fileLength - double(frames) / fps) <= 0.001, qPrintable(QString::number(d.fileLength)));
+    if (stored != size) {
+        // The added column and row repeat the picture's last ones.
+        const QImage &first = d.frames.first();
+        for (int y : {0, 30, size.height() - 1})
+            QVERIFY(std::abs(qBlue(first.pixel(size.width(), y)) - qBlue(first.pixel(size.width() - 1, y))) <= 8);
+    }
+    if (name.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive)) {
+        // The index stands before the frames, so playing starts at once.
+        const QByteArray bytes = contents(path);
+        QVERIFY(bytes.indexOf("moov") >= 0);
+        QVERIFY(bytes.indexOf("moov") < bytes.indexOf("mdat"));
+    }
+    if (codec == QLatin1String("apng")) {
+        // Loops for ever: the animation control chunk's play count is 0.
+        const QByteArray bytes = contents(path);
+        const qsizetype at = bytes.indexOf("acTL");
+        QVERIFY(at > 0);
+        QCOMPARE(bytes.mid(at + 8, 4), QByteArray(4, '\0'));
+    }
+}
+
 void TestAnimationExport::picturesMatchTheSource_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("tolerance"); // the largest channel difference allowed
-    // The GIF's palette holds the two colours exactly and the blends of the
-    // disc's edge within a few steps; WebP is saved without loss.
-    QTest::newRow("gif") << "a.gif" << 16;
-    QTest::newRow("webp") << "a.webp" << 0;
+    QTest::addColumn<bool>("lossless");
+    QTest::addColumn<int>("largest"); // the largest channel difference allowed; -1: not checked
+    QTest::addColumn<double>("mean"); // the mean channel difference allowed
+    // The GIF's palette, and the lossy WebP's, hold the two colours exactly
+    // and the blends of the disc's edge within a few steps; lossless WebP and
+    // PNG keep every pixel; the videos stay close on the whole.
+    QTest::newRow("gif") << "a.gif" << false << 16 << 0.5;
+    QTest::newRow("webp lossless") << "a.webp" << true << 0 << 0.0;
+    QTest::newRow("webp lossy") << "a.webp" << false << 16 << 0.5;
+    QTest::newRow("apng") << "a.png" << false << 0 << 0.0;
+    QTest::newRow("mp4") << "a.mp4" << false << -1 << 3.0;
+    QTest::newRow("webm") << "a.webm" << false << -1 << 3.0;
 }
 
 void TestAnimationExport::picturesMatchTheSource()
 {
     QFETCH(QString, name);
-    QFETCH(int, tolerance);
+    QFETCH(bool, lossless);
+    QFETCH(int, largest);
+    QFETCH(double, mean);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(name);
     const int fps = 20;
-    const ExportResult result = exportAnimation({path, kSize, 2, fps}, movingBox);
+    ExportRequest request{path, kSize, 2, fps};
+    request.lossless = lossless;
+    const ExportResult result = exportAnimation(request, movingBox);
     QVERIFY2(result.ok, qPrintable(result.error));
     const Decoded d = decode(path);
     QCOMPARE(d.error, QString());
     QCOMPARE(d.frames.size(), 40);
     for (int i : {0, 1, 7, 23, 39}) {
         const double ms = i * 1000.0 / fps;
-        QCOMPARE(redBox(d.frames[i]), QRect(boxAt(ms), kBox));
-        const int difference = largestDifference(d.frames[i], movingBox(ms));
-        QVERIFY2(difference <= tolerance, qPrintable(QStringLiteral("frame %1 differs by %2").arg(i).arg(difference)));
+        if (largest >= 0) {
+            QCOMPARE(redBox(d.frames[i]), QRect(boxAt(ms), kBox));
+            const int difference = largestDifference(d.frames[i], movingBox(ms));
+            QVERIFY2(difference <= largest,
+                     qPrintable(QStringLiteral("frame %1 differs by %2").arg(i).arg(difference)));
+        }
+        const double difference = meanDifference(d.frames[i], movingBox(ms));
+        QVERIFY2(difference <= mean,
+                 qPrintable(QStringLiteral("frame %1 differs by %2 on average").arg(i).arg(difference)));
     }
+}
+
+void TestAnimationExport::streamedWhileDrawing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("apng") << "a.png";
+    QTest::newRow("mp4") << "a.mp4";
+    QTest::newRow("webm") << "a.webm";
+}
+
+// The streamed formats write as they go: while late frames are drawn, the
+// temporary file beside the target holds the frames before; the target
+// appears only at the end.
+void TestAnimationExport::streamedWhileDrawing()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    QList<qint64> sizes;
+    QStringList seen; // what the folder held at each second
+    const ExportResult result = exportAnimation({path, kSize, 4, 25}, [&](double ms) {
+        if (int(ms) % 1000 == 0 && ms > 0) {
+            const QStringList now = entries(dir.path());
+            seen << now.join(QLatin1Char('|'));
+            sizes << (now.size() == 1 ? QFileInfo(dir.filePath(now.first())).size() : -1);
+        }
+        return movingBox(ms);
+    });
+    QVERIFY2(result.ok, qPrintable(result.error));
+    for (const QString &held : seen)
+        QVERIFY2(held.startsWith(QLatin1Char('.') + name + QLatin1Char('.')) && !held.contains(QLatin1Char('|')),
+                 qPrintable(held));
+    QCOMPARE(sizes.size(), 3);
+    QVERIFY2(sizes[0] > 0 && sizes[0] < sizes[1] && sizes[1] < sizes[2],
+             qPrintable(QStringLiteral("%1 %2 %3").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])));
+    QVERIFY(QFileInfo(path).size() >= sizes[2]);
+    QCOMPARE(entries(dir.path()), QStringList{name});
+}
+
+void TestAnimationExport::allocationFailureIsAMessage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("failAt"); // the frame whose drawing runs out of memory
+    for (const char *suffix : {"gif", "webp", "png", "mp4", "webm"}) {
+        QTest::addRow("%s, first frame", suffix) << QStringLiteral("a.") + suffix << 0;
+        QTest::addRow("%s, later frame", suffix) << QStringLiteral("a.") + suffix << 17;
+    }
+}
+
+// An allocation that fails in the middle of an export (here the frame
+// source's) ends it with a message; nothing is left behind, an older file
+// stays as it was.
+void TestAnimationExport::allocationFailureIsAMessage()
+{
+    QFETCH(QString, name);
+    QFETCH(int, failAt);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    const QByteArray old = "an older file";
+    QVERIFY(writeFile(path, old));
+    int drawn = 0;
+    const ExportResult result = exportAnimation({path, kSize, 1, 25}, [&](double ms) {
+        if (drawn++ == failAt)
+            throw std::bad_alloc();
+        return movingBox(ms);
+    });
+    QVERIFY(!result.ok);
+    QVERIFY(!result.cancelled);
+    QCOMPARE(result.error,
+             QStringLiteral("The animation could not be made: not enough memory to export this. Nothing was saved."));
+    QCOMPARE(entries(dir.path()), QStringList{name});
+    QCOMPARE(contents(path), old);
+}
+
+// A WebP whose encoder would hold more than the budget is refused after its
+// first frames are measured, before the rest are drawn; the streamed formats
+// take the same request.
+void TestAnimationExport::largeWebPRefusedBeforeDrawing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Noise does not compress: 1024 x 1024, 30 s at 25 frames a second.
+    const QSize size(1024, 1024);
+    QImage noise(size, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xFF000000u | (seed >> 8);
+        }
+    }
+    int drawn = 0;
+    const auto frames = [&](double ms) {
+        ++drawn;
+        // Each frame the noise moves on by a row and a column.
+        const int step = int(ms / 40) % 64;
+        return noise.copy(step, step, size.width() - 64, size.height() - 64).scaled(size);
+    };
+    const ExportRequest request{dir.filePath("big.webp"), size, 30, 25};
+    QVERIFY(exportIsLarge(request));
+    QElapsedTimer timer;
+    timer.start();
+    const ExportResult result = exportAnimation(request, frames);
+    qInfo("refused after %lld ms, %d frames drawn", timer.elapsed(), drawn);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.startsWith(QLatin1String("A WebP file of this animation would need about ")),
+             qPrintable(result.error));
+    QVERIFY(result.error.contains(QLatin1String("more than the 512 MB allowed")));
+    QVERIFY(drawn <= 3);
+    QCOMPARE(entries(dir.path()), QStringList());
+}
+
+// The estimate draws the first three frames and scales what they cost.
+void TestAnimationExport::estimateMeasuresTheFirstFrames()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QList<double> asked;
+    const ExportRequest request{dir.filePath("e.gif"), kSize, 10, 25};
+    const ExportEstimate estimate = estimateExport(request, [&](double ms) {
+        asked << ms;
+        return movingBox(ms);
+    });
+    QVERIFY(estimate.known);
+    QCOMPARE(asked, (QList<double>{0, 40, 80}));
+    QCOMPARE(entries(dir.path()), QStringList());
+    // Against the real file: the same order of size.
+    QVERIFY(exportAnimation(request, movingBox).ok);
+    const qint64 real = QFileInfo(request.path).size();
+    QVERIFY2(estimate.fileBytes > real / 4 && estimate.fileBytes < real * 4,
+             qPrintable(QStringLiteral("estimate %1, file %2").arg(estimate.fileBytes).arg(real)));
+    QVERIFY(estimate.seconds > 0);
+}
+
+// A name that is not text is reached by its bytes, never by a look-alike.
+void TestAnimationExport::nativeNameIsUsedAsItIs()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray native = QFile::encodeName(dir.path()) + "/caf\xe9.gif";
+    ExportRequest request{QFile::decodeName(native), kSize, 0.2, 10};
+    request.nativePath = native;
+    const ExportResult result = exportAnimation(request, movingBox);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    struct stat st;
+    QCOMPARE(::stat(native.constData(), &st), 0);
+    QVERIFY(st.st_size > 0);
+    // Nothing else: the name is the one file of the folder.
+    QCOMPARE(::unlink(native.constData()), 0);
+    QCOMPARE(::rmdir(QFile::encodeName(dir.path()).constData()), 0);
 }
 
 void TestAnimationExport::stillStretchKeepsTheLength_data()
@@ -350,8 +694,10 @@ void TestAnimationExport::stillStretchKeepsTheLength()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(name);
+    ExportRequest request{path, kSize, 2, 10};
+    request.lossless = true; // the pictures compared exactly
     const ExportResult result
-        = exportAnimation({path, kSize, 2, 10}, [](double ms) { return movingBox(ms < 1000 ? 0 : ms); });
+        = exportAnimation(request, [](double ms) { return movingBox(ms < 1000 ? 0 : ms); });
     QVERIFY2(result.ok, qPrintable(result.error));
     const Decoded d = decode(path);
     QCOMPARE(d.error, QString());
@@ -381,14 +727,14 @@ void TestAnimationExport::gifPaletteGroups()
     }
     GifOptions options;
     options.framesPerPalette = 2;
-    GifEncoder encoder(kSize, options);
+    MemorySink sink;
+    GifEncoder encoder(kSize, sink, options);
     for (const QImage &frame : frames)
         QVERIFY(encoder.addFrame(frame.convertToFormat(QImage::Format_RGBX8888), 5));
-    QByteArray bytes;
-    QVERIFY2(encoder.finish(bytes), qPrintable(encoder.error()));
+    QVERIFY2(encoder.finish(), qPrintable(encoder.error()));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeFile(dir.filePath("groups.gif"), bytes));
+    QVERIFY(writeFile(dir.filePath("groups.gif"), sink.bytes()));
     const Decoded d = decodeGif(dir.filePath("groups.gif"));
     QCOMPARE(d.error, QString());
     QCOMPARE(d.frames.size(), frames.size());
@@ -478,16 +824,20 @@ void TestAnimationExport::failuresLeaveNothing()
     }
     const QStringList before = entries(dir.path()) + entries(folder);
     int drawn = 0;
+    QElapsedTimer timer;
+    timer.start();
     const ExportResult result = exportAnimation({path, kSize, 1, 20}, [&](double ms) {
         ++drawn;
         return frames(ms);
     });
+    qInfo("%s: refused after %.3f ms, %d frames drawn", qPrintable(kind), timer.nsecsElapsed() / 1e6, drawn);
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     QVERIFY(!result.ok);
     QVERIFY(!result.cancelled);
     QCOMPARE(result.error, expected);
     // What the write would refuse is told before any frame is drawn.
-    const bool early = kind == "missing" || kind == "file" || kind == "folder" || kind == "readonly";
+    const bool early = kind == "missing" || kind == "file" || kind == "folder" || kind == "readonly"
+        || kind == "unwritable";
     if (early)
         QCOMPARE(drawn, 0);
     else
@@ -506,6 +856,10 @@ void TestAnimationExport::cancelLeavesNothing_data()
     QTest::newRow("gif over an older file") << "a.gif" << true;
     QTest::newRow("webp, new") << "a.webp" << false;
     QTest::newRow("webp over an older file") << "a.webp" << true;
+    QTest::newRow("apng over an older file") << "a.png" << true;
+    QTest::newRow("mp4, new") << "a.mp4" << false;
+    QTest::newRow("mp4 over an older file") << "a.mp4" << true;
+    QTest::newRow("webm, new") << "a.webm" << false;
 }
 
 void TestAnimationExport::cancelLeavesNothing()
@@ -544,9 +898,11 @@ void TestAnimationExport::badRequestsRefused_data()
     QTest::addColumn<QString>("message"); // %1: the path
     const QString rate = QStringLiteral("The frame rate must be between 1 and 100 frames per second.");
     const QString length = QStringLiteral("The length must be more than 0 and at most 60 seconds.");
-    const QString neither = QStringLiteral("An animation can be saved as a GIF file (.gif) or a WebP file (.webp); "
-                                           "%1 is neither.");
-    QTest::newRow("png") << "a.png" << kSize << 1.0 << 25 << neither;
+    const QString neither = QStringLiteral("An animation can be saved as a GIF file (.gif), a WebP file (.webp), "
+                                           "an animated PNG file (.png, .apng), an MP4 video (.mp4) or a WebM "
+                                           "video (.webm); %1 is none of these.");
+    QTest::newRow("bmp") << "a.bmp" << kSize << 1.0 << 25 << neither;
+    QTest::newRow("mkv") << "a.mkv" << kSize << 1.0 << 25 << neither;
     QTest::newRow("no extension") << "gif" << kSize << 1.0 << 25 << neither;
     QTest::newRow("extension inside the name") << "a.gif.txt" << kSize << 1.0 << 25 << neither;
     QTest::newRow("no width") << "a.gif" << QSize(0, 60) << 1.0 << 25
@@ -559,7 +915,12 @@ void TestAnimationExport::badRequestsRefused_data()
     QTest::newRow("fps negative") << "a.gif" << kSize << 1.0 << -25 << rate;
     QTest::newRow("fps 101") << "a.webp" << kSize << 1.0 << 101 << rate;
     QTest::newRow("gif fps 51") << "a.gif" << kSize << 1.0 << 51
-                                << "A GIF file shows at most 50 frames per second: choose 50 or fewer, or save as WebP.";
+                                << "A GIF file shows at most 50 frames per second: choose 50 or fewer, or save as "
+                                   "WebP, animated PNG, MP4 or WebM.";
+    QTest::newRow("mp4 fps 101") << "a.mp4" << kSize << 1.0 << 101 << rate;
+    QTest::newRow("webm too high") << "a.webm" << QSize(100, 4097) << 1.0 << 25
+                                   << "The animation must be between 1 x 1 and 4096 x 4096 pixels; it is 100 x 4097.";
+    QTest::newRow("apng 0 seconds") << "a.apng" << kSize << 0.0 << 25 << length;
     QTest::newRow("0 seconds") << "a.gif" << kSize << 0.0 << 25 << length;
     QTest::newRow("negative seconds") << "a.gif" << kSize << -1.0 << 25 << length;
     QTest::newRow("61 seconds") << "a.webp" << kSize << 61.0 << 25 << length;

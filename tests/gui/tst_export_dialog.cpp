@@ -1,7 +1,8 @@
 // The export dialog, driven by its controls' names: its defaults, an export to
-// a file chosen through the file dialog and what the dialog then says, the
-// name and folder its save box offers, Show Folder, Cancel while the progress
-// bar runs, and a failure shown as a message.
+// a file chosen through the file dialog in each format and what the dialog
+// then says, the name and folder its save box offers, Show Folder, the WebP
+// quality, Cancel while the progress bar runs, a failure (memory running out
+// among them) shown as a message, and the question before a long export.
 #include "window_test.h"
 
 #include "core/export_naming.h"
@@ -9,6 +10,7 @@
 #include "gui/help_viewer.h"
 
 #include <QDesktopServices>
+#include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -19,10 +21,13 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <memory>
+#include <new>
 
 using namespace tarvo;
 using namespace tarvo::testsupport;
@@ -70,9 +75,14 @@ private slots:
     void offersTheEffectInTheLastFolder();
     void showFolderOpensTheFolder();
     void f1OpensTheExportPage();
+    void formatByTheFileName_data();
+    void formatByTheFileName();
+    void losslessTakesTheQualityAway();
+    void outOfMemoryIsAMessage();
+    void longExportAsksFirst();
 
 private:
-    ExportDialog *open(FrameSource frames = plainFrame);
+    ExportDialog *open(FrameSource frames = plainFrame, QSize size = kSize);
 
     std::unique_ptr<Doubles> m_doubles;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -95,9 +105,9 @@ void TestExportDialog::cleanup()
     m_doubles.reset();
 }
 
-ExportDialog *TestExportDialog::open(FrameSource frames)
+ExportDialog *TestExportDialog::open(FrameSource frames, QSize size)
 {
-    m_dialog = std::make_unique<ExportDialog>(kSize, [this, frames](double ms) {
+    m_dialog = std::make_unique<ExportDialog>(size, [this, frames](double ms) {
         m_drawn << ms;
         return frames(ms);
     });
@@ -119,6 +129,12 @@ void TestExportDialog::defaults()
     QCOMPARE(fps->value(), 25);
     QCOMPARE(fps->minimum(), 1);
     QCOMPARE(fps->maximum(), 100);
+    auto *quality = control<QSpinBox>(d, "txtQuality");
+    QCOMPARE(quality->value(), 95);
+    QCOMPARE(quality->minimum(), 0);
+    QCOMPARE(quality->maximum(), 100);
+    QVERIFY(quality->isEnabled());
+    QVERIFY(!control<QCheckBox>(d, "chkLossless")->isChecked());
     QCOMPARE(control<QLabel>(d, "lblSize")->text(), QStringLiteral("120 x 40 pixels"));
     QCOMPARE(control<QProgressBar>(d, "prgExport")->value(), 0);
     QVERIFY(control<QPushButton>(d, "sscmdExport")->isEnabled());
@@ -138,7 +154,8 @@ void TestExportDialog::exportsToTheChosenFile()
     QCOMPARE(m_doubles->files->calls.size(), 1);
     const FileDialogDouble::Call call = m_doubles->files->calls.first();
     QCOMPARE(call.kind, QStringLiteral("save"));
-    QCOMPARE(call.filter, QStringLiteral("GIF image (*.gif);;WebP image (*.webp)"));
+    QCOMPARE(call.filter, QStringLiteral("GIF image (*.gif);;WebP image (*.webp);;Animated PNG image (*.png *.apng);;"
+                                         "MP4 video (*.mp4);;WebM video (*.webm)"));
     QCOMPARE(call.defaultSuffix, QStringLiteral("gif"));
     QCOMPARE(m_drawn, (QList<double>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900}));
     QFile file(path);
@@ -290,6 +307,134 @@ void TestExportDialog::f1OpensTheExportPage()
     ExportDialog *d = open();
     QTest::keyClick(d, Qt::Key_F1);
     QCOMPARE(m_doubles->help->topics, QList<int>{kExportTopic});
+}
+
+void TestExportDialog::formatByTheFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic"); // the file's first bytes, at `at`
+    QTest::addColumn<int>("at");
+    QTest::newRow("webp") << "m.webp" << QByteArray("WEBP") << 8;
+    QTest::newRow("png") << "m.png" << QByteArray("\x89PNG") << 0;
+    QTest::newRow("apng") << "m.apng" << QByteArray("\x89PNG") << 0;
+    QTest::newRow("mp4") << "m.mp4" << QByteArray("ftyp") << 4;
+    QTest::newRow("webm") << "m.webm" << QByteArray("\x1a\x45\xdf\xa3") << 0;
+}
+
+void TestExportDialog::formatByTheFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    QFETCH(int, at);
+    ExportDialog *d = open();
+    retype(d, "txtSeconds", "0.5");
+    const QString path = m_dir->filePath(name);
+    m_doubles->files->answers << path;
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->messages->count(), 0);
+    QCOMPARE(m_drawn.size(), 13); // 0.5 s at 25 frames a second
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(at + magic.size()).mid(at), magic);
+    QCOMPARE(entries(m_dir->path()), QStringList{name});
+}
+
+// Lossless WebP has no quality to set; the quality chosen is what the file
+// gets (a lower one, a smaller file).
+void TestExportDialog::losslessTakesTheQualityAway()
+{
+    ExportDialog *d = open();
+    auto *quality = control<QSpinBox>(d, "txtQuality");
+    click(d, "chkLossless");
+    QVERIFY(control<QCheckBox>(d, "chkLossless")->isChecked());
+    QVERIFY(!quality->isEnabled());
+    click(d, "chkLossless");
+    QVERIFY(quality->isEnabled());
+
+    QList<qint64> sizes;
+    for (const char *q : {"95", "20"}) {
+        d = open([](double ms) {
+            QImage image(kSize, QImage::Format_RGB32);
+            image.fill(QColor(0, 0, 200));
+            QPainter p(&image);
+            p.setPen(Qt::yellow);
+            p.drawText(QPointF(ms / 20, 25), QStringLiteral("Quality"));
+            return image;
+        });
+        retype(d, "txtQuality", q);
+        const QString path = m_dir->filePath(QStringLiteral("q%1.webp").arg(q));
+        m_doubles->files->answers << path;
+        click(d, "sscmdExport");
+        QCOMPARE(m_doubles->messages->count(), 0);
+        sizes << QFileInfo(path).size();
+    }
+    QVERIFY2(sizes[1] < sizes[0], qPrintable(QStringLiteral("%1 %2").arg(sizes[0]).arg(sizes[1])));
+}
+
+// Memory running out while the frames are drawn is a message like any other
+// failure; the dialog stays, and the next export works.
+void TestExportDialog::outOfMemoryIsAMessage()
+{
+    bool failNext = true;
+    ExportDialog *d = open([&](double ms) {
+        if (failNext && ms >= 200) {
+            failNext = false;
+            throw std::bad_alloc();
+        }
+        return plainFrame(ms);
+    });
+    const QString path = m_dir->filePath("short.mp4");
+    m_doubles->files->answers << path << path;
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->messages->count(), 1);
+    const RecordedMessage m = m_doubles->messages->last();
+    QCOMPARE(m.text, QStringLiteral("The animation could not be made: not enough memory to export this. "
+                                    "Nothing was saved."));
+    QCOMPARE(m.title, appTitle());
+    QCOMPARE(m.icon, MsgIcon::Exclamation);
+    QCOMPARE(m.buttons, MsgButtons::Ok);
+    QCOMPARE(entries(m_dir->path()), QStringList());
+    QVERIFY(d->isVisible());
+    QVERIFY(control<QPushButton>(d, "sscmdExport")->isEnabled());
+
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->messages->count(), 1);
+    QCOMPARE(entries(m_dir->path()), QStringList{"short.mp4"});
+}
+
+// An export measured to take long says how long and how large before it
+// starts; No leaves everything as it was.
+void TestExportDialog::longExportAsksFirst()
+{
+    const QSize big(1024, 1024);
+    QImage noise(big, QImage::Format_RGB32);
+    quint32 seed = 99;
+    for (int y = 0; y < big.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < big.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xFF000000u | (seed >> 8);
+        }
+    }
+    ExportDialog *d = open([&](double) { return noise; }, big);
+    retype(d, "txtSeconds", "60");
+    const QString path = m_dir->filePath("long.gif");
+    m_doubles->files->answers << path;
+    m_doubles->messages->setNextAnswer(MsgAnswer::No);
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->messages->count(), 1);
+    const RecordedMessage m = m_doubles->messages->last();
+    const QRegularExpression asked(QStringLiteral(
+        "^This export will take about \\d+(\\.\\d)? (seconds|minutes|hours) and make a file of about \\d+ MB\\. "
+        "Export it\\?$"));
+    QVERIFY2(asked.match(m.text).hasMatch(), qPrintable(m.text));
+    QCOMPARE(m.title, appTitle());
+    QCOMPARE(m.icon, MsgIcon::Information);
+    QCOMPARE(m.buttons, MsgButtons::YesNo);
+    QCOMPARE(m_drawn.size(), 3); // the frames measured, no more
+    QCOMPARE(entries(m_dir->path()), QStringList());
+    QVERIFY(d->isVisible());
+    QVERIFY(control<QPushButton>(d, "sscmdExport")->isEnabled());
 }
 
 QTEST_MAIN(TestExportDialog)

@@ -15,12 +15,16 @@
 #include "gui/main_form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 using namespace tarvo;
 using namespace tarvo::testsupport;
@@ -289,13 +293,105 @@ private slots:
         QCOMPARE(m_doubles->messages->count(), 0);
     }
 
-    void nothingToExportWithoutASize()
+    // The program's memory runs out in the middle of an export (its address
+    // space is held to what it uses and a little more while the frames are
+    // made): a message says so, nothing is written, and the program goes on
+    // with the user's settings as they were.
+    void exportOutOfMemoryKeepsTheWork()
     {
-        m_form->appletSizeDialog()->setFieldText(1, QStringLiteral("0"));
+        clickTab(2); // Zoom
+        retype("txtStringCenter", "Keep me");
+        AppletSizeDialog *dialog = m_form->appletSizeDialog();
+        retype(dialog, "txtappletwidth", "2048");
+        retype(dialog, "txtappletHeight", "2048");
+        const EffectScene before = sceneOf(m_form->snapshot());
+        const QString path = tempFile(QStringLiteral("big.gif"));
+        m_doubles->files->answers << path;
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
+        bool limited = false;
+        const auto restore = [&] {
+            if (limited)
+                setrlimit(RLIMIT_AS, &old);
+            limited = false;
+        };
+        // The box is answered with the limit lifted again.
+        m_doubles->messages->onShow = [&](const RecordedMessage &) { restore(); };
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *exportDialog = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmExport") && w->isVisible())
+                    exportDialog = w;
+            QVERIFY(exportDialog);
+            retype(exportDialog, "txtSeconds", "1");
+            // What the process holds now and 48 MB more: three frames of 16 MB.
+            QFile status(QStringLiteral("/proc/self/status"));
+            QVERIFY(status.open(QIODevice::ReadOnly));
+            qint64 vmKb = 0;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    vmKb = line.mid(7).trimmed().split(' ').first().toLongLong();
+            QVERIFY(vmKb > 0);
+            struct rlimit tight = old;
+            tight.rlim_cur = rlim_t((vmKb + 48 * 1024) * 1024);
+            limited = setrlimit(RLIMIT_AS, &tight) == 0;
+            QVERIFY(limited);
+            click(exportDialog, "sscmdExport");
+            restore();
+            driven = true;
+            click(exportDialog, "sscmdCancel");
+        });
         click(&live(), "cmdExport");
-        expectMessage(QStringLiteral("Nothing to export: the applet's width and height must be numbers above 0."),
+        restore();
+        m_doubles->messages->onShow = nullptr;
+        QVERIFY(driven);
+        expectMessage(QStringLiteral("The animation could not be made: not enough memory to export this. Nothing was "
+                                     "saved."),
                       appTitle());
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral("big.gif")),
+                 QStringList());
+        // The work is as it was, and the preview plays on.
+        QCOMPARE(control<QLineEdit>(m_form, "txtStringCenter")->text(), QStringLiteral("Keep me"));
+        QVERIFY(sceneOf(m_form->snapshot()) == before);
+        live().showFrame();
+        QCOMPARE(live().picture().isNull(), false);
+    }
+
+    // An export whose every frame would be the same empty background is
+    // refused with the reason, before any file is asked for.
+    void nothingToExport_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("text"); // typed into the text box; the list tabs keep their empty list
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no height") << 2 << QString() << "0"
+                                   << "Nothing to export: the applet's width and height must be numbers above 0.";
+        QTest::newRow("empty Curtain list") << 6 << QString() << QString()
+                                            << "Nothing to export: the Curtain list has no lines. Add a line first.";
+        QTest::newRow("empty Marquee list") << 8 << QString() << QString()
+                                            << "Nothing to export: the Marquee list has no lines. Add a line first.";
+        QTest::newRow("blank text") << 2 << "   " << QString() << "Nothing to export: the text of Zoom is blank.";
+    }
+
+    void nothingToExport()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, text);
+        QFETCH(QString, height);
+        QFETCH(QString, message);
+        clickTab(tab);
+        if (!text.isEmpty())
+            retype("txtStringCenter", text);
+        if (!height.isEmpty())
+            m_form->appletSizeDialog()->setFieldText(1, height);
+        click(&live(), "cmdExport");
+        expectMessage(message, appTitle());
         QVERIFY(m_doubles->files->calls.isEmpty());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!(w->objectName() == QLatin1String("frmExport") && w->isVisible()));
     }
 
     // F5 on the main window shows and hides the live preview; the user's state

@@ -3,6 +3,10 @@
 #   a GIF and a WebP of the asked length, frame rate and applet size
 #   a saved project's effect and size are what is exported
 #   bad requests exit 2, say why and leave no file; an existing file survives
+#   an effect with nothing to show is refused; a name that is not UTF-8 is used
+#   byte for byte; progress shows on a terminal only; memory limits, file-size
+#   limits and Ctrl-C or SIGTERM end an export with a message or the signal,
+#   never a crash and never a temporary file left behind
 # Every file lives in this script's own temporary folder.
 set -uo pipefail
 src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -49,15 +53,25 @@ while IFS='|' read -r args reason; do
   grep -q -- "$reason" err || fail "'$args' does not say \"$reason\": $(cat err)"
   ls out.* >/dev/null 2>&1 && fail "'$args' left a file"
 done <<'CASES'
---export out.bmp|neither
+--export out.bmp|none of these
 --export out.gif --seconds 0|seconds
 --export out.gif --seconds abc|--seconds needs a number
 --export out.gif --fps 0|frame
 --export out.gif --fps 2.5|--fps needs a whole number
 --export out.gif --page|use one of them
---export out.gif --player|--player goes with
---seconds 2|--seconds and --fps go with --export
+--export out.gif --player|--player and --player-inline go with
+--seconds 2|--seconds, --fps, --quality and --lossless go with --export
 --export out.gif --export out.webp|more than once
+--export out.gif --seconds 1 --seconds 2|--seconds is given more than once
+--export out.gif --fps 10 --fps 20|--fps is given more than once
+--export out.webp --quality 101|--quality needs a whole number from 0 to 100
+--export out.webp --quality 50 --quality 60|--quality is given more than once
+--export out.gif --quality 50|go with a WebP export
+--export out.mp4 --lossless|go with a WebP export
+--export out.webp --lossless --quality 5|--lossless needs none
+--export out.gif --fps 60|at most 50 frames per second
+--effect Curtain --export out.gif|Nothing to export: the Curtain list has no lines
+--effect Marquee --export out.mp4|Nothing to export: the Marquee list has no lines
 CASES
 
 # A folder that does not exist: refused, nothing written; an existing file
@@ -68,6 +82,101 @@ printf 'keep me' > kept.gif
 chmod 444 kept.gif
 if "$prog" --export kept.gif --seconds 0.1 2> err; then fail "an export over a read-only file succeeded"; fi
 [ "$(cat kept.gif)" = "keep me" ] || fail "the read-only file was changed"
+[ "$(ls -A | grep -c '^\.')" -eq 0 ] || fail "a temporary file was left: $(ls -A)"
+
+# The message names the file once.
+if "$prog" --export kept.gif --seconds 0.1 2> err; then :; fi
+[ "$(grep -o 'kept.gif' err | wc -l)" -eq 1 ] || fail "the message does not name the file once: $(cat err)"
+
+# A FIFO is refused at once, before any frame is drawn (and never opened).
+mkfifo pipe.gif
+start=$(date +%s%N)
+"$prog" --export pipe.gif --seconds 60 --fps 50 2> err; rc=$?
+echo "a FIFO target refused after $((($(date +%s%N) - start) / 1000000)) ms (the program's start included)"
+[ "$rc" -eq 2 ] || fail "a FIFO target exited $rc"
+grep -q "not a regular file" err || fail "a FIFO target: $(cat err)"
+rm -f pipe.gif
+
+# A name that is not UTF-8 names that very file.
+name=$(printf 'caf\351.gif')
+"$prog" --export "$name" --seconds 0.2 --fps 10 2> err || fail "a Latin-1 name: $(cat err)"
+[ -s "$name" ] || fail "no file under the Latin-1 name: $(ls)"
+[ "$(head -c 6 "$name")" = "GIF89a" ] || fail "the Latin-1 file is no GIF"
+rm -f "$name"
+
+# Progress: on a terminal a line that counts up to 100 %; nothing otherwise.
+if command -v script >/dev/null; then
+  script -qec "'$prog' --export progress.gif --seconds 1 --fps 20" typescript >/dev/null 2>&1
+  grep -q "exporting progress.gif: 100% (20 of 20 frames)" typescript ||
+    fail "no progress on a terminal: $(tr '\r' '\n' < typescript | tail -3)"
+  rm -f typescript
+fi
+"$prog" --export quiet.gif --seconds 1 --fps 20 2> err || fail "quiet.gif: $(cat err)"
+[ -s err ] && fail "progress without a terminal: $(cat err)"
+
+# A file-size limit: "File too large", exit 2, nothing left (SIGXFSZ is ignored).
+(ulimit -f 16; "$prog" --export big.webm --seconds 20 --fps 50 2> err); rc=$?
+[ "$rc" -eq 2 ] || fail "over the file-size limit the export exited $rc"
+grep -q "File too large" err || fail "over the file-size limit: $(cat err)"
+ls -A | grep -q 'big.webm' && fail "over the file-size limit a file was left: $(ls -A)"
+
+# Ctrl-C and SIGTERM while the file is written: the process ends by the signal
+# and its temporary file goes with it.
+# (Job control on, so that the background program does not start with
+# SIGINT ignored, as a shell without it starts them.)
+set -m
+for signal in INT TERM; do
+  "$prog" --export "sig-$signal.mp4" --seconds 60 --fps 100 2> err &
+  pid=$!
+  for _ in $(seq 100); do
+    ls -A | grep -q "^\.sig-$signal.mp4" && break
+    sleep 0.1
+  done
+  ls -A | grep -q "^\.sig-$signal.mp4" || fail "SIG$signal: no temporary file appeared"
+  sleep 0.3
+  kill -s "$signal" "$pid"
+  wait "$pid"; rc=$?
+  [ "$rc" -ge 128 ] || fail "SIG$signal: exited $rc, not by the signal"
+  ls -A | grep -q "sig-$signal" && fail "SIG$signal left a file: $(ls -A)"
+done
+set +m
+
+# Little memory: every request either succeeds or says so with exit 2, never a crash.
+# The project's applet is made 2048 x 2048 (records 39 and 40 of the file:
+# a 16-bit length and the text).
+"$prog" --new --save large.tvp 2>/dev/null || fail "could not make a project"
+python3 - large.tvp <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+for record in (39, 40):
+    at = (record - 1) * 128
+    data[at:at + 6] = bytes([4, 0]) + b"2048"
+open(path, "wb").write(bytes(data))
+PY
+if command -v prlimit >/dev/null; then
+  for limit in 300 600; do
+    for suffix in gif webp png mp4 webm; do
+      prlimit --as=$((limit * 1024 * 1024)) "$prog" --export "mem.$suffix" --seconds 2 large.tvp 2> err; rc=$?
+      # (An encoder may say its own line about the failed allocation first.)
+      case $rc in
+      0)
+        if [ "$suffix" = webp ]; then
+          webpmux -info "mem.$suffix" | grep -q 'Number of frames: *[1-9]' || fail "$limit MB, webp does not decode"
+        else
+          [ "$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+            -of csv=p=0 "mem.$suffix")" = 50 ] || fail "$limit MB, $suffix does not decode to 50 frames"
+        fi
+        ;;
+      2) tail -1 err | grep -q "^tarvo-code: .*not enough memory to export this" ||
+        fail "$limit MB, $suffix: exit 2 without saying memory: $(cat err)" ;;
+      *) fail "$limit MB, $suffix: exited $rc: $(head -c 300 err)" ;;
+      esac
+      echo "address space $limit MB, 2048 x 2048, $suffix: exit $rc $(tail -1 err | head -c 100)"
+      rm -f "mem.$suffix"
+    done
+  done
+fi
 [ "$(ls -A | grep -c '^\.')" -eq 0 ] || fail "a temporary file was left: $(ls -A)"
 
 [ "$failed" -eq 0 ] && echo "PASS: tarvo-code --export"

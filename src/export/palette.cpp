@@ -1,0 +1,137 @@
+#include "export/palette.h"
+
+#include "export/export_reasons.h"
+
+#include <libimagequant.h>
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
+namespace tarvo {
+
+namespace {
+
+constexpr qint64 kPaletteGroupBytes = qint64(128) << 20;
+
+// Owners of libimagequant's objects, so every way out frees them.
+struct LiqAttr {
+    liq_attr *p = liq_attr_create();
+    ~LiqAttr() { if (p) liq_attr_destroy(p); }
+};
+struct LiqHistogram {
+    liq_histogram *p;
+    ~LiqHistogram() { if (p) liq_histogram_destroy(p); }
+};
+struct LiqResult {
+    liq_result *p = nullptr;
+    ~LiqResult() { if (p) liq_result_destroy(p); }
+};
+struct LiqImages {
+    std::vector<liq_image *> list;
+    ~LiqImages() { for (liq_image *i : list) liq_image_destroy(i); }
+};
+
+} // namespace
+
+// A colour met before is looked up.
+struct SharedPalette::Lookup {
+    std::unordered_map<quint32, unsigned char> known;
+};
+
+SharedPalette::SharedPalette() : m_lookup(std::make_unique<Lookup>()) {}
+SharedPalette::~SharedPalette() = default;
+
+int framesPerPalette(QSize size)
+{
+    const qint64 frameBytes = qint64(size.width()) * size.height() * 4;
+    return int(std::max<qint64>(1, kPaletteGroupBytes / std::max<qint64>(1, frameBytes)));
+}
+
+bool SharedPalette::build(const std::vector<QImage> &frames, int quality)
+{
+    m_colours.clear();
+    m_lookup->known.clear();
+    if (frames.empty()) {
+        m_error = QStringLiteral("there are no frames for the palette");
+        return false;
+    }
+    LiqAttr attr;
+    if (!attr.p) {
+        m_error = noMemoryReason();
+        return false;
+    }
+    // The fastest speed: the finer (and slower) analysis it leaves out is for
+    // photographs, not for a few flat colours and their edges.
+    if (liq_set_quality(attr.p, 0, std::clamp(quality, 0, 100)) != LIQ_OK || liq_set_speed(attr.p, 10) != LIQ_OK) {
+        m_error = QStringLiteral("the colour reduction could not start");
+        return false;
+    }
+    LiqHistogram histogram{liq_histogram_create(attr.p)};
+    if (!histogram.p) {
+        m_error = noMemoryReason();
+        return false;
+    }
+    LiqImages images;
+    for (const QImage &frame : frames) {
+        liq_image *image = liq_image_create_rgba(attr.p, frame.constBits(), frame.width(), frame.height(), 0);
+        if (!image) {
+            m_error = QStringLiteral("the colour reduction could not read a frame");
+            return false;
+        }
+        images.list.push_back(image);
+        const liq_error added = liq_histogram_add_image(histogram.p, attr.p, image);
+        if (added != LIQ_OK) {
+            m_error = added == LIQ_OUT_OF_MEMORY ? noMemoryReason()
+                                                 : QStringLiteral("the colour reduction could not read a frame");
+            return false;
+        }
+    }
+    LiqResult result;
+    const liq_error quantized = liq_histogram_quantize(histogram.p, attr.p, &result.p);
+    if (quantized != LIQ_OK) {
+        m_error = quantized == LIQ_OUT_OF_MEMORY ? noMemoryReason()
+                                                 : QStringLiteral("the colours could not be reduced to a palette");
+        return false;
+    }
+    const liq_palette *palette = liq_get_palette(result.p);
+    for (unsigned i = 0; i < palette->count; ++i)
+        m_colours.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
+    return true;
+}
+
+void SharedPalette::map(const QImage &frame, unsigned char *out)
+{
+    const auto nearest = [this](quint32 rgb) {
+        const int r = int(rgb >> 16), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+        int best = 0, bestDistance = INT_MAX;
+        for (size_t i = 0; i < m_colours.size(); ++i) {
+            const PaletteColour &c = m_colours[i];
+            const int dr = r - c.r, dg = g - c.g, db = b - c.b;
+            const int distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = int(i);
+            }
+        }
+        return static_cast<unsigned char>(best);
+    };
+    const int w = frame.width();
+    auto &known = m_lookup->known;
+    for (int y = 0; y < frame.height(); ++y) {
+        const uchar *p = frame.constScanLine(y);
+        quint32 last = 0xFFFFFFFF;
+        unsigned char lastIndex = 0;
+        for (int x = 0; x < w; ++x, p += 4) {
+            const quint32 rgb = quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2];
+            if (rgb != last) {
+                last = rgb;
+                const auto found = known.find(rgb);
+                lastIndex = found != known.end() ? found->second : (known[rgb] = nearest(rgb));
+            }
+            *out++ = lastIndex;
+        }
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,48 @@
+// One palette for a group of frames, made by libimagequant from all their
+// colours, and the frames mapped to it without dithering: a colour always gets
+// the same index, so a pixel that stays the same from frame to frame stays the
+// same in the file. The GIF encoder writes the indices; the WebP encoder's
+// default draws the frames in the palette's colours before its lossless
+// coding, which packs a picture of few colours far tighter than lossy coding
+// packs the effects' sharp edges.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace tarvo {
+
+struct PaletteColour {
+    unsigned char r, g, b;
+};
+
+class SharedPalette {
+public:
+    SharedPalette();
+    ~SharedPalette();
+    SharedPalette(const SharedPalette &) = delete;
+    SharedPalette &operator=(const SharedPalette &) = delete;
+
+    // The palette of the frames (RGBX8888, all of one size), aiming at
+    // libimagequant's `quality` (0-100). False, with error() (noMemoryReason()
+    // when an allocation failed), when it could not be made.
+    bool build(const std::vector<QImage> &frames, int quality);
+    const std::vector<PaletteColour> &colours() const { return m_colours; }
+    // The index of each pixel of `frame`, row by row, into `out`.
+    void map(const QImage &frame, unsigned char *out);
+    QString error() const { return m_error; }
+
+private:
+    struct Lookup;
+    std::vector<PaletteColour> m_colours;
+    std::unique_ptr<Lookup> m_lookup;
+    QString m_error;
+};
+
+// Frames a palette is shared by by default: as many as fit in 128 MiB.
+int framesPerPalette(QSize size);
+
+} // namespace tarvo

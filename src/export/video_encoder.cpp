@@ -1,0 +1,331 @@
+#include "export/video_encoder.h"
+
+#include "export/export_reasons.h"
+#include "export/output_file.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int kIoBufferBytes = 1 << 16;
+
+// The settings of each kind: container, encoder and the encoder's options,
+// chosen for text on flat colours (bench/bench_engine_export measures them
+// against the ffmpeg program with the same options). H.264 looks 5 frames
+// ahead instead of the preset's 10: at 2048 x 2048 that keeps about 70 MB
+// less in memory, for files no larger.
+struct VideoKindInfo {
+    VideoKind kind;
+    const char *container;
+    const char *encoder;
+    AVPixelFormat pixels;
+    const char *encoderOptions; // key=value:key=value
+    const char *containerOptions;
+};
+
+const VideoKindInfo kVideoKinds[] = {
+    {VideoKind::Apng, "apng", "apng", AV_PIX_FMT_RGB24, "", "plays=0"},
+    {VideoKind::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "preset=veryfast:crf=23:tune=animation:rc-lookahead=5", ""},
+    // A cluster a second at most, so that the file is written as it goes.
+    {VideoKind::WebM, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P,
+     "deadline=realtime:cpu-used=8:crf=32:b=0:row-mt=1:lag-in-frames=0", "cluster_time_limit=1000:cluster_size_limit=4194304"},
+};
+
+const VideoKindInfo &infoOf(VideoKind kind)
+{
+    for (const VideoKindInfo &info : kVideoKinds) {
+        if (info.kind == kind)
+            return info;
+    }
+    return kVideoKinds[0];
+}
+
+QString avError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(code, text, sizeof text);
+    return QString::fromLocal8Bit(text);
+}
+
+int writePacket(void *opaque, uint8_t *data, int size)
+{
+    auto *sink = static_cast<ByteSink *>(opaque);
+    // Written through at once: the MP4 muxer reads the file back by its name.
+    return sink->write(data, size) && sink->flush() ? size : AVERROR(EIO);
+}
+
+int64_t seekSink(void *opaque, int64_t offset, int whence)
+{
+    auto *sink = static_cast<ByteSink *>(opaque);
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        offset += sink->position();
+        break;
+    case SEEK_END:
+        offset += sink->size();
+        break;
+    case AVSEEK_SIZE:
+        return sink->size();
+    default:
+        return AVERROR(EINVAL);
+    }
+    return sink->seek(offset) ? offset : AVERROR(EIO);
+}
+
+int setOptions(AVDictionary **dict, const char *list)
+{
+    return *list ? av_dict_parse_string(dict, list, "=", ":", 0) : 0;
+}
+
+} // namespace
+
+QSize videoFrameSize(VideoKind kind, QSize size)
+{
+    if (kind != VideoKind::Mp4)
+        return size;
+    return QSize((size.width() + 1) & ~1, (size.height() + 1) & ~1);
+}
+
+struct VideoEncoder::Private {
+    VideoKind kind;
+    QSize size, padded;
+    int fps;
+    ByteSink &sink;
+    AVFormatContext *format = nullptr;
+    AVIOContext *io = nullptr;
+    AVCodecContext *codec = nullptr;
+    AVStream *stream = nullptr;
+    SwsContext *scale = nullptr;
+    AVFrame *frame = nullptr;
+    AVPacket *packet = nullptr;
+    bool headerWritten = false;
+
+    Private(VideoKind k, QSize s, int f, ByteSink &out) : kind(k), size(s), padded(videoFrameSize(k, s)), fps(f), sink(out) {}
+    ~Private()
+    {
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        sws_freeContext(scale);
+        avcodec_free_context(&codec);
+        if (format) {
+            format->pb = nullptr;
+            avformat_free_context(format);
+        }
+        if (io) {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+    }
+};
+
+VideoEncoder::VideoEncoder(VideoKind kind, QSize size, int fps, ByteSink &sink)
+    : d(std::make_unique<Private>(kind, size, fps, sink))
+{
+}
+
+VideoEncoder::~VideoEncoder() = default;
+
+// Whether memory is what an encoder that would not start lacked: the encoders
+// report a failed allocation of their own as a generic failure. Frames of the
+// encoder's pictures are asked for; when even those cannot be had, that is it.
+bool memoryIsShort(QSize size)
+{
+    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 3 / 2 * 32;
+    void *probe = std::malloc(bytes);
+    std::free(probe);
+    return probe == nullptr;
+}
+
+bool VideoEncoder::fail(int code, const QString &what)
+{
+    if (!d->sink.error().isEmpty()) {
+        m_writeFailed = true;
+        m_error = d->sink.error();
+    } else if (code == AVERROR(ENOMEM) || (!d->headerWritten && memoryIsShort(d->padded))) {
+        m_error = noMemoryReason();
+    } else {
+        m_error = QStringLiteral("%1 (%2)").arg(what, avError(code));
+    }
+    return false;
+}
+
+bool VideoEncoder::open()
+{
+    // The libraries' own chatter stays off the user's terminal; what fails is
+    // reported through error().
+    av_log_set_level(AV_LOG_QUIET);
+    const VideoKindInfo &info = infoOf(d->kind);
+    const QString encoderName = QString::fromLatin1(info.encoder);
+    const AVOutputFormat *container = av_guess_format(info.container, nullptr, nullptr);
+    const AVCodec *codec = avcodec_find_encoder_by_name(info.encoder);
+    if (!container || !codec) {
+        m_error = QStringLiteral("the %1 encoder is not available").arg(encoderName);
+        return false;
+    }
+    int code = avformat_alloc_output_context2(&d->format, container, nullptr, nullptr);
+    if (code < 0 || !d->format)
+        return fail(code < 0 ? code : AVERROR(ENOMEM), QStringLiteral("the container could not start"));
+    d->stream = avformat_new_stream(d->format, nullptr);
+    d->codec = avcodec_alloc_context3(codec);
+    d->frame = av_frame_alloc();
+    d->packet = av_packet_alloc();
+    if (!d->stream || !d->codec || !d->frame || !d->packet)
+        return fail(AVERROR(ENOMEM), QString());
+
+    AVCodecContext *c = d->codec;
+    c->width = d->padded.width();
+    c->height = d->padded.height();
+    c->time_base = AVRational{1, d->fps};
+    c->framerate = AVRational{d->fps, 1};
+    c->pix_fmt = info.pixels;
+    if (info.pixels == AV_PIX_FMT_YUV420P) {
+        // Marked as the usual colours of video, which the conversion below uses.
+        c->colorspace = AVCOL_SPC_BT709;
+        c->color_primaries = AVCOL_PRI_BT709;
+        c->color_trc = AVCOL_TRC_BT709;
+        c->color_range = AVCOL_RANGE_MPEG;
+        c->gop_size = 10 * d->fps;
+    }
+    if (d->format->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary *options = nullptr;
+    setOptions(&options, info.encoderOptions);
+    code = avcodec_open2(c, codec, &options);
+    av_dict_free(&options);
+    if (code < 0)
+        return fail(code, QStringLiteral("the %1 encoder could not start").arg(encoderName));
+    code = avcodec_parameters_from_context(d->stream->codecpar, c);
+    if (code < 0)
+        return fail(code, QStringLiteral("the container could not start"));
+    d->stream->time_base = c->time_base;
+    d->stream->avg_frame_rate = c->framerate;
+
+    d->frame->format = c->pix_fmt;
+    d->frame->width = c->width;
+    d->frame->height = c->height;
+    code = av_frame_get_buffer(d->frame, 0);
+    if (code < 0)
+        return fail(code, QString());
+    d->scale = sws_getContext(c->width, c->height, AV_PIX_FMT_RGB0, c->width, c->height, c->pix_fmt,
+                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    if (!d->scale)
+        return fail(AVERROR(ENOMEM), QString());
+    if (info.pixels == AV_PIX_FMT_YUV420P) {
+        const int *bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(d->scale, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
+
+    auto *buffer = static_cast<unsigned char *>(av_malloc(kIoBufferBytes));
+    if (!buffer)
+        return fail(AVERROR(ENOMEM), QString());
+    d->io = avio_alloc_context(buffer, kIoBufferBytes, 1, &d->sink, nullptr, writePacket, seekSink);
+    if (!d->io) {
+        av_free(buffer);
+        return fail(AVERROR(ENOMEM), QString());
+    }
+    d->format->pb = d->io;
+    d->format->flush_packets = 1; // each frame to the file as it is muxed
+    AVDictionary *muxing = nullptr;
+    setOptions(&muxing, info.containerOptions);
+    // An MP4's index goes to the front when the file can be read back (the
+    // muxer moves the frames up by reading it).
+    const QByteArray readBack = d->sink.readBackName();
+    if (d->kind == VideoKind::Mp4 && !readBack.isEmpty()) {
+        av_dict_set(&muxing, "movflags", "+faststart", 0);
+        av_freep(&d->format->url);
+        d->format->url = av_strdup(("file:" + readBack).constData());
+    }
+    code = avformat_write_header(d->format, &muxing);
+    av_dict_free(&muxing);
+    if (code < 0)
+        return fail(code, QStringLiteral("the file could not be started"));
+    d->headerWritten = true;
+    return true;
+}
+
+bool VideoEncoder::drain()
+{
+    for (;;) {
+        int code = avcodec_receive_packet(d->codec, d->packet);
+        if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
+            return true;
+        if (code < 0)
+            return fail(code, QStringLiteral("a frame could not be encoded"));
+        if (d->packet->duration <= 0)
+            d->packet->duration = 1;
+        av_packet_rescale_ts(d->packet, d->codec->time_base, d->stream->time_base);
+        d->packet->stream_index = d->stream->index;
+        code = av_interleaved_write_frame(d->format, d->packet);
+        if (code < 0)
+            return fail(code, QStringLiteral("a frame could not be written"));
+    }
+}
+
+bool VideoEncoder::addFrame(const QImage &frame, int index)
+{
+    if (!d->headerWritten)
+        return fail(AVERROR(EINVAL), QStringLiteral("the file was not started"));
+    QImage source = frame;
+    if (d->padded != d->size) {
+        // The extra column or row repeats the last, so nothing new shows at the edge.
+        source = frame.copy(QRect(QPoint(0, 0), d->padded));
+        if (source.isNull())
+            return fail(AVERROR(ENOMEM), QString());
+        const int w = d->size.width(), h = d->size.height();
+        for (int y = 0; y < h; ++y) {
+            quint32 *line = reinterpret_cast<quint32 *>(source.scanLine(y));
+            for (int x = w; x < d->padded.width(); ++x)
+                line[x] = line[w - 1];
+        }
+        for (int y = h; y < d->padded.height(); ++y)
+            std::memcpy(source.scanLine(y), source.constScanLine(h - 1), size_t(source.bytesPerLine()));
+    }
+    int code = av_frame_make_writable(d->frame);
+    if (code < 0)
+        return fail(code, QString());
+    const uint8_t *planes[1] = {source.constBits()};
+    const int strides[1] = {int(source.bytesPerLine())};
+    sws_scale(d->scale, planes, strides, 0, source.height(), d->frame->data, d->frame->linesize);
+    d->frame->pts = index;
+    code = avcodec_send_frame(d->codec, d->frame);
+    if (code < 0)
+        return fail(code, QStringLiteral("a frame could not be encoded"));
+    return drain();
+}
+
+bool VideoEncoder::finish()
+{
+    if (!d->headerWritten)
+        return fail(AVERROR(EINVAL), QStringLiteral("the file was not started"));
+    int code = avcodec_send_frame(d->codec, nullptr);
+    if (code < 0)
+        return fail(code, QStringLiteral("a frame could not be encoded"));
+    if (!drain())
+        return false;
+    code = av_write_trailer(d->format);
+    if (code < 0)
+        return fail(code, QStringLiteral("the file could not be ended"));
+    avio_flush(d->io);
+    if (d->io->error < 0)
+        return fail(d->io->error, QStringLiteral("the file could not be written"));
+    return true;
+}
+
+} // namespace tarvo

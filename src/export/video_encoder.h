@@ -1,0 +1,53 @@
+// The video side of the export, through FFmpeg's libraries: frames in, an
+// animated PNG (lossless, loops for ever), an MP4 (H.264, yuv420p, its index at
+// the front so that playing can start before the whole file is there) or a
+// WebM (VP9) out, written to a byte sink as the frames are encoded. Frame i
+// starts at i / fps seconds, exact to the container's time base.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+namespace tarvo {
+
+class ByteSink;
+
+enum class VideoKind { Apng, Mp4, WebM };
+
+// H.264 and yuv420p want even sizes: an odd width or height gains one column
+// or row, a copy of the last.
+QSize videoFrameSize(VideoKind kind, QSize size);
+
+class VideoEncoder {
+public:
+    VideoEncoder(VideoKind kind, QSize size, int fps, ByteSink &sink);
+    ~VideoEncoder();
+    VideoEncoder(const VideoEncoder &) = delete;
+    VideoEncoder &operator=(const VideoEncoder &) = delete;
+
+    // Starts the file. False, with error(), when the encoder or the container
+    // could not start.
+    bool open();
+    // `frame` is RGBX8888 of the size given, frame `index` of the animation.
+    bool addFrame(const QImage &frame, int index);
+    // Encodes what is held back and ends the file.
+    bool finish();
+    // Why the last call failed (noMemoryReason() when an allocation failed,
+    // the sink's error when a write failed).
+    QString error() const { return m_error; }
+    bool writeFailed() const { return m_writeFailed; }
+
+private:
+    struct Private;
+    bool fail(int code, const QString &what);
+    bool drain();
+
+    std::unique_ptr<Private> d;
+    bool m_writeFailed = false;
+    QString m_error;
+};
+
+} // namespace tarvo

@@ -1,0 +1,65 @@
+// Which settings give an effect that shows nothing at all (every picture the
+// same empty background), so that an export of it is refused with the reason.
+#include "core/effect_catalogue.h"
+#include "core/settings_record.h"
+#include "core/tab_selection.h"
+#include "generator/effect_scene.h"
+
+#include <QtTest>
+
+using namespace tarvo;
+
+class TestBlankScene : public QObject {
+    Q_OBJECT
+private slots:
+    void blankScenes_data();
+    void blankScenes();
+};
+
+void TestBlankScene::blankScenes_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<QString>("text");     // the text box; "-" leaves it as it starts
+    QTest::addColumn<QStringList>("lines"); // added to the list
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("problem");
+    const QString size = QStringLiteral("Nothing to export: the applet's width and height must be numbers above 0.");
+    QTest::newRow("start-up Zoom") << "Zoom" << "-" << QStringList() << "600" << "100" << QString();
+    // An empty box is written as the default text, which shows.
+    QTest::newRow("empty text box") << "Ripple" << "" << QStringList() << "600" << "100" << QString();
+    QTest::newRow("blank text") << "Morph" << " \t  " << QStringList() << "600" << "100"
+                                << "Nothing to export: the text of Morph is blank.";
+    QTest::newRow("one letter") << "Scatter" << " x " << QStringList() << "600" << "100" << QString();
+    QTest::newRow("empty Curtain list") << "Curtain" << "-" << QStringList() << "600" << "100"
+                                        << "Nothing to export: the Curtain list has no lines. Add a line first.";
+    QTest::newRow("empty Marquee list") << "Marquee" << "-" << QStringList() << "600" << "100"
+                                        << "Nothing to export: the Marquee list has no lines. Add a line first.";
+    QTest::newRow("blank lines") << "Marquee" << "-" << QStringList{"  ", " "} << "600" << "100"
+                                 << "Nothing to export: every line of the Marquee list is blank.";
+    QTest::newRow("a line") << "Curtain" << "-" << QStringList{" ", "Anna"} << "600" << "100" << QString();
+    QTest::newRow("width 0") << "Zoom" << "-" << QStringList() << "0" << "100" << size;
+    QTest::newRow("height 0") << "Curtain" << "-" << QStringList{"Anna"} << "600" << "0" << size;
+}
+
+void TestBlankScene::blankScenes()
+{
+    QFETCH(QString, effect);
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, problem);
+    SettingsRecord record;
+    selectTab(record, effectIndex(effect));
+    if (text != QLatin1String("-"))
+        record.stringCenterText = text;
+    for (const QString &line : lines)
+        QVERIFY(record.list.add(line, 0xFFFFFF, 12));
+    record.appletText[0] = width;
+    record.appletText[1] = height;
+    QCOMPARE(blankSceneProblem(sceneOf(record)), problem);
+}
+
+QTEST_GUILESS_MAIN(TestBlankScene)
+#include "tst_blank_scene.moc"

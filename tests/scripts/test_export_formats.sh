@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# tarvo-code --export of every effect to every format, each file read back by
+# a decoder that is not Tarvo's: gifsicle for GIF, webpmux for WebP, ffprobe
+# for animated PNG, MP4 and WebM. Each must hold the asked number of frames of
+# the applet's size, each frame timed to where the next begins, and the whole
+# length. The project is the demo project (every effect has its text or lines).
+# Every file lives in this script's own temporary folder.
+set -uo pipefail
+src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
+prog="${TARVO_BIN_DIR:-$src/build/bin}/tarvo-code"
+demo="$src/docs/demo/welcome.tvp"
+[ -x "$prog" ] || { echo "FAIL: tarvo-code not found at $prog"; exit 1; }
+for tool in gifsicle webpmux ffprobe; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh --tests)"; exit 1; }
+done
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+export HOME="$work" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 runtime
+unset DISPLAY
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+seconds=1.2
+fps=10
+frames=12
+effects=(Ricochet Hopscotch Zoom Slither Serpent Ripple Curtain Wanderer Marquee Scatter Undulate Morph)
+for effect in "${effects[@]}"; do
+  for suffix in gif webp png mp4 webm; do
+    out="$effect.$suffix"
+    if ! "$prog" --effect "$effect" --export "$out" --seconds "$seconds" --fps "$fps" "$demo" 2> err; then
+      fail "$out: $(cat err)"
+      continue
+    fi
+    [ -s err ] && fail "$out: said something: $(cat err)"
+    case $suffix in
+    gif)
+      info=$(gifsicle --info "$out")
+      n=$(grep -c '^  + image' <<<"$info")
+      size=$(sed -n 's/.*logical screen \([0-9]*x[0-9]*\).*/\1/p' <<<"$info")
+      # Each frame 1/10 s ("delay 0.10s").
+      delays=$(grep -o 'delay [0-9.]*s' <<<"$info" | awk '{print $2 + 0}' | sort -u | tr '\n' ' ')
+      loops=$(grep -c 'loop forever' <<<"$info")
+      [ "$n" -eq "$frames" ] || fail "$out: $n frames, not $frames"
+      [ "$size" = "600x100" ] || fail "$out: size $size"
+      [ "$delays" = "0.1 " ] || fail "$out: delays $delays"
+      [ "$loops" -eq 1 ] || fail "$out: does not loop for ever"
+      ;;
+    webp)
+      info=$(webpmux -info "$out")
+      size=$(sed -n 's/^Canvas size: \([0-9]*\) x \([0-9]*\)$/\1x\2/p' <<<"$info")
+      # The frame table: number, width, height, alpha, x, y, duration, ...
+      durations=$(awk '$1 ~ /^[0-9]+:$/ {print $7}' <<<"$info")
+      total=$(awk '{s += $1} END {print s + 0}' <<<"$durations")
+      n=$(grep -c . <<<"$durations")
+      [ "$size" = "600x100" ] || fail "$out: size $size"
+      grep -q 'Loop Count : 0' <<<"$info" || fail "$out: does not loop for ever"
+      # The encoder joins frames where nothing changed, lengthening the one
+      # before: at most the asked number, the length exact either way.
+      [ "$n" -ge 1 ] && [ "$n" -le "$frames" ] || fail "$out: $n frames"
+      [ "$total" -eq 1200 ] || fail "$out: lasts $total ms, not 1200"
+      for d in $durations; do
+        [ $((d % 100)) -eq 0 ] || fail "$out: a frame lasts $d ms, no whole number of 100 ms frames"
+      done
+      ;;
+    png | mp4 | webm)
+      probe=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries \
+        stream=codec_name,width,height,nb_read_frames -of default=nw=1 "$out")
+      times=$(ffprobe -v error -select_streams v:0 -show_entries frame=best_effort_timestamp_time,pkt_duration_time \
+        -of csv=p=0 "$out" | grep -v '^$')
+      codec=$(sed -n 's/^codec_name=//p' <<<"$probe")
+      size="$(sed -n 's/^width=//p' <<<"$probe")x$(sed -n 's/^height=//p' <<<"$probe")"
+      n=$(sed -n 's/^nb_read_frames=//p' <<<"$probe")
+      expected=$(case $suffix in png) echo apng ;; mp4) echo h264 ;; webm) echo vp9 ;; esac)
+      [ "$codec" = "$expected" ] || fail "$out: codec $codec, not $expected"
+      [ "$size" = "600x100" ] || fail "$out: size $size"
+      [ "$n" = "$frames" ] || fail "$out: $n frames, not $frames"
+      # Frame i starts at i/10 s, and the last ends at 1.2 s (to 0.5 ms, WebM's time base).
+      bad=$(awk -F, -v fps="$fps" '{ if ($1 - (NR - 1) / fps > 0.0005 || (NR - 1) / fps - $1 > 0.0005) print NR; end = $1 + $2 }
+        END { if (end - 1.2 > 0.0005 || 1.2 - end > 0.0005) print "end " end }' <<<"$times")
+      [ -z "$bad" ] || fail "$out: frames off their times: $bad"
+      ;;
+    esac
+  done
+done
+[ "$(ls -A | grep -c '^\.')" -eq 0 ] || fail "a temporary file was left: $(ls -A | grep '^\.')"
+
+[ "$failed" -eq 0 ] && echo "PASS: every effect in every format decodes to its frames, size and times"
+exit "$failed"
