@@ -7,7 +7,7 @@
 
 #include "core/build_info.h"
 #include "core/effect_catalogue.h"
-#include "core/program_arguments.h"
+#include "format/program_arguments.h"
 #include "core/settings_record.h"
 #include "core/tab_selection.h"
 #include "generator/class_files.h"

@@ -4,8 +4,8 @@
 // until the main window ends the program. A FILE argument names a project
 // file to open at start-up.
 #include "core/failure.h"
-#include "core/program_arguments.h"
-#include "core/user_files.h"
+#include "format/program_arguments.h"
+#include "format/user_files.h"
 #include "gui/qt_seams.h"
 #include "gui/startup.h"
 

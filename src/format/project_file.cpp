@@ -3,7 +3,6 @@
 #include "core/effect_catalogue.h"
 #include "core/numbers.h"
 #include "core/tab_selection.h"
-#include "generator/value_format.h"
 #include "format/cp1252.h"
 #include "format/save_file.h"
 

@@ -1,6 +1,6 @@
 #include "gui/live_preview_shell.h"
 
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "format/settings_keys.h"
 #include "generator/effect_scene.h"
 #include "gui/live_preview.h"

@@ -2,7 +2,7 @@
 // carry out: Preview, New, Open, Save, Compile and Option are wired here.
 #include "gui/main_form.h"
 #include "gui/compile_dialog.h"
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "generator/player_script.h"
 #include "platform/preview.h"
 #include "core/new_project.h"

@@ -4,7 +4,7 @@
 #include "gui/main_form.h"
 #include "gui/options_dialog.h"
 #include "gui/splash_screen.h"
-#include "core/user_files.h"
+#include "format/user_files.h"
 #include "gui/tarvo_palette.h"
 
 #include "artwork/artwork.h"

@@ -4,7 +4,7 @@
 // hides it, and the settings file remembers which.
 #include "window_test.h"
 
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "core/messages.h"
 #include "engine/effect_engine.h"
 #include "generator/effect_scene.h"

@@ -4,14 +4,14 @@
 #include "window_test.h"
 
 #include "gui/main_form.h"
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "format/project_file.h"
 #include "format/settings_keys.h"
 #include "gui/options_dialog.h"
 #include "format/profile_file.h"
 #include "gui/splash_screen.h"
 #include "gui/startup.h"
-#include "core/user_files.h"
+#include "format/user_files.h"
 
 #include <QApplication>
 #include <QCheckBox>

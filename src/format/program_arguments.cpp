@@ -1,8 +1,7 @@
-#include "core/program_arguments.h"
+#include "format/program_arguments.h"
 
 #include "core/build_info.h"
-#include "core/user_files.h"
-#include "generator/player_script.h"
+#include "format/user_files.h"
 
 #include <QCommandLineParser>
 
@@ -69,7 +68,7 @@ QString programHelpText(const QString &programFolder)
     text += QStringLiteral("\nFiles (read only):\n");
     text += line("help", QStringLiteral("Tarvo.hlp"));
     text += line("sound", QStringLiteral("tarvo.wav"));
-    text += line("player", playerFileName());
+    text += line("player", QLatin1String(kPlayerFileName));
     text += QStringLiteral(
         "The browser player is the file to copy next to HTML files made with\n"
         "\"Include player for modern browsers\". The settings (tarvo.ini) live beside\n"

@@ -1,25 +1,13 @@
-// The process-wide settings, the settings file access of the program, and the
-// reading of tarvo.ini at start-up.
+// The settings file access of the program, and the reading of tarvo.ini at
+// start-up into the process-wide settings.
 #pragma once
 
 #include "core/paths.h"
+#include "core/process_settings.h"
 
 #include <QString>
 
 namespace tarvo {
-
-struct AppSettings {
-    QString iniFile;     // full path of tarvo.ini, the file written
-    QString iniSeedFile; // a file read at start-up in place of a missing iniFile: the
-                         // first write copies it into iniFile, so no setting is lost
-    QString browserFile; // browser program used for the preview; empty: none chosen
-    QString htmlFolder;  // the user's default folder for HTML files
-    bool trapErrors = false;
-    bool includePlayer = false; // the compile dialog's "Include player for modern browsers"
-};
-
-// The one set of process-wide settings every window reads.
-AppSettings &appSettings();
 
 // The value of key in section of IniFile, at most 249 characters; empty when
 // the file, section or key is missing (TrapErrors rule).
