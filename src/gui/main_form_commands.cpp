@@ -11,6 +11,7 @@
 #include "core/seams.h"
 #include "gui/startup.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -63,23 +64,25 @@ void MainForm::onOpen()
     QString fileName;
     if (!chooseProjectFile(this, FileDialogSeam::Mode::Open, fileName))
         return;
-    openChosenFile(fileName);
+    openChosenFile(QFile::encodeName(fileName));
 }
 
-void MainForm::openProjectFile(const QString &fileName)
+void MainForm::openProjectFile(const QString &fileName) { openProjectFileAt(QFile::encodeName(fileName)); }
+
+void MainForm::openProjectFileAt(const QByteArray &nativeName)
 {
-    leaveFieldThen([this, fileName] {
+    leaveFieldThen([this, nativeName] {
         if (!askToSaveChanges())
             return;
         // The name is remembered as Open's dialog remembers the name it gives.
-        setProperty(kFileNameProperty, fileName);
-        openChosenFile(fileName);
+        setProperty(kFileNameProperty, QFile::decodeName(nativeName));
+        openChosenFile(nativeName);
     });
 }
 
-void MainForm::openChosenFile(const QString &fileName)
+void MainForm::openChosenFile(const QByteArray &nativeName)
 {
-    const OpenResult result = openProject(snapshot(), fileName);
+    const OpenResult result = openProjectAt(snapshot(), nativeName);
     if (!result.ok) {
         showMessage(result.message); // nothing changes
         return;
