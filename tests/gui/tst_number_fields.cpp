@@ -233,9 +233,9 @@ void TestNumberFields::failedLeaveReselectsTheFieldsTab()
     QCOMPARE(m_doubles->messages->last().text, message);
     QCOMPARE(m_doubles->messages->last().title, QStringLiteral("Warning Invalid Input Entered"));
     QCOMPARE(m_form->currentTab(), tab);
-    QCOMPARE(field(name)->text(), QString());
-    QVERIFY(field(name)->hasFocus());
-    QVERIFY(field(name)->isVisible());
+    QCOMPARE(field(qPrintable(name))->text(), QString());
+    QVERIFY(field(qPrintable(name))->hasFocus());
+    QVERIFY(field(qPrintable(name))->isVisible());
     // The list panel belongs to Curtain and is shown again; the other tabs show the text box.
     QCOMPARE(control("picMultitext")->isVisible(), tab == 6);
 }
