@@ -50,7 +50,7 @@ done
 grep -q '^\./usr/bin/.*\.\(hlp\|wav\|js\)$' "$work/contents" && fail "the package puts data files into /usr/bin"
 
 # Debian's own checks: no error (warnings and notes are shown, not failed).
-lintian --fail-on error --no-tag-display-limit "$deb" > "$work/lintian" 2>&1
+lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1
 status=$?
 grep -E '^[EW]: ' "$work/lintian"
 [ "$status" -eq 0 ] || fail "lintian finds errors in the package (exit status $status): $(grep -E '^E: ' "$work/lintian" | head -20)"
