@@ -14,7 +14,8 @@ struct AppSettings {
     QString browserFile; // browser program used for the preview; empty: none chosen
     QString htmlFolder;  // the user's default folder for HTML files
     bool trapErrors = false;
-    bool includePlayer = false; // the compile dialog's "Include player for modern browsers"
+    bool includePlayer = true;  // the compile dialog's "Include player for modern browsers"
+    bool playerInline = false;  // the player comes inline in the code, not as tarvo-player.js
 };
 
 // The one set of process-wide settings every window reads.

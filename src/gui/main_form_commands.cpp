@@ -10,6 +10,8 @@
 #include "core/file_filter.h"
 #include "core/seams.h"
 #include "gui/startup.h"
+#include "format/user_files.h"
+#include <QFileInfo>
 
 #include <QFile>
 #include <QLineEdit>
@@ -140,9 +142,14 @@ void MainForm::onCompile()
         setHtmlCodeSelected(dialog->htmlSelected());
         connect(dialog, &CompileDialog::htmlSelectedChanged, this,
                 [this](bool html) { setHtmlCodeSelected(html); });
-        // The player choice is kept in the settings file from one run to the next.
+        // The player choices are kept in the user's state from one run to the next.
         dialog->setPlayerIncluded(appSettings().includePlayer);
+        dialog->setPlayerInline(appSettings().playerInline);
         connect(dialog, &CompileDialog::playerIncludedChanged, this, [](bool on) { storeIncludePlayer(on); });
+        connect(dialog, &CompileDialog::playerInlineChanged, this, [](bool on) { storePlayerInline(on); });
+        dialog->setWebPageSource([this] { return createWebPage(); });
+        dialog->setPlayerFilePath(QFileInfo(dataFilePath(playerFileName())).absoluteFilePath());
+        dialog->setWebPageFolder(appSettings().htmlFolder);
     }
     dialog->show();
     dialog->raise();
