@@ -7,7 +7,7 @@
 
 #include "core/build_info.h"
 #include "core/effect_catalogue.h"
-#include "core/program_arguments.h"
+#include "format/program_arguments.h"
 #include "core/settings_record.h"
 #include "core/tab_selection.h"
 #include "generator/class_files.h"
@@ -148,29 +148,6 @@ NativeNames nativeNames(int argc, char *argv[])
         }
     }
     return names;
-}
-
-bool isTextName(const QByteArray &name) { return QFile::encodeName(QFile::decodeName(name)) == name; }
-
-// Open with the rules of Open, on the file the bytes name.
-OpenResult openNamed(const SettingsRecord &record, const QByteArray &name)
-{
-    if (isTextName(name))
-        return openProject(record, QFile::decodeName(name));
-    // Reached through its descriptor; no blocking on a FIFO.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT)
-        return openProject(record, QString()); // "File not found"
-    if (fd < 0) {
-        OpenResult failed;
-        failed.record = record;
-        failed.message.text = QStringLiteral("The project file could not be read: %1. Nothing was changed.")
-                                  .arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return failed;
-    }
-    const OpenResult opened = openProject(record, QStringLiteral("/proc/self/fd/%1").arg(fd));
-    ::close(fd);
-    return opened;
 }
 
 } // namespace
@@ -436,7 +413,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(newOpt))
         record = newProject(record);
     if (!paths.isEmpty()) {
-        const OpenResult opened = openNamed(record, native.positional.first());
+        const OpenResult opened = openProjectAt(record, native.positional.first());
         if (!opened.ok)
             return fail(paths.first() + QStringLiteral(": ") + opened.message.text);
         record = opened.record;

@@ -4,13 +4,15 @@
 // until the main window ends the program. A FILE argument names a project
 // file to open at start-up.
 #include "core/failure.h"
-#include "core/program_arguments.h"
-#include "core/user_files.h"
+#include "format/program_arguments.h"
+#include "format/user_files.h"
 #include "gui/qt_seams.h"
 #include "gui/startup.h"
 
 #include <QApplication>
-#include <QStringList>
+#include <QByteArray>
+#include <QList>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 
@@ -28,14 +30,26 @@ int print(const QString &text)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+QList<QByteArray> systemArguments(int argc, char *argv[])
+{
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    return arguments;
+}
+
+int argumentError(const tarvo::ProgramRequest &request)
+{
+    std::fprintf(stderr, "%s: %s (see --help)\n", kName, request.error.toUtf8().constData());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const tarvo::ProgramRequest asked = tarvo::readProgramArguments(arguments);
+    const QList<QByteArray> given = systemArguments(argc, argv);
+    const tarvo::ProgramRequest asked = tarvo::readProgramArguments(given);
     if (asked.kind == tarvo::ProgramRequest::Kind::Help || asked.kind == tarvo::ProgramRequest::Kind::Version) {
         // No windows: no connection to a display is made.
         QCoreApplication app(argc, argv);
@@ -45,18 +59,23 @@ int main(int argc, char *argv[])
                          : tarvo::versionText(QString::fromLatin1(kName)));
     }
 
+    // The windowing system's own options are known only to the windows; with
+    // no windowing system to reach, making them would end the program, so a
+    // wrong line is reported now.
+    if (asked.kind == tarvo::ProgramRequest::Kind::Error
+        && !tarvo::windowingSystemReachable(given, QProcessEnvironment::systemEnvironment()))
+        return argumentError(asked);
+
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(kName));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kName));
-    // Read again without the windowing system's own options, which QApplication took.
-    const tarvo::ProgramRequest request = tarvo::readProgramArguments(QCoreApplication::arguments());
-    if (request.kind == tarvo::ProgramRequest::Kind::Error) {
-        std::fprintf(stderr, "%s: %s (see --help)\n", kName, request.error.toUtf8().constData());
-        return 2;
-    }
+    // Read again without the windowing system's own options, which QApplication took out of argv.
+    const tarvo::ProgramRequest request = tarvo::readProgramArguments(systemArguments(argc, argv));
+    if (request.kind == tarvo::ProgramRequest::Kind::Error)
+        return argumentError(request);
     tarvo::installRealSeams();
-    if (!request.file.isEmpty())
-        tarvo::setStartupProject(request.file);
+    if (!request.nativeFile.isEmpty())
+        tarvo::setStartupProject(request.nativeFile);
     int result = 0;
     try {
         tarvo::Main();

@@ -23,6 +23,8 @@ const std::vector<EffectField> &effectFields()
 {
     static const std::vector<EffectField> table = {
         // control, label, row, initial, enter range, leave range, PARAM, successor, reselect, record
+        // Every field selects its own tab again after a failed leave, so a
+        // refused value never stays emptied in a field out of sight.
         {"txtStartpos", "Start Position:", 1, "20", 0, 100, 0, 100, "startPosition", "txtHorizRicochet", 0, 8},
         {"txtHorizRicochet", "Horizontal:", 2, "5", 0, 100, 0, 100, "horizontal", "txtVertRicochet", 0, 9},
         {"txtVertRicochet", "Vertical:", 3, "1", 0, 100, 0, 100, "vertical", "sldSpeedRicochet", 0, 10},
@@ -34,11 +36,11 @@ const std::vector<EffectField> &effectFields()
         {"txtVerticalSlither", "Vertical:", 2, "2", 0, 100, 0, 100, "vertical", "sldSpeedSlither", 3, 20},
         {"txtVerticalSerpent", "Vertical:", 2, "2", 0, 100, 0, 100, "vertical", "sldSpeedSerpent", 4, 22},
         {"txtJumpHeightRipple", "Jump Height:", 1, "10", 0, 100, 0, 100, "jumpheight", "txtVerticalRipple", 5, 24},
-        {"txtVerticalRipple", "Vertical:", 2, "5", 0, 100, 0, 100, "vertical", "sldSpeedRipple", -1, 25},
+        {"txtVerticalRipple", "Vertical:", 2, "5", 0, 100, 0, 100, "vertical", "sldSpeedRipple", 5, 25},
         {"txtVertCurtain", "Vertical:", 3, "5", 0, 100, 0, 100, "vertical", "sldSpeedCurtain", 6, 27},
         {"txtHorizMarquee", "Horizontal:", 3, "10", 0, 100, 0, 100, "horizontal", "sldSpeedMarquee", 8, 30},
         {"txtScatterDistScatter", "Scatter Dist:", 2, "10", 0, 100, 0, 100, "scatterDist", "sldSpeedScatter", 9, 32},
-        {"txtJumpHeightUndulate", "JumpHeight:", 1, "21", 1, 9000, 1, 9000, "jumpheight", "sldSpeedUndulate", -1, 34},
+        {"txtJumpHeightUndulate", "JumpHeight:", 1, "21", 1, 9000, 1, 9000, "jumpheight", "sldSpeedUndulate", 10, 34},
         {"txtVerticalUndulate", "Vertical:", 2, "7", 0, 100, 0, 100, "vertical", "sldSpeedUndulate", 10, 35},
         {"txtHorizontalMorph", "Horizontal:", 2, "30", 0, 100, 0, 100, "horizontal", "sldSpeedMorph", 11, 37},
     };

@@ -1,6 +1,6 @@
 #include "core/failure.h"
 
-#include "core/app_settings.h"
+#include "core/process_settings.h"
 
 namespace tarvo {
 

@@ -104,9 +104,15 @@ void LineList::clearAll(quint32 backgroundColor)
     m_lines.resize(1);
     m_lines[0].text.clear();
     m_lines[0].background = backgroundColor;
-    // The list shows from its top again: line 0, hidden while the list was
-    // scrolled, is back in its place, wide as the panel, and the scroll state
-    // starts over, so the next Add writes into a line the user sees.
+    showFromTop();
+    listHeight = kListFirstLineHeight;
+}
+
+void LineList::showFromTop()
+{
+    // Line 0, hidden while the list was scrolled, is back in its place, wide
+    // as the panel, and the scroll state starts over, so the next line added
+    // or read goes where the user sees it.
     ListLine &first = m_lines[0];
     first.visible = true;
     first.top = 0;
@@ -115,7 +121,6 @@ void LineList::clearAll(quint32 backgroundColor)
     scrollValue = 0;
     scrollMax = 1;
     scrollVisible = false;
-    listHeight = kListFirstLineHeight;
 }
 
 void LineList::scroll(int p)
@@ -169,6 +174,8 @@ void LineList::emptyAll()
                 scrollVisible = false;
         }
     }
+    // The scroll state goes with the lines, as in Clear All.
+    showFromTop();
 }
 
 void LineList::appendLoaded(const QString &text, quint32 backgroundColor, int fontSize)

@@ -84,7 +84,8 @@ public:
     // Relayout after the list font size changed.
     void relayout(int fontSize);
 
-    // Empties the list the way Open and New do (line by line from the last).
+    // Empties the list the way Open and New do (line by line from the last);
+    // the emptied list shows from its top, as after Clear All.
     void emptyAll();
 
     // Appends line i > 0 as Open does when it reads the list from a file.
@@ -107,6 +108,7 @@ public:
     void reserve(int lines);
 
 private:
+    void showFromTop(); // line 0 in its place, the scroll state at its start
     void appendLine(QString text, quint32 backgroundColor, int fontSize);
 
     QVector<ListLine> m_lines;

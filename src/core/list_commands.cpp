@@ -85,7 +85,9 @@ ListOutcome deleteListLine(FormState state, ListButtons buttons)
         out.otherEntry = QString();
         out.buttons.editEnabled = out.buttons.deleteEnabled = false;
     }
-    if (s.list.isEmpty())
+    // The test is on the first line: a damaged file's list may hold lines
+    // after an empty first one.
+    if (s.list.line(0).text.isEmpty())
         out.buttons.clearAllEnabled = false;
     return out;
 }

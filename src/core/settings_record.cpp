@@ -28,4 +28,22 @@ QString SettingsRecord::fieldByName(const QString &control) const
     return i < 0 ? QString() : fieldText.value(i);
 }
 
+QString GetStyleType(int boldState, int italicState)
+{
+    const bool bold = boldState == 1;
+    const bool italic = italicState == 1;
+    if (bold && !italic)
+        return QStringLiteral("bold");
+    if (italic && !bold)
+        return QStringLiteral("italic");
+    if (bold && italic)
+        return QStringLiteral("bold+italic");
+    return QStringLiteral("normal");
+}
+
+QString GetStyleType(const SettingsRecord &record)
+{
+    return GetStyleType(record.boldState, record.italicState);
+}
+
 } // namespace tarvo

@@ -62,4 +62,10 @@ struct SettingsRecord : FormState {
     QString fieldByName(const QString &control) const; // empty when unknown
 };
 
+// The style word of the bold and italic states, as the tag and the project
+// file write it: "bold", "italic", "bold+italic" or "normal" (a state counts
+// as on only when it is 1).
+QString GetStyleType(int boldState, int italicState);
+QString GetStyleType(const SettingsRecord &record);
+
 } // namespace tarvo

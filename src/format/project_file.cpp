@@ -3,15 +3,19 @@
 #include "core/effect_catalogue.h"
 #include "core/numbers.h"
 #include "core/tab_selection.h"
-#include "generator/value_format.h"
 #include "format/cp1252.h"
 #include "format/save_file.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvo {
 
@@ -42,6 +46,47 @@ QString ordinal(int n)
 }
 
 bool isColour(double v) { return v >= 0 && v <= 0xFFFFFF; }
+
+// The marker of a record written as UTF-8: the byte-order mark, the first
+// bytes of the record's text.
+constexpr char kUtf8Marker[] = "\xEF\xBB\xBF";
+constexpr int kUtf8MarkerSize = 3;
+
+bool startsWithMarker(const char *text, int count)
+{
+    return count >= kUtf8MarkerSize && std::memcmp(text, kUtf8Marker, kUtf8MarkerSize) == 0;
+}
+
+// The text of a record's bytes: UTF-8 after the marker, else Windows-1252.
+// False for a marked text that is not valid UTF-8.
+bool decodeText(const char *text, int count, QString *out)
+{
+    if (!startsWithMarker(text, count)) {
+        if (out)
+            *out = count == 0 ? QString() : cp1252::decode(text, count);
+        return true;
+    }
+    // A byte-order mark inside the text (U+FEFF as its first character) is text.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString decoded = utf8(QByteArrayView(text + kUtf8MarkerSize, count - kUtf8MarkerSize));
+    if (utf8.hasError())
+        return false;
+    if (out)
+        *out = std::move(decoded);
+    return true;
+}
+
+// The first unpaired surrogate of a text (no file can hold it), or -1.
+int unpairedSurrogate(QStringView s)
+{
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        else if (s[i].isSurrogate())
+            return i;
+    }
+    return -1;
+}
 } // namespace
 
 QString recordSettingName(int n)
@@ -122,6 +167,53 @@ ProjectRecords fixedRecords(const SettingsRecord &r)
     return recs;
 }
 
+// Writes one record's text into its 126 bytes: Windows-1252 when the code
+// page holds the text, else (and for a text whose bytes would begin with the
+// marker) the marker and UTF-8. Returns the byte count; on a refusal -1 with
+// the message.
+int encodeRecordText(QStringView s, char *text, int recordNumber, UserMessage &message)
+{
+    int bad = -1;
+    int bytes = cp1252::encodeInto(s, text, kRecordTextMax, &bad);
+    if (bytes == -2) {
+        // Too long as Windows-1252, unless the code page cannot hold the text at all.
+        QByteArray whole;
+        if (cp1252::encode(s.toString(), whole, &bad)) {
+            message = warning(QStringLiteral("The project was not saved: %1 needs %2 bytes, %3 more than the %4 "
+                                             "bytes a project file holds for each setting.")
+                                  .arg(recordSettingName(recordNumber))
+                                  .arg(whole.size())
+                                  .arg(whole.size() - kRecordTextMax)
+                                  .arg(kRecordTextMax));
+            return -1;
+        }
+    }
+    if (bytes >= 0 && !startsWithMarker(text, bytes))
+        return bytes;
+    if (const int lone = unpairedSurrogate(s); lone >= 0) {
+        message = warning(QStringLiteral("The project was not saved: %1 holds the character U+%2 (half of a "
+                                         "pair), which a project file cannot hold.")
+                              .arg(recordSettingName(recordNumber))
+                              .arg(QStringLiteral("%1").arg(uint(s[lone].unicode()), 4, 16, QLatin1Char('0')).toUpper()));
+        return -1;
+    }
+    const QByteArray utf8 = s.toUtf8();
+    const qsizetype needed = kUtf8MarkerSize + utf8.size();
+    if (needed > kRecordTextMax) {
+        message = warning(QStringLiteral("The project was not saved: %1 needs %2 bytes as UTF-8 (with its "
+                                         "3-byte marker), %3 more than the %4 bytes a project file holds "
+                                         "for each setting.")
+                              .arg(recordSettingName(recordNumber))
+                              .arg(needed)
+                              .arg(needed - kRecordTextMax)
+                              .arg(kRecordTextMax));
+        return -1;
+    }
+    std::memcpy(text, kUtf8Marker, kUtf8MarkerSize);
+    std::memcpy(text + kUtf8MarkerSize, utf8.constData(), size_t(utf8.size()));
+    return int(needed);
+}
+
 // Writes the records whose texts `text(i)` gives for i = 0 .. count-1 into
 // whole 128-byte records; refuses a text no record can hold.
 template <class TextOf>
@@ -131,36 +223,10 @@ EncodedProject encodeRecords(int count, TextOf text)
     out.bytes = QByteArray(qsizetype(count) * kRecordSize, Qt::Uninitialized);
     char *base = out.bytes.data();
     for (int n = 0; n < count; ++n) {
-        const QString &s = text(n);
         char *rec = base + qsizetype(n) * kRecordSize;
-        int bad = -1;
-        int bytes = cp1252::encodeInto(s, rec + 2, kRecordTextMax, &bad);
-        if (bytes == -2) {
-            // Every character takes one byte: too long, unless a character
-            // cannot be written at all, which is named first.
-            QByteArray whole;
-            bytes = cp1252::encode(s, whole, &bad) ? -2 : -1;
-        }
-        if (bytes == -1) {
-            const char32_t code = s[bad].isHighSurrogate() && bad + 1 < s.size()
-                ? QChar::surrogateToUcs4(s[bad], s[bad + 1])
-                : s[bad].unicode();
+        const int bytes = encodeRecordText(text(n), rec + 2, n + 1, out.message);
+        if (bytes < 0) {
             out.bytes.clear();
-            out.message = warning(
-                QStringLiteral("The project was not saved: %1 holds the character \"%2\" (U+%3), "
-                               "which a project file cannot hold.")
-                    .arg(recordSettingName(n + 1), QString::fromUcs4(&code, 1),
-                         QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper()));
-            return out;
-        }
-        if (bytes == -2) {
-            out.bytes.clear();
-            out.message = warning(
-                QStringLiteral("The project was not saved: %1 is %2 bytes long, and a project file "
-                               "holds at most %3 bytes for each setting.")
-                    .arg(recordSettingName(n + 1))
-                    .arg(s.size())
-                    .arg(kRecordTextMax));
             return out;
         }
         rec[0] = char(bytes & 0xFF);
@@ -224,6 +290,10 @@ bool checkRecord(const QByteArray &bytes, int n, qsizetype &textStart, int &coun
         return false;
     }
     textStart = offset + 2;
+    if (!decodeText(bytes.constData() + textStart, count, nullptr)) {
+        problem = QStringLiteral("record %1 is marked as UTF-8, but its text is not valid UTF-8").arg(n);
+        return false;
+    }
     return true;
 }
 
@@ -235,7 +305,9 @@ QString decodeChecked(const QByteArray &bytes, int n)
         return QString();
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData() + offset);
     const int count = p[0] | (p[1] << 8);
-    return count == 0 ? QString() : cp1252::decode(bytes.constData() + offset + 2, count);
+    QString text;
+    decodeText(bytes.constData() + offset + 2, count, &text);
+    return text;
 }
 
 QString decodeRecord(const QByteArray &bytes, int n)
@@ -243,9 +315,11 @@ QString decodeRecord(const QByteArray &bytes, int n)
     qsizetype start = 0;
     int count = 0;
     QString problem;
+    QString text;
     if (!checkRecord(bytes, n, start, count, problem) || count == 0)
-        return QString();
-    return cp1252::decode(bytes.constData() + start, count);
+        return text;
+    decodeText(bytes.constData() + start, count, &text);
+    return text;
 }
 
 ProjectReadResult damaged(const QString &problem)
@@ -303,39 +377,44 @@ ProjectReadResult parseProject(const QByteArray &bytes, qint64 fileSize)
     return result;
 }
 
-ProjectReadResult readProjectFile(const QString &path)
+ProjectReadResult readProjectFile(const QString &path) { return readProjectFileAt(QFile::encodeName(path)); }
+
+ProjectReadResult readProjectFileAt(const QByteArray &nativePath)
 {
     ProjectReadResult result;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isDir()) {
+    const QString shown = QDir::toNativeSeparators(QFile::decodeName(nativePath));
+    auto unreadable = [&result](const QString &why) {
+        result.status = ProjectReadResult::Unreadable;
+        result.message = warning(QStringLiteral("The project file could not be read: %1. Nothing was changed.").arg(why));
+        return result;
+    };
+    // Opened without waiting (a FIFO would wait for a writer), then looked at.
+    const int fd = nativePath.isEmpty() ? -1 : ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (nativePath.isEmpty() || errno == ENOENT || errno == ENOTDIR)) {
         result.status = ProjectReadResult::NotFound;
         result.message = {QStringLiteral("File not found"), appTitle(), MsgIcon::None};
         return result;
     }
-    QFile file(path);
-    if (!info.isFile()) {
-        result.status = ProjectReadResult::Unreadable;
-        result.message = warning(QStringLiteral("The project file could not be read: %1 is not a "
-                                                "regular file. Nothing was changed.")
-                                     .arg(QDir::toNativeSeparators(path)));
-        return result;
+    if (fd < 0)
+        return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return unreadable(file.errorString());
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.status = ProjectReadResult::Unreadable;
-        result.message = warning(
-            QStringLiteral("The project file could not be read: %1. Nothing was changed.").arg(file.errorString()));
-        return result;
-    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISDIR(st.st_mode))
+        return unreadable(QStringLiteral("%1 is a folder, not a project file").arg(shown));
+    if (!S_ISREG(st.st_mode))
+        return unreadable(QStringLiteral("%1 is not a regular file").arg(shown));
     // No reader looks beyond the last possible list record.
     const qint64 limit = qint64(kFirstLineRecord + kMaxLastLine) * kRecordSize;
-    const qint64 size = file.size();
+    const qint64 size = st.st_size;
     const QByteArray bytes = file.read(qMin(size, limit));
-    if (bytes.size() != qMin(size, limit)) {
-        result.status = ProjectReadResult::Unreadable;
-        result.message = warning(
-            QStringLiteral("The project file could not be read: %1. Nothing was changed.").arg(file.errorString()));
-        return result;
-    }
+    if (bytes.size() != qMin(size, limit))
+        return unreadable(file.errorString());
     return parseProject(bytes, size);
 }
 
@@ -446,8 +525,13 @@ SettingsRecord applyProject(const SettingsRecord &current, const ProjectReadResu
 
 OpenResult openProject(const SettingsRecord &current, const QString &path)
 {
+    return openProjectAt(current, QFile::encodeName(path));
+}
+
+OpenResult openProjectAt(const SettingsRecord &current, const QByteArray &nativePath)
+{
     OpenResult result;
-    ProjectReadResult read = readProjectFile(path);
+    ProjectReadResult read = readProjectFileAt(nativePath);
     if (read.status != ProjectReadResult::Ok) {
         result.record = current;
         result.message = read.message;

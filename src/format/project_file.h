@@ -1,7 +1,15 @@
 // The project file (.tvp): records of 128 bytes, each a 16-bit little-endian
-// byte count and that many Windows-1252 bytes. Records 1 to 45 hold the fixed
-// settings, record 46 + i list line i. Open, Save and the reader/writer below
-// work on the settings record alone.
+// byte count and that many bytes of text (at most 126), the rest zero bytes.
+// Records 1 to 45 hold the fixed settings, record 46 + i list line i. Open,
+// Save and the reader/writer below work on the settings record alone.
+//
+// A record's text is Windows-1252 whenever the code page holds it, so every
+// such file reads and writes byte for byte as it always has. A text the code
+// page cannot hold ("東", "👍"), or one whose Windows-1252 bytes would begin
+// with EF BB BF ("ï»¿..."), is written as UTF-8 behind the byte-order mark
+// EF BB BF, marker and text both inside the record's counted bytes (so at most
+// 123 bytes of UTF-8). A reader takes a text that begins with the marker as
+// UTF-8; one that is not valid UTF-8 makes the file damaged.
 #pragma once
 
 #include "core/settings_record.h"
@@ -34,8 +42,10 @@ ProjectRecords projectRecords(const SettingsRecord &record);
 QString recordSettingName(int recordNumber);
 
 // Turns record texts into the bytes of a file (every record whole, zero
-// padding). Refuses, with a message naming the setting and writing nothing, a
-// text over 126 bytes or with a character Windows-1252 cannot hold.
+// padding). Refuses, with a message naming the setting and saying by how many
+// bytes it is too long, and writing nothing, a text that needs more than 126
+// bytes (with the marker, when it is written as UTF-8); and a text holding
+// half of a surrogate pair, which no encoding holds.
 struct EncodedProject {
     bool ok = false;
     QByteArray bytes;
@@ -57,11 +67,16 @@ struct ProjectReadResult {
     QString record(int n) const;
 };
 // Checks file bytes: a byte count over 126, a record cut off by the end of the
-// file, or a last line index that is negative, above 32,767 or beyond the
-// records present make the file damaged. Records wholly beyond the end read as
+// file, a record marked as UTF-8 that is not valid UTF-8, or a last line index
+// that is negative, above 32,767 or beyond the records present make the file
+// damaged. Records wholly beyond the end read as
 // empty texts.
 ProjectReadResult parseProject(const QByteArray &bytes, qint64 fileSize);
+// Reads the file: a missing one gives "File not found"; a folder, a FIFO or a
+// device is refused as unreadable, naming what it is, without waiting on it.
 ProjectReadResult readProjectFile(const QString &path);
+// The same for a file named by the system's own bytes (a name that need not be UTF-8).
+ProjectReadResult readProjectFileAt(const QByteArray &nativePath);
 
 // Open applied to a record: what the editor holds after opening these records.
 SettingsRecord applyProject(const SettingsRecord &current, const ProjectReadResult &file);
@@ -74,6 +89,8 @@ struct OpenResult {
     UserMessage message;
 };
 OpenResult openProject(const SettingsRecord &current, const QString &path);
+// The same for a file named by the system's own bytes (a name that need not be UTF-8).
+OpenResult openProjectAt(const SettingsRecord &current, const QByteArray &nativePath);
 
 // Save: writes a temporary file beside the target and renames it into place
 // only when every record is written. On failure the old file is intact and the

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,22 @@ void ignoreFileSizeSignal()
         return true;
     }();
     (void)ignored;
+}
+
+// The termination signals a save holds back, what was in place for each
+// before the first holder came, and which of them arrived meanwhile.
+constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kHeldCount = int(sizeof kHeldSignals / sizeof kHeldSignals[0]);
+struct sigaction heldPrevious[kHeldCount];
+volatile std::sig_atomic_t heldArrived[kHeldCount];
+std::mutex heldMutex;
+int heldHolders = 0;
+
+extern "C" void noteHeldSignal(int signal)
+{
+    for (int i = 0; i < kHeldCount; ++i)
+        if (kHeldSignals[i] == signal)
+            heldArrived[i] = 1;
 }
 
 QByteArray folderOf(const QByteArray &path)
@@ -160,6 +177,41 @@ QString refusalOf(const QByteArray &target, struct stat &old, bool &exists)
 
 } // namespace
 
+TerminationHeld::TerminationHeld()
+{
+    const std::lock_guard<std::mutex> lock(heldMutex);
+    if (heldHolders++ > 0)
+        return;
+    struct sigaction note = {};
+    note.sa_handler = noteHeldSignal;
+    sigemptyset(&note.sa_mask);
+    note.sa_flags = SA_RESTART; // the save's system calls go on where they were
+    for (int i = 0; i < kHeldCount; ++i) {
+        heldArrived[i] = 0;
+        ::sigaction(kHeldSignals[i], &note, &heldPrevious[i]);
+    }
+}
+
+TerminationHeld::~TerminationHeld()
+{
+    bool arrived[kHeldCount] = {};
+    {
+        const std::lock_guard<std::mutex> lock(heldMutex);
+        if (--heldHolders > 0)
+            return;
+        for (int i = 0; i < kHeldCount; ++i)
+            ::sigaction(kHeldSignals[i], &heldPrevious[i], nullptr);
+        for (int i = 0; i < kHeldCount; ++i) {
+            arrived[i] = heldArrived[i] != 0;
+            heldArrived[i] = 0;
+        }
+    }
+    // Delivered now, to what was in place before.
+    for (int i = 0; i < kHeldCount; ++i)
+        if (arrived[i])
+            ::raise(kHeldSignals[i]);
+}
+
 QString saveRefusal(const QString &path) { return saveRefusalAt(QFile::encodeName(path)); }
 
 QString saveRefusalAt(const QByteArray &nativePath, QByteArray *resolved)
@@ -203,6 +255,7 @@ bool saveWholeFile(const QString &path, const QByteArray &bytes, QString *error)
 bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QString *error)
 {
     ignoreFileSizeSignal();
+    const TerminationHeld held; // no temporary or half-written file is left behind
     if (nativePath.isEmpty())
         return fail(error, QStringLiteral("no file name"));
     QByteArray target = nativePath;

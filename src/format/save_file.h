@@ -26,6 +26,21 @@ bool saveWholeFile(const QString &path, const QByteArray &bytes, QString *error 
 // UTF-8), so that a name read from the command line names that very file.
 bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QString *error = nullptr);
 
+// While one of these lives, SIGINT, SIGTERM and SIGHUP are held back: one
+// that arrives is noted, and delivered as it came (to the handler or the
+// default action that was in place) when the last holder ends. A writer holds
+// them from making its temporary file until the file is renamed into place or
+// removed, so Ctrl-C or a termination request never leaves a temporary or
+// half-written file behind; the program still ends, with the file whole.
+// Any thread may hold them; holders may nest.
+class TerminationHeld {
+public:
+    TerminationHeld();
+    ~TerminationHeld();
+    TerminationHeld(const TerminationHeld &) = delete;
+    TerminationHeld &operator=(const TerminationHeld &) = delete;
+};
+
 // Why saveWholeFile would refuse the existing file at `path` (links followed)
 // before writing anything: empty when it would go ahead, or when nothing is there yet.
 QString saveRefusal(const QString &path);

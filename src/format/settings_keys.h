@@ -1,7 +1,7 @@
 // The keys of the settings file (tarvo.ini), each with its section: the one
 // table every reader and writer of the file uses. What the program remembers
 // for itself (the live preview shown, the player choices) is the user's state
-// (core/user_state.h), not a key of this file.
+// (format/user_state.h), not a key of this file.
 #pragma once
 
 #include <QString>

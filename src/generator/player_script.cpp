@@ -2,6 +2,7 @@
 
 #include "generator/class_files.h"
 #include "format/save_file.h"
+#include "format/user_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
-QString playerFileName() { return QStringLiteral("tarvo-player.js"); }
+QString playerFileName() { return QLatin1String(kPlayerFileName); }
 
 QString playerScript()
 {

@@ -148,24 +148,6 @@ QString GetFontSize(const QString &fontSizeBox)
 
 QString GetFontSize(const SettingsRecord &record) { return GetFontSize(record.fontSizeBox); }
 
-QString GetStyleType(int boldState, int italicState)
-{
-    const bool bold = boldState == 1;
-    const bool italic = italicState == 1;
-    if (bold && !italic)
-        return QStringLiteral("bold");
-    if (italic && !bold)
-        return QStringLiteral("italic");
-    if (bold && italic)
-        return QStringLiteral("bold+italic");
-    return QStringLiteral("normal");
-}
-
-QString GetStyleType(const SettingsRecord &record)
-{
-    return GetStyleType(record.boldState, record.italicState);
-}
-
 static QString colourText(quint32 c)
 {
     return QString::number(c & 255) + QLatin1Char(',') + QString::number((c >> 8) & 255)

@@ -33,10 +33,6 @@ QString GetFontType(const SettingsRecord &record, MessageSink &messages);
 QString GetFontSize(const QString &fontSizeBox);
 QString GetFontSize(const SettingsRecord &record);
 
-// "bold", "italic", "bold+italic" or "normal" (a state counts as on only when it is 1).
-QString GetStyleType(int boldState, int italicState);
-QString GetStyleType(const SettingsRecord &record);
-
 // "r,g,b" of a colour held as 0x00BBGGRR, in plain decimal.
 QString GetForeGroundColorValue(quint32 forecolor);
 QString GetBackGroundColorValue(quint32 backcolor);

@@ -3,7 +3,7 @@
 #include "gui/window_geometry.h"
 #include "core/export_naming.h"
 #include "core/seams.h"
-#include "core/user_state.h"
+#include "format/user_state.h"
 #include "gui/help_viewer.h"
 #include "gui/main_form.h"
 

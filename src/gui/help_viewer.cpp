@@ -1,6 +1,6 @@
 #include "gui/help_viewer.h"
 
-#include "core/user_files.h"
+#include "format/user_files.h"
 #include "generator/player_script.h"
 
 #include <QFile>

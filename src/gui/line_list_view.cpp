@@ -129,8 +129,8 @@ void LineListView::syncScrollBar()
 {
     m_syncing = true;
     m_scroll->setMaximum(std::max(1, m_list->scrollMax));
-    if (m_list->scrollValue >= m_scroll->minimum())
-        m_scroll->setValue(m_list->scrollValue);
+    // A list that starts over (scroll value 0) puts the bar at its first position.
+    m_scroll->setValue(std::max(m_scroll->minimum(), m_list->scrollValue));
     m_scroll->setVisible(m_list->scrollVisible);
     m_syncing = false;
     update();

@@ -1,6 +1,6 @@
 #include "gui/live_preview_shell.h"
 
-#include "core/user_state.h"
+#include "format/user_state.h"
 #include "generator/effect_scene.h"
 #include "gui/field_check.h"
 #include "gui/live_preview.h"

@@ -102,6 +102,9 @@ public:
     // changes, as for Open's button, then what Open does with the file its
     // dialog gives.
     void openProjectFile(const QString &fileName);
+    // The same for a file named by the system's own bytes (a name from the
+    // command line, which need not be UTF-8).
+    void openProjectFileAt(const QByteArray &nativeName);
 
     // The applet size dialog; created, hidden and with its initial values, on first use.
     AppletSizeDialog *appletSizeDialog();
@@ -155,7 +158,7 @@ private:
     // Save with its dialog; false when cancelled or failed (and reported).
     bool saveWithDialog();
     // Open's work once the file is known.
-    void openChosenFile(const QString &fileName);
+    void openChosenFile(const QByteArray &nativeName);
     // Quit's work once nothing holds it back.
     void quitNow();
     // The generated code fills an empty sample text: shown, and kept as saved

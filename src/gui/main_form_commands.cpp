@@ -2,7 +2,7 @@
 // carry out: Preview, New, Open, Save, Compile and Option are wired here.
 #include "gui/main_form.h"
 #include "gui/compile_dialog.h"
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "generator/player_script.h"
 #include "platform/preview.h"
 #include "core/new_project.h"
@@ -10,9 +10,10 @@
 #include "core/file_filter.h"
 #include "core/seams.h"
 #include "gui/startup.h"
-#include "core/user_files.h"
+#include "format/user_files.h"
 #include <QFileInfo>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -65,23 +66,25 @@ void MainForm::onOpen()
     QString fileName;
     if (!chooseProjectFile(this, FileDialogSeam::Mode::Open, fileName))
         return;
-    openChosenFile(fileName);
+    openChosenFile(QFile::encodeName(fileName));
 }
 
-void MainForm::openProjectFile(const QString &fileName)
+void MainForm::openProjectFile(const QString &fileName) { openProjectFileAt(QFile::encodeName(fileName)); }
+
+void MainForm::openProjectFileAt(const QByteArray &nativeName)
 {
-    leaveFieldThen([this, fileName] {
+    leaveFieldThen([this, nativeName] {
         if (!askToSaveChanges())
             return;
         // The name is remembered as Open's dialog remembers the name it gives.
-        setProperty(kFileNameProperty, fileName);
-        openChosenFile(fileName);
+        setProperty(kFileNameProperty, QFile::decodeName(nativeName));
+        openChosenFile(nativeName);
     });
 }
 
-void MainForm::openChosenFile(const QString &fileName)
+void MainForm::openChosenFile(const QByteArray &nativeName)
 {
-    const OpenResult result = openProject(snapshot(), fileName);
+    const OpenResult result = openProjectAt(snapshot(), nativeName);
     if (!result.ok) {
         showMessage(result.message); // nothing changes
         return;

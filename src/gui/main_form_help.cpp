@@ -5,7 +5,7 @@
 
 #include "core/effect_catalogue.h"
 #include "core/seams.h"
-#include "core/user_files.h"
+#include "format/user_files.h"
 #include "gui/effect_tabs.h"
 #include "gui/line_list_view.h"
 

@@ -2,7 +2,7 @@
 
 #include "gui/window_geometry.h"
 #include "gui/folder_list.h"
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "format/profile_file.h"
 #include "format/settings_keys.h"
 #include "core/seams.h"

@@ -2,7 +2,7 @@
 
 #include "gui/window_geometry.h"
 #include "core/seams.h"
-#include "core/user_files.h"
+#include "format/user_files.h"
 #include "artwork/splash_artwork.h"
 
 #include <QCloseEvent>

@@ -4,12 +4,14 @@
 #include "gui/main_form.h"
 #include "gui/options_dialog.h"
 #include "gui/splash_screen.h"
-#include "core/user_files.h"
+#include "format/user_files.h"
 #include "gui/tarvo_palette.h"
 
 #include "artwork/artwork.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
@@ -22,7 +24,7 @@ struct ShellWindows {
     QPointer<OptionsDialog> options;
     QPointer<MainForm> mainForm;
     QPointer<SplashScreen> splash;
-    QString project; // the file to open when the main window shows
+    QByteArray project; // the file to open when the main window shows, as the system names it
 };
 
 ShellWindows &windows()
@@ -48,7 +50,7 @@ void showMainForm()
         // Opened once the window is up, from the event loop, as a later
         // Open would be: its message then has the window to stand on.
         QMetaObject::invokeMethod(
-            w.mainForm, [form = w.mainForm, file = w.project] { form->openProjectFile(file); },
+            w.mainForm, [form = w.mainForm, file = w.project] { form->openProjectFileAt(file); },
             Qt::QueuedConnection);
         w.project.clear();
     }
@@ -76,10 +78,21 @@ void openOptionsDialog()
     optionsDialog().exec(); // returns when OK or Cancel hides it
 }
 
-void setStartupProject(const QString &fileName)
+void setStartupProject(const QString &fileName) { setStartupProject(QFile::encodeName(fileName)); }
+
+void setStartupProject(const QByteArray &nativeName)
 {
     // A name relative to the folder the program was started in.
-    windows().project = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
+    QByteArray &project = windows().project;
+    const QString text = QFile::decodeName(nativeName);
+    if (nativeName.isEmpty())
+        project.clear();
+    else if (QFile::encodeName(text) == nativeName) // a name that is text
+        project = QFile::encodeName(QFileInfo(text).absoluteFilePath());
+    else if (nativeName.startsWith('/'))
+        project = nativeName;
+    else
+        project = QFile::encodeName(QDir::currentPath()) + '/' + nativeName;
 }
 
 MainForm *mainFormWindow() { return windows().mainForm; }

@@ -8,7 +8,7 @@
 // project file named on the command line opens when the main window shows.
 #pragma once
 
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 
 namespace tarvo {
 
@@ -22,6 +22,8 @@ StartupSettings Main();
 // A project file for start-up to open when the main window shows (the file
 // named on the command line); empty for none.
 void setStartupProject(const QString &fileName);
+// The same for a name as the system gave it (which need not be UTF-8).
+void setStartupProject(const QByteArray &nativeName);
 
 // The Options dialog: created hidden on first use, afterwards only shown
 // modally (openOptionsDialog) and hidden. OK writes the settings file and the

@@ -1,6 +1,6 @@
 #include "platform/dde_show_file.h"
 
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "core/failure.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "platform/preview.h"
 
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "core/failure.h"
 #include "core/paths.h"
-#include "core/user_files.h"
+#include "format/user_files.h"
 
 #include "format/cp1252.h"
 #include "format/save_file.h"

@@ -21,7 +21,11 @@ FormState stateWithLines(const QStringList &texts, int highlighted = -1)
 {
     FormState s;
     for (const QString &t : texts)
-        s.list.add(t, s.backgroundColor, 10);
+        s.list.add(t.isEmpty() ? QStringLiteral("x") : t, s.backgroundColor, 10);
+    // An empty text among others stands for a damaged project file's empty line.
+    for (int i = 0; i < texts.size(); ++i)
+        if (texts[i].isEmpty())
+            s.list.line(i).text.clear();
     if (highlighted >= 0)
         s.list.select(highlighted, s.backgroundColor, s.highlightColor, s.line0ForeColor);
     return s;
@@ -348,6 +352,11 @@ private slots:
         QTest::newRow("nothing highlighted") << three << -1 << true << three << true << true;
         QTest::newRow("nothing highlighted, empty list")
             << QStringList() << -1 << true << QStringList{QString()} << false << true;
+        // A damaged list: Clear All follows the test on the first line.
+        const QStringList damaged{QString(), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::newRow("damaged list, first line empty")
+            << damaged << 1 << false << QStringList{QString(), "c"} << false << false;
+        QTest::newRow("damaged list, nothing highlighted") << damaged << -1 << true << damaged << false << true;
     }
     void remove()
     {

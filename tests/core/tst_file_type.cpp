@@ -55,6 +55,8 @@ private slots:
             QCOMPARE(type.comment(), QStringLiteral("Tarvo project"));
             QCOMPARE(type.iconName(), QStringLiteral("application-x-tarvo-project"));
             QCOMPARE(type.globPatterns(), QStringList{QStringLiteral("*.tvp")});
+            // Binary lengths and zero padding: not a text a text editor should be offered.
+            QVERIFY2(!type.inherits(QStringLiteral("text/plain")), qPrintable(type.parentMimeTypes().join(' ')));
         }
     }
 };

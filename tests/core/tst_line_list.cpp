@@ -348,14 +348,39 @@ private slots:
         }
     }
 
+    void emptyAllAsOpenAndNewDo_data()
+    {
+        QTest::addColumn<int>("position"); // scroll position before, 0: never scrolled
+        QTest::newRow("never scrolled") << 0;
+        QTest::newRow("scrolled to line 4") << 5;
+        QTest::newRow("scrolled to the last line") << 9;
+    }
     void emptyAllAsOpenAndNewDo()
     {
+        QFETCH(int, position);
         LineList l = listOf(numbered(9));
+        if (position > 0)
+            l.scroll(position);
         l.emptyAll();
         QCOMPARE(l.lastLine(), 0);
         QVERIFY(l.isEmpty());
         QCOMPARE(l.listHeight, 285);
         QVERIFY(!l.scrollVisible);
+        // The scroll state goes with the lines: the list shows from line 0 again.
+        QCOMPARE(l.topLine, 0);
+        QCOMPARE(l.scrollValue, 0);
+        QCOMPARE(l.scrollMax, 1);
+        QVERIFY(l.line(0).visible);
+        QCOMPARE(l.line(0).top, 0);
+        QCOMPARE(l.line(0).width, kListPanelWidth);
+        // Refilled as Open does, every line is shown in its stacked place.
+        l.line(0).text = QStringLiteral("r46");
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY(l.appendLoaded(QStringLiteral("r%1").arg(46 + i), kWhite, 10, 6));
+        for (int i = 0; i <= 6; ++i) {
+            QVERIFY(l.line(i).visible);
+            QCOMPARE(l.line(i).top, i * 207);
+        }
     }
 
     void appendLoadedAsOpenDoes()

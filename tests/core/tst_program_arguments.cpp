@@ -1,6 +1,6 @@
 // The command line of the program tarvo: what it asks for, the help text and
 // the version line.
-#include "core/program_arguments.h"
+#include "format/program_arguments.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +55,75 @@ private slots:
         QCOMPARE(request.file, file);
         QVERIFY2(error.isEmpty() ? request.error.isEmpty() : request.error.contains(error),
                  qPrintable(request.error));
+    }
+
+    // The arguments as the system gives them: FILE keeps its own bytes, so a
+    // name that is not UTF-8 still names its file.
+    void nativeFile_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QByteArray>("nativeFile");
+        const auto row = [](const char *name, const QList<QByteArray> &args, Kind kind, const QByteArray &file) {
+            QTest::newRow(name) << (QList<QByteArray>{"tarvo"} + args) << kind << file;
+        };
+        row("UTF-8 name", {"caf\xC3\xA9.tvp"}, Kind::Run, "caf\xC3\xA9.tvp");
+        row("Latin-1 name", {"caf\xE9.tvp"}, Kind::Run, "caf\xE9.tvp");
+        row("bytes no encoding has", {"/tmp/\xFF\xFE\x80.tvp"}, Kind::Run, "/tmp/\xFF\xFE\x80.tvp");
+        row("after --", {"--", "-\xE9.tvp"}, Kind::Run, "-\xE9.tvp");
+        row("none", {}, Kind::Run, "");
+        row("two files", {"a\xE9.tvp", "b.tvp"}, Kind::Error, "");
+    }
+    void nativeFile()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(Kind, kind);
+        QFETCH(QByteArray, nativeFile);
+        const ProgramRequest request = readProgramArguments(arguments);
+        QCOMPARE(request.kind, kind);
+        QCOMPARE(request.nativeFile, nativeFile);
+        QCOMPARE(request.file, QFile::decodeName(nativeFile));
+    }
+
+    // Whether the windows can be made: where they cannot, tarvo reports a
+    // wrong command line itself instead of ending in the windowing system.
+    void windowingSystem_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<QStringList>("environment"); // NAME=value
+        QTest::addColumn<bool>("reachable");
+        const QList<QByteArray> none{"tarvo", "--bogus"};
+        QTest::newRow("no display at all") << none << QStringList() << false;
+        QTest::newRow("DISPLAY") << none << QStringList{"DISPLAY=:0"} << true;
+        QTest::newRow("empty DISPLAY") << none << QStringList{"DISPLAY="} << false;
+        QTest::newRow("Wayland") << none << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
+        QTest::newRow("offscreen") << none << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
+        QTest::newRow("xcb without a display") << none << QStringList{"QT_QPA_PLATFORM=xcb"} << false;
+        QTest::newRow("xcb with a display") << none << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:1"} << true;
+        QTest::newRow("wayland without a display") << none << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:1"}
+                                                   << false;
+        QTest::newRow("a list, the second reachable")
+            << none << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:1"} << true;
+        QTest::newRow("xcb with options") << none << QStringList{"QT_QPA_PLATFORM=xcb:nograb", "DISPLAY=:1"} << true;
+        QTest::newRow("-platform offscreen") << QList<QByteArray>{"tarvo", "-platform", "offscreen", "--bogus"}
+                                             << QStringList{"QT_QPA_PLATFORM=xcb"} << true;
+        QTest::newRow("--platform=minimal") << QList<QByteArray>{"tarvo", "--platform=minimal"} << QStringList()
+                                            << true;
+        QTest::newRow("-platform xcb, no display") << QList<QByteArray>{"tarvo", "-platform", "xcb"}
+                                                   << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
+        QTest::newRow("-display") << QList<QByteArray>{"tarvo", "-display", ":3", "--bogus"} << QStringList() << true;
+        QTest::newRow("-platform after --") << QList<QByteArray>{"tarvo", "--", "-platform", "offscreen"}
+                                            << QStringList() << false;
+    }
+    void windowingSystem()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(bool, reachable);
+        QProcessEnvironment env;
+        for (const QString &pair : environment)
+            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        QCOMPARE(windowingSystemReachable(arguments, env), reachable);
     }
 
     // The help names the options, FILE, and where this program's data files

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvo;
@@ -51,6 +52,24 @@ ProjectRecords exampleRecords()
 }
 
 QByteArray fileOf(const ProjectRecords &recs) { return encodeProject(recs).bytes; }
+
+// The file with record n (1-based) holding exactly these text bytes.
+QByteArray withRecord(QByteArray file, int n, const QByteArray &text)
+{
+    const qsizetype at = qsizetype(n - 1) * 128;
+    file[at] = char(text.size() & 0xFF);
+    file[at + 1] = char(text.size() >> 8);
+    file.replace(at + 2, text.size(), text);
+    return file;
+}
+
+// The text bytes of record n (1-based) of a file.
+QByteArray recordBytes(const QByteArray &file, int n)
+{
+    const qsizetype at = qsizetype(n - 1) * 128;
+    const int count = quint8(file[at]) | (quint8(file[at + 1]) << 8);
+    return file.mid(at + 2, count);
+}
 
 // A settings record far from the defaults, with a list of `lines` lines.
 SettingsRecord busySettings(int lines)
@@ -373,6 +392,18 @@ private slots:
         QByteArray lineBytes = fileOf(lineLong);
         lineBytes[47 * 128] = char(200);
         QTest::newRow("list line too long") << lineBytes << "record 48";
+        // Records marked as UTF-8 whose text is not UTF-8.
+        const QByteArray marker("\xEF\xBB\xBF");
+        QTest::newRow("broken UTF-8 in the text") << withRecord(fileOf(exampleRecords()), 1, marker + "\xC3(")
+                                                  << "record 1";
+        QTest::newRow("a lone continuation byte in the font name")
+            << withRecord(fileOf(exampleRecords()), 6, marker + "Arial\x80") << "record 6";
+        QTest::newRow("an encoded surrogate") << withRecord(fileOf(exampleRecords()), 1, marker + "\xED\xA0\x80")
+                                              << "record 1";
+        QTest::newRow("an overlong form") << withRecord(fileOf(exampleRecords()), 1, marker + "\xC0\xAF")
+                                          << "record 1";
+        QTest::newRow("a sequence cut off by the end of the text")
+            << withRecord(fileOf(lineLong), 48, marker + "ab\xE6\x9D") << "record 48";
     }
     void damagedFiles()
     {
@@ -397,7 +428,7 @@ private slots:
     void missingFile()
     {
         const SettingsRecord before = busySettings(2);
-        for (const QString &p : {path("nothing-here.tvp"), m_dir.path(), QString()}) {
+        for (const QString &p : {path("nothing-here.tvp"), path("no-folder/x.tvp"), QString()}) {
             const OpenResult o = openProject(before, p);
             QVERIFY(!o.ok);
             QCOMPARE(o.message.text, QString("File not found"));
@@ -412,6 +443,48 @@ private slots:
         const OpenResult o = openProject(SettingsRecord(), "/dev/null");
         QVERIFY(!o.ok);
         QVERIFY(o.message.text.contains("is not a regular file"));
+    }
+
+    // What is not a project file is named for what it is, and nothing changes;
+    // a FIFO is refused without waiting for a writer.
+    void notAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("folder") << "folder" << "is a folder, not a project file";
+        QTest::newRow("FIFO") << "fifo" << "is not a regular file";
+    }
+    void notAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        const QString p = path(QStringLiteral("given-") + kind);
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(p));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+        const SettingsRecord before = busySettings(2);
+        const OpenResult o = openProject(before, p);
+        QVERIFY(!o.ok);
+        QCOMPARE(o.message.text, QStringLiteral("The project file could not be read: %1 %2. Nothing was changed.")
+                                     .arg(QDir::toNativeSeparators(p), says));
+        QCOMPARE(o.message.icon, MsgIcon::Exclamation);
+        QCOMPARE(projectRecords(o.record), projectRecords(before));
+    }
+
+    // A file whose name is not UTF-8 opens by the name's own bytes.
+    void nameThatIsNotText()
+    {
+        const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xE9-\xFF.tvp";
+        SettingsRecord r = exampleSettings();
+        r.stringCenterText = QStringLiteral("From a Latin-1 name");
+        QVERIFY(saveProjectAt(r, name).ok);
+        const OpenResult o = openProjectAt(SettingsRecord(), name);
+        QVERIFY2(o.ok, qPrintable(o.message.text));
+        QCOMPARE(o.record.stringCenterText, r.stringCenterText);
+        // Its look-alike text names another file, which is not there.
+        QCOMPARE(openProject(SettingsRecord(), QFile::decodeName(name)).message.text, QStringLiteral("File not found"));
+        QCOMPARE(openProjectAt(SettingsRecord(), name + "x").message.text, QStringLiteral("File not found"));
     }
 
     void unreadableFile()
@@ -435,17 +508,18 @@ private slots:
         QTest::addColumn<QString>("badText");
         QTest::addColumn<QString>("message");
         QTest::newRow("seventh line too long") << 8 << 6 << QString(127, 'x')
-            << "The project was not saved: the seventh list line is 127 bytes long, and a project "
-               "file holds at most 126 bytes for each setting.";
-        QTest::newRow("first line not in the code page") << 3 << 0 << QString("\u4e2d")
-            << "The project was not saved: the first list line holds the character \"\u4e2d\" "
-               "(U+4E2D), which a project file cannot hold.";
-        QTest::newRow("25th line with an emoji") << 30 << 24 << QString("a\U0001F600")
-            << "The project was not saved: the 25th list line holds the character \"\U0001F600\" "
-               "(U+1F600), which a project file cannot hold.";
+            << "The project was not saved: the seventh list line needs 127 bytes, 1 more than the 126 "
+               "bytes a project file holds for each setting.";
         QTest::newRow("the text") << 0 << -1 << QString(130, 'e')
-            << "The project was not saved: the text is 130 bytes long, and a project file holds "
-               "at most 126 bytes for each setting.";
+            << "The project was not saved: the text needs 130 bytes, 4 more than the 126 bytes a "
+               "project file holds for each setting.";
+        // 42 characters of three bytes each and the marker: 129 bytes.
+        QTest::newRow("first line too long as UTF-8") << 3 << 0 << QString(42, QChar(0x6771))
+            << "The project was not saved: the first list line needs 129 bytes as UTF-8 (with its "
+               "3-byte marker), 3 more than the 126 bytes a project file holds for each setting.";
+        QTest::newRow("25th line with half of a pair") << 30 << 24 << QString("a") + QChar(0xD83D)
+            << "The project was not saved: the 25th list line holds the character U+D83D (half of a "
+               "pair), which a project file cannot hold.";
     }
     void saveRefuses()
     {
@@ -498,6 +572,80 @@ private slots:
             QVERIFY(s.message.text.contains("cannot be written"));
             QCOMPARE(readAll(file), old);
         }
+    }
+
+    // Texts Windows-1252 cannot hold are written as UTF-8 behind the marker
+    // EF BB BF, inside the record; every other record stays as it was.
+    void utf8Records_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CJK") << QString::fromUtf8("東京の空");
+        QTest::newRow("Greek") << QString::fromUtf8("Καλημέρα");
+        QTest::newRow("Russian") << QString::fromUtf8("Привет, мир");
+        QTest::newRow("Arabic") << QString::fromUtf8("مرحبا بالعالم");
+        QTest::newRow("Hebrew") << QString::fromUtf8("שלום עולם");
+        QTest::newRow("mixed Latin, Arabic and digits") << QString::fromUtf8("Café العربية 2026");
+        QTest::newRow("combining mark") << QString::fromUtf8("e\u0301");
+        QTest::newRow("emoji with a modifier") << QString::fromUtf8("👍🏽");
+        QTest::newRow("family with joiners") << QString::fromUtf8("👨\u200D👩\u200D👧");
+        QTest::newRow("flag") << QString::fromUtf8("🇫🇮");
+        QTest::newRow("a mathematical letter") << QString::fromUtf8("𝒜");
+        // A Windows-1252 text whose bytes would read back as the marker.
+        QTest::newRow("looks like the marker") << QString::fromUtf8("ï»¿Hello");
+        QTest::newRow("the marker alone") << QString::fromUtf8("ï»¿");
+        QTest::newRow("a byte-order mark as the first character") << QChar(0xFEFF) + QStringLiteral("Hi");
+        // 41 characters of three bytes: with the marker exactly 126 bytes.
+        QTest::newRow("the longest UTF-8 text") << QString(41, QChar(0x6771));
+    }
+    void utf8Records()
+    {
+        QFETCH(QString, text);
+        SettingsRecord r = exampleSettings();
+        r.stringCenterText = text;
+        r.fontNameBox = text;
+        for (const QString &line : {QStringLiteral("plain"), text, QStringLiteral("Caf\u00e9")})
+            r.list.add(line, r.backgroundColor, 10);
+        const QString file = path("utf8.tvp");
+        const SaveResult saved = saveProject(r, file);
+        QVERIFY2(saved.ok, qPrintable(saved.message.text));
+        const QByteArray bytes = readAll(file);
+        QCOMPARE(bytes.size(), 48 * 128);
+        const QByteArray expected = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        for (int n : {1, 6, 47})
+            QCOMPARE(recordBytes(bytes, n), expected);
+        // The other records are written exactly as before.
+        ProjectRecords plain = exampleRecords();
+        plain[0] = plain[5] = QStringLiteral("x");
+        plain[44] = QStringLiteral(" 2");
+        plain[45] = QStringLiteral("plain");
+        plain << QStringLiteral("x") << QStringLiteral("Caf\u00e9");
+        const QByteArray others = fileOf(plain);
+        for (int n = 2; n <= 48; ++n)
+            if (n != 6 && n != 47)
+                QCOMPARE(bytes.mid((n - 1) * 128, 128), others.mid((n - 1) * 128, 128));
+        QCOMPARE(recordBytes(bytes, 48), QByteArray("Caf\xE9"));
+
+        const OpenResult opened = openProject(SettingsRecord(), file);
+        QVERIFY2(opened.ok, qPrintable(opened.message.text));
+        QCOMPARE(opened.record.stringCenterText, text);
+        QCOMPARE(opened.record.fontNameBox, text);
+        QCOMPARE(opened.record.list.line(1).text, text);
+        QCOMPARE(opened.record.list.line(2).text, QStringLiteral("Caf\u00e9"));
+        QVERIFY(saveProject(opened.record, file).ok);
+        QCOMPARE(readAll(file), bytes);
+    }
+
+    // A record marked as UTF-8 whose text Windows-1252 could hold opens as
+    // that text (and is written back in Windows-1252).
+    void markedPlainTextOpens()
+    {
+        const QByteArray file = withRecord(fileOf(exampleRecords()), 1, QByteArray("\xEF\xBB\xBFHello"));
+        QVERIFY(writeAll(path("marked.tvp"), file));
+        const OpenResult opened = openProject(SettingsRecord(), path("marked.tvp"));
+        QVERIFY2(opened.ok, qPrintable(opened.message.text));
+        QCOMPARE(opened.record.stringCenterText, QStringLiteral("Hello"));
+        QVERIFY(saveProject(opened.record, path("again.tvp")).ok);
+        QCOMPARE(recordBytes(readAll(path("again.tvp")), 1), QByteArray("Hello"));
     }
 
     void codePageRoundTrip()

@@ -1,8 +1,8 @@
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "core/failure.h"
 #include "core/paths.h"
-#include "core/user_files.h"
-#include "core/user_state.h"
+#include "format/user_files.h"
+#include "format/user_state.h"
 #include "format/profile_file.h"
 
 #include <QTemporaryDir>

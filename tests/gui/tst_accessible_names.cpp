@@ -6,7 +6,7 @@
 // the desktop's accessibility bus.)
 #include "window_test.h"
 
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "core/effect_catalogue.h"
 #include "generator/effect_scene.h"
 #include "gui/line_list_view.h"

@@ -8,8 +8,8 @@
 #include "gui/compile_dialog.h"
 #include "generator/player_script.h"
 #include "generator/tag_builder.h"
-#include "core/app_settings.h"
-#include "core/user_files.h"
+#include "format/app_settings.h"
+#include "format/user_files.h"
 
 #include <QApplication>
 #include <QCheckBox>

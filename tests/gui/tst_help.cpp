@@ -6,7 +6,7 @@
 #include "gui/help_viewer.h"
 #include "gui/qt_seams.h"
 
-#include "core/user_files.h"
+#include "format/user_files.h"
 #include "format/project_file.h"
 #include "generator/effect_scene.h"
 #include "gui/export_dialog.h"

@@ -8,10 +8,10 @@
 // main window too.
 #include "window_test.h"
 
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "core/effect_catalogue.h"
 #include "core/numbers.h"
-#include "core/user_files.h"
+#include "format/user_files.h"
 #include "gui/applet_size_dialog.h"
 #include "gui/line_list_view.h"
 #include "gui/live_preview.h"

@@ -40,6 +40,8 @@ private slots:
     void clearAll_data();
     void clearAll();
     void clearAllWhileScrolledShowsTheTop();
+    void newOrOpenWhileScrolledShowsTheTop_data();
+    void newOrOpenWhileScrolledShowsTheTop();
     void scrollShowsLaterLines();
     void relayoutOnFontSize();
     void fullListRefusesAdd();
@@ -418,6 +420,65 @@ void TestLineListView::clearAllWhileScrolledShowsTheTop()
     QCOMPARE(view->lineAt(QPoint(20, 3)), 0);
     clickLine(0);
     QCOMPARE(entry("Marquee")->text(), QStringLiteral("Gus"));
+}
+
+// New and Open while the list is scrolled: the list shows from its first
+// line, and the next line added or read is drawn where the user can click it.
+void TestLineListView::newOrOpenWhileScrolledShowsTheTop_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("New") << "sscmdNew";
+    QTest::newRow("Open") << "sscmdOpen";
+}
+
+void TestLineListView::newOrOpenWhileScrolledShowsTheTop()
+{
+    QFETCH(QString, command);
+    const QStringList names = {"Line 1", "Line 2", "Line 3", "Line 4", "Line 5", "Line 6", "Line 7"};
+    for (const QString &name : names)
+        add(name);
+    const QString path = tempFile(QStringLiteral("seven.tvp"));
+    m_doubles->files->answers = {path};
+    click("sscmdSave");
+    QCOMPARE(m_doubles->messages->count(), 0);
+    auto *bar = control<QScrollBar>("VScroll1");
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Down);
+    QTest::keyClick(bar, Qt::Key_Down);
+    settle();
+    QCOMPARE(list().topLine, 2);
+    LineListView *view = m_form->lineListView();
+    QVERIFY(view->lineRect(0).isEmpty());
+
+    m_doubles->files->answers = {path};
+    click(command);
+    QCOMPARE(m_doubles->messages->count(), 0);
+    QCOMPARE(list().topLine, 0);
+    if (command == QLatin1String("sscmdNew")) {
+        QVERIFY(list().isEmpty());
+        add("Gus");
+        QCOMPARE(list().line(0).text, QStringLiteral("Gus"));
+    } else {
+        QCOMPARE(list().lastLine(), 6);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->value(), bar->minimum()); // the bar at its first position
+    }
+    // Line 0 is drawn at the top of the panel and answers a click; the lines
+    // after it follow without a gap.
+    QCOMPARE(view->lineRect(0).top(), 0);
+    QCOMPARE(view->lineAt(QPoint(20, 3)), 0);
+    for (int i = 1; i <= list().lastLine() && i < 4; ++i)
+        QCOMPARE(view->lineAt(view->lineRect(i).center()), i);
+    clickLine(0);
+    QCOMPARE(entry("Marquee")->text(), list().line(0).text);
+    // A line below the panel comes into sight one arrow click at a time.
+    if (command == QLatin1String("sscmdOpen")) {
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_Down);
+        settle();
+        QCOMPARE(list().topLine, 1);
+        QCOMPARE(view->lineAt(QPoint(20, 3)), 1);
+    }
 }
 
 void TestLineListView::scrollShowsLaterLines()

@@ -5,7 +5,7 @@
 #include "format/profile_file.h"
 #include "window_test.h"
 
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "core/messages.h"
 #include "engine/effect_engine.h"
 #include "generator/effect_scene.h"

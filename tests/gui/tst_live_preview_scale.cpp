@@ -4,7 +4,7 @@
 // applet's own pixel size.
 #include "window_test.h"
 
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "generator/effect_scene.h"
 #include "gui/applet_size_dialog.h"
 #include "gui/live_preview.h"

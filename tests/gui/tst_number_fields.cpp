@@ -24,8 +24,8 @@ private slots:
     void leaveCheck_data();
     void leaveCheck();
     void refusedFieldCannotBeLeft();
-    void failedLeaveReselectsCurtain();
-    void failedLeaveKeepsClickedTabForRipple();
+    void failedLeaveReselectsTheFieldsTab_data();
+    void failedLeaveReselectsTheFieldsTab();
     void twoRefusedFieldsDoNotFightForTheFocus();
 
 private:
@@ -207,53 +207,60 @@ void TestNumberFields::refusedFieldCannotBeLeft()
     QVERIFY(!field("txtSizechangeZoom")->hasFocus());
 }
 
-void TestNumberFields::failedLeaveReselectsCurtain()
+// A failed leave by a click on another tab: the field's own tab is selected
+// again, the field is empty and has the focus, so no refused value stays in
+// a field the user cannot see (and Compile never writes it).
+void TestNumberFields::failedLeaveReselectsTheFieldsTab_data()
 {
-    clickTab(6);
-    retype("txtVertCurtain", "abc");
-    clickTab(0); // the user clicks Ricochet
-    QCOMPARE(m_doubles->messages->count(), 1);
-    QCOMPARE(m_doubles->messages->last().text, QStringLiteral("Enter a Number between 0 and  100\r\n"));
-    QCOMPARE(m_form->currentCaption(), QStringLiteral("Curtain"));
-    QCOMPARE(field("txtVertCurtain")->text(), QString());
-    QVERIFY(field("txtVertCurtain")->hasFocus());
-    // The list panel belongs to Curtain and is shown again.
-    QVERIFY(control("picMultitext")->isVisible());
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Curtain vertical") << 6 << "txtVertCurtain" << "Enter a Number between 0 and  100\r\n";
+    QTest::newRow("Ripple vertical") << 5 << "txtVerticalRipple" << "Enter a Number between 0 and  100\r\n";
+    QTest::newRow("Undulate jump height") << 10 << "txtJumpHeightUndulate"
+                                          << "Enter a Number between 1 and  9000\r\n";
 }
 
-void TestNumberFields::failedLeaveKeepsClickedTabForRipple()
+void TestNumberFields::failedLeaveReselectsTheFieldsTab()
 {
-    clickTab(5);
-    retype("txtVerticalRipple", "abc");
-    clickTab(0);
+    QFETCH(int, tab);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    clickTab(tab);
+    retype(name, "abc");
+    clickTab(0); // the user clicks Ricochet
     QCOMPARE(m_doubles->messages->count(), 1);
+    QCOMPARE(m_doubles->messages->last().text, message);
     QCOMPARE(m_doubles->messages->last().title, QStringLiteral("Warning Invalid Input Entered"));
-    QCOMPARE(m_form->currentCaption(), QStringLiteral("Ricochet"));
-    QCOMPARE(field("txtVerticalRipple")->text(), QString());
-    // The field is on a page that is not shown: it cannot hold the focus, and
-    // is checked again when the user next leaves it.
-    QVERIFY(!field("txtVerticalRipple")->hasFocus());
-    clickTab(5);
-    field("txtVerticalRipple")->setFocus();
-    pressTab();
-    QCOMPARE(m_doubles->messages->count(), 2);
+    QCOMPARE(m_form->currentTab(), tab);
+    QCOMPARE(field(qPrintable(name))->text(), QString());
+    QVERIFY(field(qPrintable(name))->hasFocus());
+    QVERIFY(field(qPrintable(name))->isVisible());
+    // The list panel belongs to Curtain and is shown again; the other tabs show the text box.
+    QCOMPARE(control("picMultitext")->isVisible(), tab == 6);
 }
 
 void TestNumberFields::twoRefusedFieldsDoNotFightForTheFocus()
 {
-    // Ripple's vertical field is emptied while its tab is not shown ...
+    // Ripple's vertical field is refused by a click on another tab: Ripple is back ...
     clickTab(5);
     retype("txtVerticalRipple", "abc");
     clickTab(0);
     QCOMPARE(m_doubles->messages->count(), 1);
-    // ... then the user refuses a value in the other field and clicks into the empty one.
-    clickTab(5);
-    retype("txtJumpHeightRipple", "abc");
-    click("txtVerticalRipple");
+    QVERIFY(field("txtVerticalRipple")->hasFocus());
+    // ... then the user clicks into the other field of the tab: one message for
+    // the field that was left, which keeps the focus; the other is untouched.
+    click("txtJumpHeightRipple");
     settle();
-    QCOMPARE(m_doubles->messages->count(), 2); // one message for the field that was left
+    QCOMPARE(m_doubles->messages->count(), 2);
+    QVERIFY(field("txtVerticalRipple")->hasFocus());
+    QCOMPARE(field("txtJumpHeightRipple")->text(), QStringLiteral("10"));
+    // An accepted value lets the user go on.
+    QTest::keyClicks(field("txtVerticalRipple"), "4");
+    click("txtJumpHeightRipple");
+    settle();
+    QCOMPARE(m_doubles->messages->count(), 2);
     QVERIFY(field("txtJumpHeightRipple")->hasFocus());
-    QCOMPARE(field("txtJumpHeightRipple")->text(), QString());
 }
 
 QTEST_MAIN(TestNumberFields)

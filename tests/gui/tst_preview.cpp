@@ -4,7 +4,7 @@
 // file go when the program folder cannot be written.
 #include "platform/preview.h"
 #include "gui/qt_seams.h"
-#include "core/user_files.h"
+#include "format/user_files.h"
 #include "doubles.h"
 
 #include <QDir>

@@ -4,14 +4,14 @@
 #include "window_test.h"
 
 #include "gui/main_form.h"
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "format/project_file.h"
 #include "format/settings_keys.h"
 #include "gui/options_dialog.h"
 #include "format/profile_file.h"
 #include "gui/splash_screen.h"
 #include "gui/startup.h"
-#include "core/user_files.h"
+#include "format/user_files.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -324,21 +324,27 @@ private slots:
     {
         QTest::addColumn<bool>("splash");
         QTest::addColumn<bool>("relative"); // named relative to the working folder
-        QTest::newRow("no splash") << false << false;
-        QTest::newRow("after the splash") << true << false;
-        QTest::newRow("relative name") << false << true;
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("no splash") << false << false << QByteArray("given.tvp");
+        QTest::newRow("after the splash") << true << false << QByteArray("given.tvp");
+        QTest::newRow("relative name") << false << true << QByteArray("given.tvp");
+        // A name that is not UTF-8 (Latin-1 "café"), as the command line gives it.
+        QTest::newRow("name not UTF-8") << false << false << QByteArray("caf\xE9.tvp");
+        QTest::newRow("relative name not UTF-8") << false << true << QByteArray("caf\xE9.tvp");
     }
     void fileArgumentOpens()
     {
         QFETCH(bool, splash);
         QFETCH(bool, relative);
+        QFETCH(QByteArray, name);
         SettingsRecord r;
         r.stringCenterText = QStringLiteral("From the file");
-        const QString path = m_folder + QStringLiteral("/given.tvp");
-        writeFile(path, encodeProject(projectRecords(r)).bytes);
+        const QByteArray nativePath = QFile::encodeName(m_folder) + '/' + name;
+        const QString path = QFile::decodeName(nativePath);
+        QVERIFY(saveProjectAt(r, nativePath).ok);
         if (!splash)
             writeFile(m_ini, "[SplashScreen]\nOnOffStatus=Off\n");
-        setStartupProject(relative ? QStringLiteral("given.tvp") : path);
+        setStartupProject(relative ? name : nativePath);
         Main();
         MainForm *form = mainFormWindow();
         QVERIFY(form);
@@ -360,17 +366,24 @@ private slots:
     void badFileArgumentChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("content"); // empty: no file
-        QTest::newRow("missing") << QByteArray();
+        QTest::addColumn<bool>("folder");        // a folder of that name instead
+        QTest::addColumn<QString>("says");       // a part of the message
+        QTest::newRow("missing") << QByteArray() << false << "File not found";
         QByteArray damaged(128, '\0');
         damaged[0] = char(200);
-        QTest::newRow("damaged") << damaged;
+        QTest::newRow("damaged") << damaged << false << "The project file is damaged";
+        QTest::newRow("folder") << QByteArray() << true << "given.tvp is a folder, not a project file";
     }
     void badFileArgumentChangesNothing()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, folder);
+        QFETCH(QString, says);
         const QString path = m_folder + QStringLiteral("/given.tvp");
         if (!content.isEmpty())
             writeFile(path, content);
+        if (folder)
+            QVERIFY(QDir().mkpath(path));
         writeFile(m_ini, "[SplashScreen]\nOnOffStatus=Off\n");
         setStartupProject(path);
         Main();
@@ -380,6 +393,7 @@ private slots:
         const OpenResult expected = openProject(SettingsRecord(), path);
         QVERIFY(!expected.ok);
         QCOMPARE(m_doubles->messages->last().text, expected.message.text);
+        QVERIFY2(expected.message.text.contains(says), qPrintable(expected.message.text));
         QCOMPARE(m_doubles->messages->last().title, QStringLiteral("Tarvo 1.4"));
         MainForm fresh;
         QCOMPARE(projectRecords(form->snapshot()), projectRecords(fresh.snapshot()));

@@ -3,7 +3,8 @@
 # checks what a user's system gets:
 #   the layout: programs in bin, the files they read in share/tarvo, the
 #     desktop entry, the icons (SVG and 16 to 256 pixels), the project file
-#     type, the metainfo and the man pages in their usual places, nothing else
+#     type, the metainfo and the man pages (gzipped) in their usual places,
+#     the copyright file and changelog in share/doc/tarvo, nothing else
 #   the desktop entry, the metainfo and the man pages pass their checkers
 #   every option --help lists is in the program's man page
 #   the installed programs run from there: tarvo-code writes the player that
@@ -30,7 +31,8 @@ sizes="16 32 48 64 128 256"
   printf '%s\n' bin/tarvo bin/tarvo-code \
     share/tarvo/Tarvo.hlp share/tarvo/tarvo.wav share/tarvo/tarvo-player.js \
     share/applications/tarvo.desktop share/metainfo/io.github.tarvo.Tarvo.metainfo.xml \
-    share/mime/packages/tarvo.xml share/man/man1/tarvo.1 share/man/man1/tarvo-code.1 \
+    share/mime/packages/tarvo.xml share/man/man1/tarvo.1.gz share/man/man1/tarvo-code.1.gz \
+    share/doc/tarvo/copyright share/doc/tarvo/changelog.gz \
     share/icons/hicolor/scalable/apps/tarvo.svg \
     share/icons/hicolor/scalable/mimetypes/application-x-tarvo-project.svg
   for s in $sizes; do
@@ -82,7 +84,8 @@ grep -q '<launchable type="desktop-id">tarvo.desktop</launchable>' "$meta" || fa
 
 # The man pages: clean for groff, and each documents every option of its program.
 for prog in tarvo tarvo-code; do
-  page="$usr/share/man/man1/$prog.1"
+  gzip -d -c "$usr/share/man/man1/$prog.1.gz" > "$work/$prog.1" || fail "$prog.1.gz is not gzip"
+  page="$work/$prog.1"
   groff -t -man -Tutf8 -ww -z "$page" > "$work/groff" 2>&1 || fail "groff fails on $prog.1"
   [ -s "$work/groff" ] && { cat "$work/groff"; fail "groff warns on $prog.1"; }
   QT_QPA_PLATFORM=offscreen "$usr/bin/$prog" --help > "$work/help" 2>/dev/null || fail "$prog --help failed"

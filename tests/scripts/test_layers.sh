@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The layers: dependencies run one way, gui -> platform, engine, artwork, export -> core.
+# The layers: dependencies run one way, gui -> platform, engine, artwork, export -> core;
+# inside the core library generator -> format -> core.
 # Fails, naming the file and the line, when a folder includes a header of a
 # layer above it, or (for the core folders) a Qt header that is not QtCore's,
 # or (for export) one that is neither QtCore's nor QtGui's.
@@ -14,9 +15,9 @@ fi
 
 # folder: the project folders it must not include from
 declare -A forbidden=(
-  [core]="gui platform artwork engine export app"
+  [core]="generator format gui platform artwork engine export app"
   [generator]="gui platform artwork engine export app"
-  [format]="gui platform artwork engine export app"
+  [format]="generator gui platform artwork engine export app"
   [artwork]="gui platform engine export app"
   [platform]="gui artwork engine export app"
   [engine]="gui platform artwork export app"
@@ -65,4 +66,4 @@ if [ "$bad" -ne 0 ]; then
   echo "layer rule broken" >&2
   exit 1
 fi
-echo "layers hold: core, generator and format include only QtCore and themselves; engine only QtCore, QtGui, QtQml and the core; export only QtCore, QtGui and the core; platform and artwork nothing of gui"
+echo "layers hold: core includes only QtCore and itself, format also core, generator also format; engine only QtCore, QtGui, QtQml and the core; export only QtCore, QtGui and the core; platform and artwork nothing of gui"

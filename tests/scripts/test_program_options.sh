@@ -6,7 +6,8 @@
 #   tarvo answers both without a window: it needs no display at all (on the
 #     X11 platform with no display, making a window would end the program
 #     with an error), and it returns at once on the offscreen platform
-#   tarvo with an unknown option: one line on standard error, exit status 2
+#   tarvo with an unknown option: one line on standard error, exit status 2,
+#     with or without a display
 set -uo pipefail
 src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 bin="${TARVO_BIN_DIR:-$src/build/bin}"
@@ -56,10 +57,19 @@ for platform in offscreen xcb; do
   done
 done
 
-run offscreen "$bin/tarvo" --bogus
-[ "$status" -eq 2 ] || fail "tarvo --bogus: exit status $status, not 2"
-[ -s "$work/out" ] && fail "tarvo --bogus printed on standard output"
-grep -q "^tarvo: Unknown option 'bogus'" "$work/err" || fail "tarvo --bogus: no message naming the option: $(head -c 300 "$work/err")"
+# A wrong command line is reported with or without a display (on X11 with no
+# display the windows could not be made: the line is checked before).
+for platform in offscreen xcb; do
+  run "$platform" "$bin/tarvo" --bogus
+  [ "$status" -eq 2 ] || fail "tarvo --bogus on $platform: exit status $status, not 2: $(head -c 300 "$work/err")"
+  [ -s "$work/out" ] && fail "tarvo --bogus on $platform printed on standard output"
+  grep -q "^tarvo: Unknown option 'bogus'" "$work/err" \
+    || fail "tarvo --bogus on $platform: no message naming the option: $(head -c 300 "$work/err")"
+  [ "$(wc -l < "$work/err")" -eq 1 ] || fail "tarvo --bogus on $platform wrote more than one line: $(head -c 300 "$work/err")"
+done
+run xcb "$bin/tarvo" a.tvp b.tvp
+[ "$status" -eq 2 ] || fail "tarvo with two files on xcb: exit status $status, not 2: $(head -c 300 "$work/err")"
+grep -q "^tarvo: only one FILE" "$work/err" || fail "tarvo with two files on xcb: $(head -c 300 "$work/err")"
 
 [ "$failed" -eq 0 ] && echo "tarvo and tarvo-code --help and --version: all checks passed"
 exit "$failed"

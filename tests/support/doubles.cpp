@@ -1,6 +1,6 @@
 #include "doubles.h"
 
-#include "core/user_state.h"
+#include "format/user_state.h"
 
 namespace tarvo::testsupport {
 

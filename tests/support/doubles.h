@@ -95,7 +95,7 @@ public:
 
 // One double of every seam, installed into seams() while this object lives;
 // its destructor gives the seams back their defaults (seams() = Seams()).
-// While it lives the user's state file (core/user_state.h) is `stateFile`, in
+// While it lives the user's state file (format/user_state.h) is `stateFile`, in
 // a folder of its own that is removed afterwards, so no test reads or writes
 // the real user's state.
 struct Doubles {

@@ -1,7 +1,7 @@
 #include "window_test.h"
 
-#include "core/app_settings.h"
-#include "core/user_files.h"
+#include "format/app_settings.h"
+#include "format/user_files.h"
 #include "format/project_file.h"
 #include "gui/effect_tabs.h"
 #include "gui/main_form.h"

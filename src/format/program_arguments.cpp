@@ -1,10 +1,12 @@
-#include "core/program_arguments.h"
+#include "format/program_arguments.h"
 
 #include "core/build_info.h"
-#include "core/user_files.h"
-#include "generator/player_script.h"
+#include "format/user_files.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+
+#include <cstring>
 
 namespace tarvo {
 
@@ -57,6 +59,61 @@ ProgramRequest readProgramArguments(const QStringList &arguments)
     return request;
 }
 
+ProgramRequest readProgramArguments(const QList<QByteArray> &arguments)
+{
+    QStringList texts;
+    for (const QByteArray &a : arguments)
+        texts << QFile::decodeName(a);
+    ProgramRequest request = readProgramArguments(texts);
+    if (request.kind != ProgramRequest::Kind::Run || request.file.isEmpty())
+        return request;
+    // The one positional argument, found by the parser's rule: after "--",
+    // or any word that is not an option.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray &a = arguments[i];
+        if (a == "--") {
+            if (i + 1 < arguments.size())
+                request.nativeFile = arguments[i + 1];
+            break;
+        }
+        if (a.size() < 2 || !a.startsWith('-')) {
+            request.nativeFile = a;
+            break;
+        }
+    }
+    return request;
+}
+
+bool windowingSystemReachable(const QList<QByteArray> &arguments, const QProcessEnvironment &environment)
+{
+    QByteArray platform = environment.value(QStringLiteral("QT_QPA_PLATFORM")).toLocal8Bit();
+    bool displayArgument = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray &a = arguments[i];
+        if (a == "--")
+            break;
+        for (const char *name : {"-platform", "--platform"}) {
+            if (a == name && i + 1 < arguments.size())
+                platform = arguments[i + 1];
+            else if (a.startsWith(QByteArray(name) + '='))
+                platform = a.mid(qsizetype(std::strlen(name)) + 1);
+        }
+        if (a == "-display" || a == "--display" || a.startsWith("-display=") || a.startsWith("--display="))
+            displayArgument = true;
+    }
+    const bool x11 = displayArgument || !environment.value(QStringLiteral("DISPLAY")).isEmpty();
+    const bool wayland = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    if (platform.isEmpty())
+        return x11 || wayland;
+    // A list ("wayland;xcb") is tried in turn; a name may carry options ("xcb:...").
+    for (const QByteArray &entry : platform.split(';')) {
+        const QByteArray name = entry.left(entry.indexOf(':') < 0 ? entry.size() : entry.indexOf(':'));
+        if (name == "xcb" ? x11 : name.startsWith("wayland") ? wayland : !name.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 QString programHelpText(const QString &programFolder)
 {
     ProgramParser p;
@@ -69,7 +126,7 @@ QString programHelpText(const QString &programFolder)
     text += QStringLiteral("\nFiles (read only):\n");
     text += line("help", QStringLiteral("Tarvo.hlp"));
     text += line("sound", QStringLiteral("tarvo.wav"));
-    text += line("player", playerFileName());
+    text += line("player", QLatin1String(kPlayerFileName));
     text += QStringLiteral(
         "The browser player is the file to copy next to HTML files made with\n"
         "\"Include player for modern browsers\". The settings (tarvo.ini) live beside\n"

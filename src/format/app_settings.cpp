@@ -1,22 +1,16 @@
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 
 #include "core/failure.h"
 #include "format/profile_file.h"
 #include "format/save_file.h"
 #include "format/settings_keys.h"
-#include "core/user_files.h"
-#include "core/user_state.h"
+#include "format/user_files.h"
+#include "format/user_state.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace tarvo {
-
-AppSettings &appSettings()
-{
-    static AppSettings settings;
-    return settings;
-}
 
 QString GetIniValue(const QString &section, const QString &key)
 {

@@ -1,26 +1,13 @@
-// The process-wide settings, the settings file access of the program, and the
-// reading of tarvo.ini at start-up.
+// The settings file access of the program, and the reading of tarvo.ini at
+// start-up into the process-wide settings.
 #pragma once
 
 #include "core/paths.h"
+#include "core/process_settings.h"
 
 #include <QString>
 
 namespace tarvo {
-
-struct AppSettings {
-    QString iniFile;     // full path of tarvo.ini, the file written
-    QString iniSeedFile; // a file read at start-up in place of a missing iniFile: the
-                         // first write copies it into iniFile, so no setting is lost
-    QString browserFile; // browser program used for the preview; empty: none chosen
-    QString htmlFolder;  // the user's default folder for HTML files
-    bool trapErrors = false;
-    bool includePlayer = true;  // the compile dialog's "Include player for modern browsers"
-    bool playerInline = false;  // the player comes inline in the code, not as tarvo-player.js
-};
-
-// The one set of process-wide settings every window reads.
-AppSettings &appSettings();
 
 // The value of key in section of IniFile, at most 249 characters; empty when
 // the file, section or key is missing (TrapErrors rule).
@@ -38,7 +25,7 @@ bool trapErrorsValue(const QString &value);
 QString iniReadFile();
 
 // The compile dialog's player choices: into the process-wide settings and the
-// user's state file (core/user_state.h), never into tarvo.ini ("On"/"Off",
+// user's state file (format/user_state.h), never into tarvo.ini ("On"/"Off",
 // "Yes"/"No"). False when the state file could not be written.
 bool storeIncludePlayer(bool on);
 bool storePlayerInline(bool on);
@@ -63,7 +50,7 @@ struct StartupSettings {
 // into the process-wide settings. A missing file, or a special file (a FIFO, a
 // device: never opened), leaves everything at its default and HtmlFolder at
 // the program folder. The compile dialog's player choices come from the user's
-// state (core/user_state.h, which falls back on this file's [Compile]) whether
+// state (format/user_state.h, which falls back on this file's [Compile]) whether
 // or not the file is there: the box is ticked unless the value is something
 // other than "On" (any case), and the player is inline for "Yes" (any case).
 // Never fails.

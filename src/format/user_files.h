@@ -12,6 +12,7 @@ namespace tarvo {
 
 inline constexpr char kSettingsFileName[] = "tarvo.ini";
 inline constexpr char kPreviewFileName[] = "HTMLFile.HTM";
+inline constexpr char kPlayerFileName[] = "tarvo-player.js"; // the browser player, read only
 
 // The program folder: the folder of the executable unless set otherwise
 // (tests, or a program started from elsewhere).

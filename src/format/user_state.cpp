@@ -1,6 +1,6 @@
-#include "core/user_state.h"
+#include "format/user_state.h"
 
-#include "core/app_settings.h"
+#include "format/app_settings.h"
 #include "format/profile_file.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/user_files.h"
+#include "format/user_files.h"
 
 #include "core/build_info.h"
 #include "core/paths.h"
