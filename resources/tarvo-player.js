@@ -37,6 +37,9 @@
 //   fx.draw(ctx, ms)   the picture at ms milliseconds, in (0, 0, width, height)
 //                      of ctx's current transform; ctx's state is kept.
 //   fx.still(ctx)      the resting picture (reduced motion).
+//   fx.loop(ctx)       the milliseconds of one loop, the text measured on ctx
+//                      as draw measures it: the picture at ms + loop is the one
+//                      at ms, and the loop starts at 0. 0 when nothing moves.
 //   fx.delay, fx.lines the milliseconds per step; the texts it shows.
 //   TarvoEngine.effects, TarvoEngine.number(text): the effect names; the
 //                      leading number of a text (NaN when none).
@@ -132,6 +135,25 @@
     if (!(len > 0) || !isFinite(x)) return 0;
     var m = x % len;
     return m < 0 ? m + len : m;
+  }
+
+  // Two motions of an effect that repeat every pa and every pb steps (0 for
+  // one that does not move), made to repeat together: the loop is a whole
+  // number of pa's periods, and the second motion's speed is changed by the
+  // returned factor (by at most LOOP_FIT where small numbers allow, else the
+  // least there is) so that a whole number of its periods fit in the loop.
+  // Returns [steps of the loop (0: nothing moves), factor].
+  var LOOP_FIT = 0.05;
+  function together(pa, pb) {
+    var a = pa > 0 && isFinite(pa), b = pb > 0 && isFinite(pb);
+    if (!a || !b) return [a ? pa : b ? pb : 0, 1];
+    var best = null, r = pa / pb, last = Math.min(100000, Math.ceil(2 / r) + 40);
+    for (var k = 1; k <= last; k++) {
+      var m = Math.max(1, Math.round(k * r)), miss = Math.abs(m / (k * r) - 1);
+      if (!best || miss < best[2]) best = [k, m, miss];
+      if (miss <= LOOP_FIT) break;
+    }
+    return [best[0] * pa, best[1] / (best[0] * r)];
   }
 
   // ---- one effect -------------------------------------------------------------
@@ -256,6 +278,16 @@
     }
   };
 
+  // Each effect's set-up puts the steps of its loop in state.loop.
+  Effect.prototype.loop = function (c) {
+    if (this.measured !== c) {
+      c.save();
+      try { this.layout(c); } finally { c.restore(); }
+    }
+    var n = this.state.loop;
+    return n > 0 && isFinite(n) ? n * this.delay : 0;
+  };
+
   Effect.prototype.draw = function (c, ms) {
     this.begin(c);
     try {
@@ -268,7 +300,8 @@
   // ---- the twelve effects ---------------------------------------------------
   // Each draw(p, s, st) paints the picture at step s (a real number); st holds
   // what its set-up worked out from the values, and nothing carries over from
-  // one frame to the next.
+  // one frame to the next. Each set-up also works out st.loop, the steps after
+  // which its picture comes round again (0 when it stands still).
 
 
   // Ricochet: the text bounces off the edges, moving the given pixels per step.
@@ -276,6 +309,11 @@
     st.x0 = p.num('startPosition', 20);
     st.dx = p.num('horizontal', 5);
     st.dy = p.num('vertical', 1);
+    // A loop: whole round trips across and up and down (the vertical speed fitted).
+    var rx = Math.abs(p.width - p.textWidth), ry = Math.abs(p.height - p.lineHeight);
+    var fit = together(st.dx > 0 && rx > 0 ? 2 * rx / st.dx : 0, st.dy > 0 && ry > 0 ? 2 * ry / st.dy : 0);
+    st.loop = fit[0];
+    st.dy *= fit[1];
   };
   DRAW.ricochet = function (p, s, st) {
     var rx = p.width - p.textWidth, ry = p.height - p.lineHeight;
@@ -292,6 +330,8 @@
     st.rise = p.num('vertical', 10);
     st.popcorn = /^\s*(yes|true|on|1)\s*$/i.test(p.params.popcorn == null ? 'yes' : p.params.popcorn);
     st.steps = st.rise > 0 ? Math.max(2, 2 * st.jump / st.rise) : Infinity;
+    // A loop: as many jumps as there are letters (popcorn repeats its picks).
+    st.loop = isFinite(st.steps) && st.jump > 0 ? p.letters.length * st.steps : 0;
   };
   DRAW.hopscotch = function (p, s, st) {
     var x0 = p.centreX(p.textWidth);
@@ -299,8 +339,9 @@
     var k = Math.floor(s / st.steps), f = s / st.steps - k, n = p.letters.length;
     var who = -1, lift = 0;
     if (n && isFinite(st.steps)) {
-      who = p.letters[st.popcorn ? Math.floor(hash(k, 7) * n) : k % n];
-      lift = st.jump * 4 * f * (1 - f) * (st.popcorn ? 0.5 + hash(k, 11) / 2 : 1);
+      var j = wrap(k, n);
+      who = p.letters[st.popcorn ? Math.floor(hash(j, 7) * n) : j];
+      lift = st.jump * 4 * f * (1 - f) * (st.popcorn ? 0.5 + hash(j, 11) / 2 : 1);
     }
     for (var i = 0; i < p.chars.length; i++) {
       p.letter(i, x0 + p.offsets[i], base - (i === who ? lift : 0));
@@ -315,6 +356,7 @@
     var fit = Math.min(p.width * 0.95 / Math.max(p.textWidth, 1), p.height * 0.9 / p.lineHeight) * p.size;
     st.lo = Math.min(st.focal, fit);
     st.hi = Math.max(fit, st.lo);
+    st.loop = st.change > 0 && st.hi > st.lo ? 2 * (st.hi - st.lo) / st.change : 0;
   };
   DRAW.zoom = function (p, s, st) {
     var size = st.change > 0 ? st.lo + bounce(st.change * s, st.hi - st.lo) : p.size;
@@ -329,6 +371,11 @@
   SETUP.slither = function (p, st) {
     st.dx = p.num('horizontal', 10);
     st.h = p.num('vertical', 2);
+    // A loop: whole trips across, the wave's speed fitted to a whole number of waves.
+    var r = Math.abs(p.width - p.textWidth);
+    var fit = together(st.dx > 0 && r > 0 ? 2 * r / st.dx : 0, st.h > 0 ? TAU / 0.7 : 0);
+    st.loop = fit[0];
+    st.wave = 0.7 * fit[1];                              // radians per step
   };
   DRAW.slither = function (p, s, st) {
     var r = p.width - p.textWidth, lo = Math.min(0, r);
@@ -336,7 +383,7 @@
     var wl = Math.max(p.size * 3, 1), y = p.height / 2;
     for (var i = 0; i < p.chars.length; i++) {
       var x = x0 + p.offsets[i];
-      p.letter(i, x, y + st.h * Math.sin(TAU * (x / wl) - s * 0.7));
+      p.letter(i, x, y + st.h * Math.sin(TAU * (x / wl) - s * st.wave));
     }
   };
 
@@ -348,6 +395,10 @@
     st.dx = 2;
     st.a = Math.max(0, p.height - p.lineHeight) / 2;         // the path's half height
     st.w = st.a > 0 ? st.dy / st.a : 0;                      // radians per step
+    // A loop: the head crosses once; the path's winding fitted to whole turns.
+    var fit = together((p.width + p.textWidth + 2 * p.size) / st.dx, st.w > 0 ? TAU / st.w : 0);
+    st.loop = fit[0];
+    st.w *= fit[1];
   };
   DRAW.serpent = function (p, s, st) {
     var span = p.width + p.textWidth + 2 * p.size, y0 = p.height / 2;
@@ -361,19 +412,32 @@
   };
 
   // Ripple: a ripple runs along the text, lifting and swelling the letters it
-  // passes by up to jumpheight pixels, rising `vertical` pixels per step.
+  // passes by up to jumpheight pixels, rising `vertical` pixels per step. The
+  // letters beside a swollen one move aside, so the line widens as the ripple
+  // passes. A loop starts with the line at rest and the crest just before the
+  // first letter, and ends one letter's time after the crest left the last.
   SETUP.ripple = function (p, st) {
     st.rise = p.num('vertical', 5);
     st.jump = p.num('jumpheight', 10);
     st.rate = st.jump > 0 ? st.rise / st.jump : 0;       // letters per step
+    st.span = p.chars.length + 4;                        // letters the crest travels
+    st.loop = st.rate > 0 && p.chars.length ? st.span / st.rate : 0;
   };
   DRAW.ripple = function (p, s, st) {
-    var n = p.chars.length, x0 = p.centreX(p.textWidth);
+    var n = p.chars.length, swell = [], wider = 0, i;
     var base = clamp(p.height / 2 + st.jump / 2, p.lineHeight / 2, Math.max(p.lineHeight / 2, p.height - p.lineHeight / 2));
-    var crest = st.rate > 0 ? wrap(st.rate * s, n + 6) - 3 : -10;
-    for (var i = 0; i < n; i++) {
+    var crest = st.loop ? wrap(st.rate * s, st.span) - 2 : -10;
+    for (i = 0; i < n; i++) {
       var d = Math.abs(i - crest), b = d < 2 ? (1 + Math.cos(Math.PI * d / 2)) / 2 : 0;
-      p.letter(i, x0 + p.offsets[i], base - st.jump * b, 0, 1 + 0.4 * b);
+      swell.push(b);
+      wider += 0.4 * b * p.widths[i];
+    }
+    // Each letter grows about its own middle; those after it move on by what it gained.
+    var x0 = p.centreX(p.textWidth + wider), gained = 0;
+    for (i = 0; i < n; i++) {
+      var k = 1 + 0.4 * swell[i], half = (k - 1) * p.widths[i] / 2;
+      p.letter(i, x0 + p.offsets[i] + gained + half, base - st.jump * swell[i], 0, k);
+      gained += 2 * half;
     }
   };
 
@@ -385,6 +449,8 @@
     st.perPage = Math.max(1, Math.floor(p.height / p.lineHeight));
     st.pages = Math.max(1, Math.ceil(p.lines.length / st.perPage));
     st.travel = st.dy > 0 ? p.height / st.dy : Infinity;    // steps to rise or fall
+    // A loop: every page once.
+    st.loop = st.travel > 0 && isFinite(st.travel) ? 4 * st.travel * st.pages : 0;
   };
   DRAW.curtain = function (p, s, st) {
     var c = p.ctx, W = p.width, H = p.height, t = st.travel, open = 1, page = 0;
@@ -411,19 +477,23 @@
   };
 
   // Wanderer: the text wanders about the applet on a winding path, its
-  // letters swaying a little on their own.
+  // letters swaying a little on their own. A loop: the path once round (every
+  // wave of it a whole number of times), the sway fitted to whole swings.
   SETUP.wanderer = function (p, st) {
     st.ax = Math.abs(p.width - p.textWidth) / 2;
     st.ay = Math.abs(p.height - p.lineHeight) / 2;
     st.w = 2 / Math.max(st.ax, st.ay, 2);                 // about 2 pixels per step
+    var fit = together(st.ax > 0 || st.ay > 0 ? 2 * TAU / st.w : 0, TAU / 0.1);
+    st.loop = fit[0];
+    st.sway = 0.1 * fit[1];                               // radians per step
   };
   DRAW.wanderer = function (p, s, st) {
-    var w = st.w * s;
-    var x = p.centreX(p.textWidth) + st.ax * (0.6 * Math.sin(w * 1.0) + 0.4 * Math.sin(w * 2.3 + 1));
-    var y = p.height / 2 + st.ay * (0.6 * Math.sin(w * 1.7 + 2) + 0.4 * Math.sin(w * 0.6));
+    var w = st.w * s, v = st.sway * s;
+    var x = p.centreX(p.textWidth) + st.ax * (0.6 * Math.sin(w * 1.0) + 0.4 * Math.sin(w * 2.0 + 1));
+    var y = p.height / 2 + st.ay * (0.6 * Math.sin(w * 1.5 + 2) + 0.4 * Math.sin(w * 0.5));
     var sway = p.size / 8;
     for (var i = 0; i < p.chars.length; i++) {
-      p.letter(i, x + p.offsets[i], y + sway * Math.sin(s * 0.3 + i * 1.9), 0.12 * Math.sin(s * 0.2 + i));
+      p.letter(i, x + p.offsets[i], y + sway * Math.sin(3 * v + i * 1.9), 0.12 * Math.sin(2 * v + i));
     }
   };
 
@@ -434,6 +504,7 @@
     st.gap = Math.max(p.size * 3, 12);
     st.length = 0;
     for (var i = 0; i < p.lines.length; i++) st.length += p.lineWidths[i] + st.gap;
+    st.loop = st.dx > 0 ? (st.length + p.width) / st.dx : 0;
   };
   DRAW.marquee = function (p, s, st) {
     var c = p.ctx, y = p.height / 2, x;
@@ -454,6 +525,8 @@
     st.speed = p.num('scatterDist', 10);
     st.leg = st.speed > 0 ? Math.hypot(p.width, p.height) / st.speed : Infinity;
     st.x0 = p.centreX(p.textWidth);
+    // A loop: two rounds, out to one set of places and then to the other.
+    st.loop = st.leg > 0 && isFinite(st.leg) ? 6 * st.leg : 0;
   };
   DRAW.scatter = function (p, s, st) {
     var y0 = p.height / 2, n = p.chars.length;
@@ -463,7 +536,7 @@
     }
     var cycle = 3 * st.leg, k = Math.floor(s / cycle), f = s - k * cycle;
     var going = f >= 2 * st.leg, t = going ? f - 2 * st.leg : f;
-    var away = going ? k + 1 : k;                         // the scattered places of this leg
+    var away = wrap(going ? k + 1 : k, 2);                // the scattered places of this leg
     for (var i = 0; i < n; i++) {
       var hx = st.x0 + p.offsets[i], hy = y0;
       var rx = hash(away, i * 2) * p.width - p.widths[i] / 2, ry = hash(away, i * 2 + 1) * p.height;
@@ -480,6 +553,7 @@
     st.h = p.num('jumpheight', 21);
     st.rise = p.num('vertical', 7);
     st.rate = st.h > 0 ? st.rise / (st.h / 2) : 0;        // radians per step
+    st.loop = st.rate > 0 ? TAU / st.rate : 0;
   };
   DRAW.undulate = function (p, s, st) {
     var x0 = p.centreX(p.textWidth), y = p.height / 2, wl = Math.max(p.size * 4, 1);
@@ -496,6 +570,7 @@
     st.dx = p.num('horizontal', 30);
     st.lo = Math.max(p.textWidth * 0.15, 1);
     st.hi = Math.max(p.width * 0.96, p.textWidth);
+    st.loop = st.dx > 0 && st.hi > st.lo ? 2 * (st.hi - st.lo) / st.dx : 0;
   };
   DRAW.morph = function (p, s, st) {
     var w = st.dx > 0 ? st.lo + bounce(st.dx * s, st.hi - st.lo) : p.textWidth;
