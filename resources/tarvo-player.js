@@ -19,7 +19,9 @@
  * "sizeChange" and "scatterDist" number is a distance in pixels per step (font
  * points per step for sizeChange); heights ("jumpstep", "jumpheight", Slither's
  * "vertical") are pixels. Motion is interpolated between steps, so it stays
- * smooth whatever the delay.
+ * smooth whatever the delay. Every effect comes round after a whole number of
+ * its motions (its loop, which an exported animation holds whole); where two
+ * of its motions would not, the lesser one runs a few per cent faster or slower.
  *
  * A missing or unreadable value takes the effect's initial value; nothing here
  * throws on odd input. Reduced motion: the text is drawn still. A hidden page
@@ -137,21 +139,24 @@
     return m < 0 ? m + len : m;
   }
 
-  // Two motions of an effect that repeat every pa and every pb steps (0 for
-  // one that does not move), made to repeat together: the loop is a whole
-  // number of pa's periods, and the second motion's speed is changed by the
-  // returned factor (by at most LOOP_FIT where small numbers allow, else the
-  // least there is) so that a whole number of its periods fit in the loop.
+  // Two motions of an effect that repeat every pa and pb steps (0 for one
+  // that does not move), made to repeat together: the loop is k of pa's
+  // periods, and the second motion's speed is changed by the returned factor
+  // so that m of its periods fit in the loop, by at most LOOP_FIT, with the
+  // fewest periods that allow it (k or m up to 10 always do).
   // Returns [steps of the loop (0: nothing moves), factor].
   var LOOP_FIT = 0.05;
   function together(pa, pb) {
     var a = pa > 0 && isFinite(pa), b = pb > 0 && isFinite(pb);
     if (!a || !b) return [a ? pa : b ? pb : 0, 1];
-    var best = null, r = pa / pb, last = Math.min(100000, Math.ceil(2 / r) + 40);
-    for (var k = 1; k <= last; k++) {
-      var m = Math.max(1, Math.round(k * r)), miss = Math.abs(m / (k * r) - 1);
-      if (!best || miss < best[2]) best = [k, m, miss];
-      if (miss <= LOOP_FIT) break;
+    var r = pa / pb, best = null;
+    function consider(k, m) {
+      var miss = Math.abs(m / (k * r) - 1);
+      if (!best || (miss <= LOOP_FIT ? best[2] > LOOP_FIT || k < best[0] : miss < best[2])) best = [k, m, miss];
+    }
+    for (var n = 1; n <= 10; n++) {
+      consider(n, Math.max(1, Math.round(n * r)));
+      consider(Math.max(1, Math.round(n / r)), n);
     }
     return [best[0] * pa, best[1] / (best[0] * r)];
   }

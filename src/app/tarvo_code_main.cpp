@@ -6,6 +6,7 @@
 // class-file message or the project file.
 
 #include "core/build_info.h"
+#include "core/loop_timing.h"
 #include "core/effect_catalogue.h"
 #include "core/program_arguments.h"
 #include "core/settings_record.h"
@@ -80,8 +81,11 @@ const char *const kDescription =
     "which plays the effect in current browsers; --player-file DIR writes that\n"
     "player, tarvo-player.js, into DIR.\n"
     "--export OUT.gif or OUT.webp saves the effect as an animated picture instead,\n"
-    "drawn by the same effect engine as the player, at the applet's size: --seconds\n"
-    "long (default 5) at --fps frames a second (default 25). It needs no display.\n"
+    "drawn by the same effect engine as the player, at the applet's size and\n"
+    "--fps frames a second (default 25): one loop of the effect (--seconds loop,\n"
+    "the default), so the picture repeats without a jump, or with --seconds S the\n"
+    "nearest whole number of loops to S seconds. A loop longer than 60 seconds is\n"
+    "cut at 60 (a line on standard error says so). It needs no display.\n"
     "Bad input gets one line on standard error, exit status 2 and no output.";
 
 // The file names of the command line as the system gave them. A name that is
@@ -168,10 +172,11 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QStr
                     const QString &fpsText)
 {
     bool okSeconds = false, okFps = false;
-    const double seconds = secondsText.toDouble(&okSeconds);
+    const bool oneLoop = secondsText == QLatin1String("loop");
+    const double seconds = oneLoop ? 0 : secondsText.toDouble(&okSeconds);
     const int fps = fpsText.toInt(&okFps);
-    if (!okSeconds)
-        return fail(QStringLiteral("--seconds needs a number, got \"%1\"").arg(secondsText));
+    if (!oneLoop && !okSeconds)
+        return fail(QStringLiteral("--seconds needs \"loop\" or a number, got \"%1\"").arg(secondsText));
     if (!okFps)
         return fail(QStringLiteral("--fps needs a whole number, got \"%1\"").arg(fpsText));
     const EffectScene scene = sceneOf(record);
@@ -180,13 +185,30 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QStr
     request.size = QSize(scene.width, scene.height);
     request.seconds = seconds;
     request.fps = fps;
+    // A length the export refuses is told as it is, before any loop is fitted to it.
+    if (!oneLoop) {
+        const QString problem = exportRequestProblem(request);
+        if (!problem.isEmpty())
+            return fail(out + QStringLiteral(": ") + problem);
+    }
     EffectEngine engine;
     if (!engine.isReady())
         return fail(QStringLiteral("the effect engine could not be loaded: ") + engine.errorString());
-    const ExportResult result =
-        tarvo::exportAnimation(request, [&engine, &scene](double ms) { return engine.frame(scene, ms); });
+    const double loopMs = engine.loopMs(scene);
+    if (loopMs < 0 && request.size.width() > 0 && request.size.height() > 0)
+        return fail(QStringLiteral("the effect could not be set up: ") + engine.errorString());
+    // The frames sample whole loops evenly: the export's times are stretched
+    // to the plan's moments.
+    const LoopPlan plan = planLoops(loopMs, qMax(1, fps), seconds, kMaxExportSeconds);
+    request.seconds = plan.seconds();
+    const double scale = plan.timeScale();
+    const ExportResult result = tarvo::exportAnimation(
+        request, [&engine, &scene, scale](double ms) { return engine.frame(scene, ms * scale); });
     if (!result.ok)
         return fail(out + QStringLiteral(": ") + result.error);
+    const QString cut = loopCutNote(loopMs, plan, kMaxExportSeconds);
+    if (!cut.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", kName, cut.toUtf8().constData());
     return 0;
 }
 
@@ -239,8 +261,10 @@ int main(int argc, char *argv[])
                                                       "(by the name's ending), instead of the code."),
                                        QStringLiteral("OUT.gif|OUT.webp"));
     const QCommandLineOption secondsOpt(QStringLiteral("seconds"),
-                                        QStringLiteral("Length of the --export animation in seconds (default 5)."),
-                                        QStringLiteral("S"), QStringLiteral("5"));
+                                        QStringLiteral("Length of the --export animation: \"loop\" for one loop of "
+                                                       "the effect (the default), or S seconds, made the "
+                                                       "nearest whole number of loops."),
+                                        QStringLiteral("loop|S"), QStringLiteral("loop"));
     const QCommandLineOption fpsOpt(QStringLiteral("fps"),
                                     QStringLiteral("Frames a second of the --export animation (default 25)."),
                                     QStringLiteral("N"), QStringLiteral("25"));

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -31,6 +32,11 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
 
     m_frame = new QGroupBox(QStringLiteral("Animation"), this);
     m_frame->setObjectName(QStringLiteral("fraAnimation"));
+    m_oneLoop = new QRadioButton(m_frame);
+    m_oneLoop->setObjectName(QStringLiteral("optOneLoop"));
+    m_length = new QRadioButton(QStringLiteral("&Length (seconds):"), m_frame);
+    m_length->setObjectName(QStringLiteral("optLength"));
+    m_length->setChecked(true);
     m_seconds = new QDoubleSpinBox(m_frame);
     m_seconds->setObjectName(QStringLiteral("txtSeconds"));
     m_seconds->setRange(0.1, kMaxExportSeconds);
@@ -43,18 +49,22 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     m_fps->setValue(25);
     m_sizeLabel = new QLabel(QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()), m_frame);
     m_sizeLabel->setObjectName(QStringLiteral("lblSize"));
+    m_plan = new QLabel(m_frame);
+    m_plan->setObjectName(QStringLiteral("lblPlan"));
     auto *fields = new QFormLayout(m_frame);
-    auto *secondsLabel = new QLabel(QStringLiteral("Length (seconds):"), m_frame);
-    secondsLabel->setObjectName(QStringLiteral("lblSeconds"));
-    secondsLabel->setBuddy(m_seconds);
     auto *fpsLabel = new QLabel(QStringLiteral("Frames per second:"), m_frame);
     fpsLabel->setObjectName(QStringLiteral("lblFps"));
     fpsLabel->setBuddy(m_fps);
     auto *sizeCaption = new QLabel(QStringLiteral("Size:"), m_frame);
     sizeCaption->setObjectName(QStringLiteral("lblSizeCaption"));
-    fields->addRow(secondsLabel, m_seconds);
+    auto *planCaption = new QLabel(QStringLiteral("Saves:"), m_frame);
+    planCaption->setObjectName(QStringLiteral("lblPlanCaption"));
+    fields->addRow(m_oneLoop);
+    fields->addRow(m_length, m_seconds);
     fields->addRow(fpsLabel, m_fps);
     fields->addRow(sizeCaption, m_sizeLabel);
+    fields->addRow(planCaption, m_plan);
+    setLoopLength(m_loopMs);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("prgExport"));
@@ -81,10 +91,34 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
 
     connect(m_export, &QPushButton::clicked, this, &ExportDialog::onExport);
     connect(m_cancel, &QPushButton::clicked, this, &ExportDialog::reject);
+    // Typing a length chooses it.
+    connect(m_seconds, &QDoubleSpinBox::valueChanged, this, [this] {
+        m_length->setChecked(true);
+        showPlan();
+    });
+    connect(m_fps, &QSpinBox::valueChanged, this, &ExportDialog::showPlan);
+    connect(m_oneLoop, &QRadioButton::toggled, this, &ExportDialog::showPlan);
 
     adjustSize();
     centreOnScreen(this);
 }
+
+void ExportDialog::setLoopLength(double ms)
+{
+    m_loopMs = ms;
+    const bool known = ms >= 0;
+    m_oneLoop->setText(known ? oneLoopText(ms, kMaxExportSeconds) : QStringLiteral("One loop (not known)"));
+    m_oneLoop->setEnabled(known);
+    (known ? m_oneLoop : m_length)->setChecked(true);
+    showPlan();
+}
+
+LoopPlan ExportDialog::plan() const
+{
+    return planLoops(m_loopMs, m_fps->value(), m_oneLoop->isChecked() ? 0 : m_seconds->value(), kMaxExportSeconds);
+}
+
+void ExportDialog::showPlan() { m_plan->setText(loopPlanText(plan())); }
 
 void ExportDialog::reject()
 {
@@ -123,9 +157,14 @@ void ExportDialog::onExport()
 
     m_cancelRequested = false;
     setExporting(true);
-    const ExportRequest request{fileName, m_size, m_seconds->value(), m_fps->value()};
+    // The frames sample whole loops evenly: the export's times are stretched
+    // to the plan's moments.
+    const LoopPlan planned = plan();
+    const ExportRequest request{fileName, m_size, planned.seconds(), planned.fps};
+    const double scale = planned.timeScale();
+    const FrameSource frames = [this, scale](double ms) { return m_frames(ms * scale); };
     const ExportResult result
-        = exportAnimation(request, m_frames, [this](int done, int total) { return onProgress(done, total); });
+        = exportAnimation(request, frames, [this](int done, int total) { return onProgress(done, total); });
     setExporting(false);
     m_progress->setRange(0, 1);
     m_progress->setValue(0);

@@ -1,10 +1,13 @@
 // The export dialog: saves the animation its caller draws as an animated GIF
-// or WebP file. The user sets the length and the frame rate, chooses the file
-// with Export... and watches a progress bar, which Cancel stops; nothing is
-// saved then. A failure is shown as a message and the dialog stays open;
-// a finished export closes it.
+// or WebP file. The user sets the length (one loop of the effect, the default
+// when the caller tells the loop, or a length in seconds, made the nearest
+// whole number of loops) and the frame rate, chooses the file with Export...
+// and watches a progress bar, which Cancel stops; nothing is saved then. A
+// failure is shown as a message and the dialog stays open; a finished export
+// closes it.
 #pragma once
 
+#include "core/loop_timing.h"
 #include "export/animation_export.h"
 
 #include <QDialog>
@@ -14,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 
 namespace tarvo {
@@ -26,6 +30,14 @@ public:
 
     bool exporting() const { return m_exporting; }
 
+    // The animation repeats every `ms` milliseconds (0: it stands still): the
+    // dialog offers one loop as the length, chosen, and fits a length in
+    // seconds to whole loops. Until this is called no loop is known and the
+    // length in seconds is taken as it is.
+    void setLoopLength(double ms);
+    // The frames and their moments an Export would save now.
+    LoopPlan plan() const;
+
 public slots:
     // Closes the dialog; while an export runs it stops the export instead.
     void reject() override;
@@ -36,13 +48,18 @@ private slots:
 private:
     bool onProgress(int done, int total);
     void setExporting(bool on);
+    void showPlan();
 
     QSize m_size;
     FrameSource m_frames;
     QString m_fileName; // the last file chosen, offered again
     bool m_exporting = false;
     bool m_cancelRequested = false;
+    double m_loopMs = -1; // unknown
     QGroupBox *m_frame = nullptr;
+    QRadioButton *m_oneLoop = nullptr;
+    QRadioButton *m_length = nullptr;
+    QLabel *m_plan = nullptr;
     QDoubleSpinBox *m_seconds = nullptr;
     QSpinBox *m_fps = nullptr;
     QLabel *m_sizeLabel = nullptr;
