@@ -4,6 +4,7 @@
 #include "core/seams.h"
 #include "engine/effect_engine.h"
 #include "gui/export_dialog.h"
+#include "gui/live_timeline.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -83,25 +84,24 @@ LivePreview::LivePreview(SceneSource source, QWidget *parent)
     m_restart->setObjectName(QStringLiteral("cmdRestart"));
     m_export = new QPushButton(QStringLiteral("&Export..."), this);
     m_export->setObjectName(QStringLiteral("cmdExport"));
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("lblTime"));
-    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(QStringLiteral("000.0 s")));
-    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_timeline = new LiveTimeline(this);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_play);
     buttons->addWidget(m_restart);
     buttons->addWidget(m_export);
     buttons->addStretch(1);
-    buttons->addWidget(m_status);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_canvas, 0, Qt::AlignHCenter);
+    layout->addWidget(m_timeline);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_play, &QPushButton::clicked, this, &LivePreview::togglePlay);
     connect(m_restart, &QPushButton::clicked, this, &LivePreview::restart);
     connect(m_export, &QPushButton::clicked, this, &LivePreview::exportAnimation);
+    connect(m_timeline, &LiveTimeline::grabbed, this, [this] { seek(clockTime()); });
+    connect(m_timeline, &LiveTimeline::moved, this, &LivePreview::seek);
 
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -140,7 +140,6 @@ void LivePreview::showFrame()
         m_engine = std::make_unique<EffectEngine>(); // the script is loaded on the first frame
     m_scene = m_source ? m_source() : EffectScene();
     m_shownAt = clockTime();
-    m_status->setText(QString::number(m_shownAt / 1000.0, 'f', 1) + QStringLiteral(" s"));
 
     m_problem.clear();
     m_picture = QImage();
@@ -167,6 +166,8 @@ void LivePreview::showFrame()
         else
             m_problem = m_engine->errorString();
     }
+    m_loopMs = m_problem.isEmpty() ? m_engine->loopMs(m_scene) : -1;
+    m_timeline->showMoment(m_shownAt, m_loopMs);
     m_canvas->show(m_picture, m_problem);
 }
 
@@ -184,6 +185,17 @@ void LivePreview::togglePlay()
         if (isVisible())
             m_timer->start();
     }
+    showFrame();
+}
+
+void LivePreview::seek(double ms)
+{
+    if (m_playing) {
+        m_playing = false;
+        m_play->setText(QStringLiteral("&Play"));
+        m_timer->stop();
+    }
+    m_pausedAt = ms;
     showFrame();
 }
 
@@ -207,6 +219,7 @@ void LivePreview::exportAnimation()
     auto engine = std::make_shared<EffectEngine>();
     ExportDialog dialog(QSize(scene.width, scene.height),
                         [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
+    dialog.setLoopLength(engine->loopMs(scene));
     dialog.exec();
 }
 

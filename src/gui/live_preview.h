@@ -4,6 +4,8 @@
 // user changes (text, list, font, colours, fields, sliders, applet size) shows
 // on the next frame. Play/Pause stops and resumes the clock, Restart starts the
 // effect again from its beginning, Export saves it as an animated GIF or WebP.
+// The timeline shows where the effect is in its loop; dragging it pauses the
+// clock at the moment it is dragged to, and Play goes on from there.
 #pragma once
 
 #include "generator/effect_scene.h"
@@ -22,6 +24,7 @@ namespace tarvo {
 
 class EffectEngine;
 class LiveCanvas;
+class LiveTimeline;
 
 class LivePreview : public QWidget {
     Q_OBJECT
@@ -52,6 +55,9 @@ public:
     QImage picture() const { return m_picture; }
     // Why no picture is shown (empty when one is).
     QString problem() const { return m_problem; }
+    // Milliseconds of one loop of the last frame's effect (0: it stands
+    // still; -1: not known).
+    double loopMs() const { return m_loopMs; }
 
     // Places the window beside `mainWindow`'s frame: to its right when it fits
     // on that screen, else to its left, else below it.
@@ -64,6 +70,9 @@ public slots:
     void showFrame();
     void togglePlay();
     void restart();
+    // Stops the clock at `ms` milliseconds from the effect's start and shows
+    // that moment (what dragging the timeline does).
+    void seek(double ms);
     // Asks for a file, length and frame rate, and saves the animation.
     void exportAnimation();
 
@@ -87,12 +96,13 @@ private:
     QPushButton *m_play = nullptr;
     QPushButton *m_restart = nullptr;
     QPushButton *m_export = nullptr;
-    QLabel *m_status = nullptr;
+    LiveTimeline *m_timeline = nullptr;
 
     bool m_playing = true;
     qint64 m_startedAt = 0;  // clock time the effect's time 0 corresponds to, while playing
     double m_pausedAt = 0;   // effect time held while paused
     double m_shownAt = 0;
+    double m_loopMs = -1;
     EffectScene m_scene;
     QImage m_picture;
     QString m_problem;
