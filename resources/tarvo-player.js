@@ -1,36 +1,29 @@
 /*
  * Tarvo player: plays the twelve Tarvo text effects in a current browser.
  *
- * Browsers no longer run applets. Loaded into a page (after the applet code, or
- * anywhere: it waits for the document), this script finds every APPLET element
- * whose code names one of the twelve effect classes, reads its PARAM elements
- * and puts a canvas of the applet's size in its place, keeping its alignment,
- * vspace and hspace. The effect then runs with requestAnimationFrame.
+ * Loaded into a page (anywhere: it waits for the document), it puts a canvas
+ * in the place of every APPLET of the twelve effect classes, keeping its size,
+ * alignment, vspace and hspace, and plays the effect from its PARAM values.
  *
- * Two parts. The engine (TarvoEngine) knows nothing of pages: given an effect,
- * its PARAM values and a size, it draws the picture at any time t, in
- * milliseconds, on a 2D drawing context; the same t gives the same picture,
- * whatever was drawn before (its randomness is a hash of the step). The Tarvo
- * program runs this very part to draw its own frames. The shell below it finds
- * the applets, makes the canvases and runs the clock.
+ * Two parts. The engine (TarvoEngine), which the Tarvo program runs too, draws
+ * an effect at any time t (ms) on a 2D context: the same t, the same picture
+ * (its randomness is a hash of the step). The shell finds the applets, makes
+ * the canvases and runs the clock.
  *
  * Timing: the "speed" value is the delay between two steps in milliseconds
  * (Serpent carries 51 minus that delay). Every "horizontal", "vertical",
  * "sizeChange" and "scatterDist" number is a distance in pixels per step (font
  * points per step for sizeChange); heights ("jumpstep", "jumpheight", Slither's
  * "vertical") are pixels. Motion is interpolated between steps, so it stays
- * smooth whatever the delay. Every effect comes round after a whole number of
- * its motions (its loop, which an exported animation holds whole); where two
- * of its motions would not, the lesser one runs a few per cent faster or slower.
+ * smooth whatever the delay.
  *
- * A missing or unreadable value takes the effect's initial value; nothing here
- * throws on odd input. Reduced motion: the text is drawn still. A hidden page
- * stops the animation; it resumes where it was when the page shows again.
+ * A missing or unreadable value takes the effect's initial value; odd input
+ * throws nothing. Reduced motion: the text stands still. A hidden page pauses.
  *
  * Self-contained: no libraries, no network.
  */
 
-// ==== the engine: no page, no clock ===========================================
+// ==== the engine: no page, no clock
 //
 //   var fx = TarvoEngine.create(effect, params, width, height);
 //     effect: "ricochet" ... "morph"; params: [[name, value], ...] (or an object
@@ -39,9 +32,7 @@
 //   fx.draw(ctx, ms)   the picture at ms milliseconds, in (0, 0, width, height)
 //                      of ctx's current transform; ctx's state is kept.
 //   fx.still(ctx)      the resting picture (reduced motion).
-//   fx.loop(ctx)       the milliseconds of one loop, the text measured on ctx
-//                      as draw measures it: the picture at ms + loop is the one
-//                      at ms, and the loop starts at 0. 0 when nothing moves.
+//   fx.loop(ctx)       ms after which the picture comes round; 0: still.
 //   fx.delay, fx.lines the milliseconds per step; the texts it shows.
 //   TarvoEngine.effects, TarvoEngine.number(text): the effect names; the
 //                      leading number of a text (NaN when none).
@@ -69,7 +60,7 @@
   var MAX_DELAY = 60000;
   var TAU = Math.PI * 2;
 
-  // ---- reading values -------------------------------------------------------
+  // ---- reading values
 
   // The leading number of a text, as the tool's own fields hold them
   // (" 24", "500", "12px"); NaN when there is none.
@@ -139,29 +130,21 @@
     return m < 0 ? m + len : m;
   }
 
-  // Two motions of an effect that repeat every pa and pb steps (0 for one
-  // that does not move), made to repeat together: the loop is k of pa's
-  // periods, and the second motion's speed is changed by the returned factor
-  // so that m of its periods fit in the loop, by at most LOOP_FIT, with the
-  // fewest periods that allow it (k or m up to 10 always do).
-  // Returns [steps of the loop (0: nothing moves), factor].
-  var LOOP_FIT = 0.05;
+  // Motions of periods pa, pb (0: still) made to come round together:
+  // [loop, factor (within 5%) on b's speed].
+  function period(len, v) { return v > 0 && len ? Math.abs(len) / v : 0; }
   function together(pa, pb) {
-    var a = pa > 0 && isFinite(pa), b = pb > 0 && isFinite(pb);
-    if (!a || !b) return [a ? pa : b ? pb : 0, 1];
-    var r = pa / pb, best = null;
-    function consider(k, m) {
-      var miss = Math.abs(m / (k * r) - 1);
-      if (!best || (miss <= LOOP_FIT ? best[2] > LOOP_FIT || k < best[0] : miss < best[2])) best = [k, m, miss];
+    if (!(pa > 0 && pb > 0)) return [pa || pb, 1];
+    var r = pa / pb, best = [0, 0, 9];
+    function fit(k, m) {
+      var miss = Math.abs(m / k / r - 1);
+      if (best[2] > 0.05 ? miss < best[2] : miss <= 0.05 && k < best[0]) best = [k, m, miss];
     }
-    for (var n = 1; n <= 10; n++) {
-      consider(n, Math.max(1, Math.round(n * r)));
-      consider(Math.max(1, Math.round(n / r)), n);
-    }
-    return [best[0] * pa, best[1] / (best[0] * r)];
+    for (var n = 1; n <= 10; n++) { fit(n, Math.round(n * r) || 1); fit(Math.round(n / r) || 1, n); }
+    return [best[0] * pa, best[1] / best[0] / r];
   }
 
-  // ---- one effect -------------------------------------------------------------
+  // ---- one effect
 
   var SETUP = {}, DRAW = {};      // each effect's own part, below
 
@@ -283,14 +266,9 @@
     }
   };
 
-  // Each effect's set-up puts the steps of its loop in state.loop.
   Effect.prototype.loop = function (c) {
-    if (this.measured !== c) {
-      c.save();
-      try { this.layout(c); } finally { c.restore(); }
-    }
-    var n = this.state.loop;
-    return n > 0 && isFinite(n) ? n * this.delay : 0;
+    if (this.measured !== c) this.layout(c);
+    return this.state.loop * this.delay;
   };
 
   Effect.prototype.draw = function (c, ms) {
@@ -302,11 +280,10 @@
     }
   };
 
-  // ---- the twelve effects ---------------------------------------------------
+  // ---- the twelve effects
   // Each draw(p, s, st) paints the picture at step s (a real number); st holds
   // what its set-up worked out from the values, and nothing carries over from
-  // one frame to the next. Each set-up also works out st.loop, the steps after
-  // which its picture comes round again (0 when it stands still).
+  // one frame to the next. st.loop: the steps of a loop (0: still).
 
 
   // Ricochet: the text bounces off the edges, moving the given pixels per step.
@@ -314,9 +291,7 @@
     st.x0 = p.num('startPosition', 20);
     st.dx = p.num('horizontal', 5);
     st.dy = p.num('vertical', 1);
-    // A loop: whole round trips across and up and down (the vertical speed fitted).
-    var rx = Math.abs(p.width - p.textWidth), ry = Math.abs(p.height - p.lineHeight);
-    var fit = together(st.dx > 0 && rx > 0 ? 2 * rx / st.dx : 0, st.dy > 0 && ry > 0 ? 2 * ry / st.dy : 0);
+    var fit = together(period(2 * (p.width - p.textWidth), st.dx), period(2 * (p.height - p.lineHeight), st.dy));
     st.loop = fit[0];
     st.dy *= fit[1];
   };
@@ -335,7 +310,6 @@
     st.rise = p.num('vertical', 10);
     st.popcorn = /^\s*(yes|true|on|1)\s*$/i.test(p.params.popcorn == null ? 'yes' : p.params.popcorn);
     st.steps = st.rise > 0 ? Math.max(2, 2 * st.jump / st.rise) : Infinity;
-    // A loop: as many jumps as there are letters (popcorn repeats its picks).
     st.loop = isFinite(st.steps) && st.jump > 0 ? p.letters.length * st.steps : 0;
   };
   DRAW.hopscotch = function (p, s, st) {
@@ -344,9 +318,9 @@
     var k = Math.floor(s / st.steps), f = s / st.steps - k, n = p.letters.length;
     var who = -1, lift = 0;
     if (n && isFinite(st.steps)) {
-      var j = wrap(k, n);
-      who = p.letters[st.popcorn ? Math.floor(hash(j, 7) * n) : j];
-      lift = st.jump * 4 * f * (1 - f) * (st.popcorn ? 0.5 + hash(j, 11) / 2 : 1);
+      k = wrap(k, n);
+      who = p.letters[st.popcorn ? Math.floor(hash(k, 7) * n) : k];
+      lift = st.jump * 4 * f * (1 - f) * (st.popcorn ? 0.5 + hash(k, 11) / 2 : 1);
     }
     for (var i = 0; i < p.chars.length; i++) {
       p.letter(i, x0 + p.offsets[i], base - (i === who ? lift : 0));
@@ -361,7 +335,7 @@
     var fit = Math.min(p.width * 0.95 / Math.max(p.textWidth, 1), p.height * 0.9 / p.lineHeight) * p.size;
     st.lo = Math.min(st.focal, fit);
     st.hi = Math.max(fit, st.lo);
-    st.loop = st.change > 0 && st.hi > st.lo ? 2 * (st.hi - st.lo) / st.change : 0;
+    st.loop = period(2 * (st.hi - st.lo), st.change);
   };
   DRAW.zoom = function (p, s, st) {
     var size = st.change > 0 ? st.lo + bounce(st.change * s, st.hi - st.lo) : p.size;
@@ -376,11 +350,9 @@
   SETUP.slither = function (p, st) {
     st.dx = p.num('horizontal', 10);
     st.h = p.num('vertical', 2);
-    // A loop: whole trips across, the wave's speed fitted to a whole number of waves.
-    var r = Math.abs(p.width - p.textWidth);
-    var fit = together(st.dx > 0 && r > 0 ? 2 * r / st.dx : 0, st.h > 0 ? TAU / 0.7 : 0);
+    var fit = together(period(2 * (p.width - p.textWidth), st.dx), st.h > 0 ? TAU / 0.7 : 0);
     st.loop = fit[0];
-    st.wave = 0.7 * fit[1];                              // radians per step
+    st.wave = 0.7 * fit[1];
   };
   DRAW.slither = function (p, s, st) {
     var r = p.width - p.textWidth, lo = Math.min(0, r);
@@ -400,8 +372,7 @@
     st.dx = 2;
     st.a = Math.max(0, p.height - p.lineHeight) / 2;         // the path's half height
     st.w = st.a > 0 ? st.dy / st.a : 0;                      // radians per step
-    // A loop: the head crosses once; the path's winding fitted to whole turns.
-    var fit = together((p.width + p.textWidth + 2 * p.size) / st.dx, st.w > 0 ? TAU / st.w : 0);
+    var fit = together((p.width + p.textWidth + 2 * p.size) / st.dx, period(TAU, st.w));
     st.loop = fit[0];
     st.w *= fit[1];
   };
@@ -410,39 +381,36 @@
     var head = p.width + p.size - wrap(st.dx * s + p.size + p.width / 3, span);   // starts in view
     for (var i = 0; i < p.chars.length; i++) {
       var back = st.w * (s - (p.offsets[i] + p.widths[i] / 2) / st.dx);  // where the head was
-      // The text reads against the way it travels: tilt each letter along the path behind it.
+      // Each letter tilts along the path behind it.
       var angle = Math.atan2(-st.dy * Math.cos(back), st.dx);
       p.letter(i, head + p.offsets[i], y0 + st.a * Math.sin(back), angle);
     }
   };
 
   // Ripple: a ripple runs along the text, lifting and swelling the letters it
-  // passes by up to jumpheight pixels, rising `vertical` pixels per step. The
-  // letters beside a swollen one move aside, so the line widens as the ripple
-  // passes. A loop starts with the line at rest and the crest just before the
-  // first letter, and ends one letter's time after the crest left the last.
+  // passes by up to jumpheight pixels, rising `vertical` pixels per step; its
+  // neighbours make room. A loop starts at rest.
   SETUP.ripple = function (p, st) {
     st.rise = p.num('vertical', 5);
     st.jump = p.num('jumpheight', 10);
     st.rate = st.jump > 0 ? st.rise / st.jump : 0;       // letters per step
-    st.span = p.chars.length + 4;                        // letters the crest travels
-    st.loop = st.rate > 0 && p.chars.length ? st.span / st.rate : 0;
+    st.span = p.chars.length + 4;
+    st.loop = period(st.span, st.rate);
   };
   DRAW.ripple = function (p, s, st) {
-    var n = p.chars.length, swell = [], wider = 0, i;
+    var n = p.chars.length, b = [], more = 0, i, d;
     var base = clamp(p.height / 2 + st.jump / 2, p.lineHeight / 2, Math.max(p.lineHeight / 2, p.height - p.lineHeight / 2));
     var crest = st.loop ? wrap(st.rate * s, st.span) - 2 : -10;
     for (i = 0; i < n; i++) {
-      var d = Math.abs(i - crest), b = d < 2 ? (1 + Math.cos(Math.PI * d / 2)) / 2 : 0;
-      swell.push(b);
-      wider += 0.4 * b * p.widths[i];
+      d = Math.abs(i - crest);
+      b[i] = d < 2 ? (1 + Math.cos(Math.PI * d / 2)) / 2 : 0;
+      more += 0.4 * b[i] * p.widths[i];
     }
-    // Each letter grows about its own middle; those after it move on by what it gained.
-    var x0 = p.centreX(p.textWidth + wider), gained = 0;
+    var x = p.centreX(p.textWidth + more);
     for (i = 0; i < n; i++) {
-      var k = 1 + 0.4 * swell[i], half = (k - 1) * p.widths[i] / 2;
-      p.letter(i, x0 + p.offsets[i] + gained + half, base - st.jump * swell[i], 0, k);
-      gained += 2 * half;
+      d = 0.4 * b[i] * p.widths[i];
+      p.letter(i, x + p.offsets[i] + d / 2, base - st.jump * b[i], 0, 1 + 0.4 * b[i]);
+      x += d;
     }
   };
 
@@ -454,8 +422,7 @@
     st.perPage = Math.max(1, Math.floor(p.height / p.lineHeight));
     st.pages = Math.max(1, Math.ceil(p.lines.length / st.perPage));
     st.travel = st.dy > 0 ? p.height / st.dy : Infinity;    // steps to rise or fall
-    // A loop: every page once.
-    st.loop = st.travel > 0 && isFinite(st.travel) ? 4 * st.travel * st.pages : 0;
+    st.loop = period(4 * p.height * st.pages, st.dy);
   };
   DRAW.curtain = function (p, s, st) {
     var c = p.ctx, W = p.width, H = p.height, t = st.travel, open = 1, page = 0;
@@ -482,15 +449,14 @@
   };
 
   // Wanderer: the text wanders about the applet on a winding path, its
-  // letters swaying a little on their own. A loop: the path once round (every
-  // wave of it a whole number of times), the sway fitted to whole swings.
+  // letters swaying a little on their own.
   SETUP.wanderer = function (p, st) {
     st.ax = Math.abs(p.width - p.textWidth) / 2;
     st.ay = Math.abs(p.height - p.lineHeight) / 2;
     st.w = 2 / Math.max(st.ax, st.ay, 2);                 // about 2 pixels per step
-    var fit = together(st.ax > 0 || st.ay > 0 ? 2 * TAU / st.w : 0, TAU / 0.1);
+    var fit = together(2 * TAU / st.w, TAU / 0.1);
     st.loop = fit[0];
-    st.sway = 0.1 * fit[1];                               // radians per step
+    st.sway = 0.1 * fit[1];
   };
   DRAW.wanderer = function (p, s, st) {
     var w = st.w * s, v = st.sway * s;
@@ -509,7 +475,7 @@
     st.gap = Math.max(p.size * 3, 12);
     st.length = 0;
     for (var i = 0; i < p.lines.length; i++) st.length += p.lineWidths[i] + st.gap;
-    st.loop = st.dx > 0 ? (st.length + p.width) / st.dx : 0;
+    st.loop = period(st.length + p.width, st.dx);
   };
   DRAW.marquee = function (p, s, st) {
     var c = p.ctx, y = p.height / 2, x;
@@ -530,8 +496,7 @@
     st.speed = p.num('scatterDist', 10);
     st.leg = st.speed > 0 ? Math.hypot(p.width, p.height) / st.speed : Infinity;
     st.x0 = p.centreX(p.textWidth);
-    // A loop: two rounds, out to one set of places and then to the other.
-    st.loop = st.leg > 0 && isFinite(st.leg) ? 6 * st.leg : 0;
+    st.loop = period(6 * Math.hypot(p.width, p.height), st.speed);
   };
   DRAW.scatter = function (p, s, st) {
     var y0 = p.height / 2, n = p.chars.length;
@@ -541,7 +506,7 @@
     }
     var cycle = 3 * st.leg, k = Math.floor(s / cycle), f = s - k * cycle;
     var going = f >= 2 * st.leg, t = going ? f - 2 * st.leg : f;
-    var away = wrap(going ? k + 1 : k, 2);                // the scattered places of this leg
+    var away = wrap(going ? k + 1 : k, 2);                // this leg's places (two sets)
     for (var i = 0; i < n; i++) {
       var hx = st.x0 + p.offsets[i], hy = y0;
       var rx = hash(away, i * 2) * p.width - p.widths[i] / 2, ry = hash(away, i * 2 + 1) * p.height;
@@ -558,7 +523,7 @@
     st.h = p.num('jumpheight', 21);
     st.rise = p.num('vertical', 7);
     st.rate = st.h > 0 ? st.rise / (st.h / 2) : 0;        // radians per step
-    st.loop = st.rate > 0 ? TAU / st.rate : 0;
+    st.loop = period(TAU, st.rate);
   };
   DRAW.undulate = function (p, s, st) {
     var x0 = p.centreX(p.textWidth), y = p.height / 2, wl = Math.max(p.size * 4, 1);
@@ -575,7 +540,7 @@
     st.dx = p.num('horizontal', 30);
     st.lo = Math.max(p.textWidth * 0.15, 1);
     st.hi = Math.max(p.width * 0.96, p.textWidth);
-    st.loop = st.dx > 0 && st.hi > st.lo ? 2 * (st.hi - st.lo) / st.dx : 0;
+    st.loop = period(2 * (st.hi - st.lo), st.dx);
   };
   DRAW.morph = function (p, s, st) {
     var w = st.dx > 0 ? st.lo + bounce(st.dx * s, st.hi - st.lo) : p.textWidth;
@@ -596,7 +561,7 @@
   };
 })(this);
 
-// ==== the shell: applets, canvases, the clock =================================
+// ==== the shell: applets, canvases, the clock
 (function () {
   'use strict';
   if (typeof window === 'undefined' || typeof document === 'undefined' || window.TarvoPlayer) return;
@@ -627,7 +592,7 @@
     return m && engine.effects.indexOf(m[1]) >= 0 ? m[1] : null;
   }
 
-  // ---- one player per applet ------------------------------------------------
+  // ---- one player per applet
 
   function Player(applet, effect) {
     this.effect = effect;
@@ -674,7 +639,7 @@
     return canvas;
   }
 
-  // ---- running them -----------------------------------------------------------
+  // ---- running them
 
   var players = [];
   var api = window.TarvoPlayer = {
