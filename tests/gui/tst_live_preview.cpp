@@ -272,6 +272,13 @@ private slots:
         live().showFrame();
         QCOMPARE(slider->value(), 1500);
         QCOMPARE(time->text(), QStringLiteral("1.5 / ") + whole);
+        // Its keys go to a moment as dragging does: paused there.
+        slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        QVERIFY(!live().isPlaying());
+        QCOMPARE(live().effectTime(), double(1500 + slider->pageStep()));
+        QCOMPARE(slider->value(), 1500 + slider->pageStep());
+        click(&live(), "cmdPlay");
         // An effect that stands still has no loop to show.
         retype("txtSizechangeZoom", "0");
         pressEnter(m_form);
