@@ -124,17 +124,23 @@ int change(const QImage &a, const QImage &b)
 }
 
 // The settings of the main window at start-up, with two lines in the list of
-// Curtain and Marquee (which start empty), on the effect's tab.
-SettingsRecord startUp(const QString &effect)
+// Curtain and Marquee (which start empty), on the effect's tab; its Delay
+// slider moved to `slider` unless that is -1.
+SettingsRecord startUp(const QString &effect, int slider = -1)
 {
     SettingsRecord r;
     r.list.add(QStringLiteral("Tarvo loops"), 0xFFFFFF, 10);
     r.list.add(QStringLiteral("without a jump"), 0xFFFFFF, 10);
-    selectTab(r, effectIndex(effect));
+    const int i = effectIndex(effect);
+    selectTab(r, i);
+    if (slider >= 0) {
+        r.sliderValue[i] = slider;
+        r.speedDisplay[i] = speedDisplayText(effects()[size_t(i)], slider);
+    }
     return r;
 }
 
-EffectScene startUpScene(const QString &effect) { return sceneOf(startUp(effect)); }
+EffectScene startUpScene(const QString &effect, int slider = -1) { return sceneOf(startUp(effect, slider)); }
 
 } // namespace
 
@@ -171,18 +177,19 @@ void TestExportLoops::loopsWithoutAJump_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("seconds"); // empty: the default, one loop
     QTest::addColumn<int>("fps");
+    QTest::addColumn<int>("slider"); // the Delay slider; -1: as at start-up
     EffectEngine engine;
     for (const Effect &e : effects()) {
         const QString caption = QString::fromLatin1(e.caption);
-        // Effects whose loop the limit cuts are the next test's.
-        if (engine.loopMs(startUpScene(caption)) > kMaxExportSeconds * 1000)
-            continue;
-        QTest::addRow("%s gif", e.caption) << caption << "out.gif" << QString() << 10;
+        // Where the limit would cut the loop at start-up, a shorter delay.
+        const bool cut = engine.loopMs(startUpScene(caption)) > kMaxExportSeconds * 1000;
+        QTest::addRow("%s gif%s", e.caption, cut ? ", faster" : "")
+            << caption << "out.gif" << QString() << 10 << (cut ? 47 : -1);
     }
-    QTest::newRow("Zoom webp") << "Zoom" << "out.webp" << QString() << 25;
-    QTest::newRow("Ripple webp") << "Ripple" << "out.webp" << QString() << 20;
-    QTest::newRow("Zoom gif, 7 s") << "Zoom" << "out.gif" << "7" << 25;
-    QTest::newRow("Undulate gif, 5 s") << "Undulate" << "out.gif" << "5" << 25;
+    QTest::newRow("Zoom webp") << "Zoom" << "out.webp" << QString() << 25 << -1;
+    QTest::newRow("Ripple webp") << "Ripple" << "out.webp" << QString() << 20 << -1;
+    QTest::newRow("Zoom gif, 7 s") << "Zoom" << "out.gif" << "7" << 25 << -1;
+    QTest::newRow("Undulate gif, 5 s") << "Undulate" << "out.gif" << "5" << 25 << -1;
 }
 
 void TestExportLoops::loopsWithoutAJump()
@@ -191,14 +198,16 @@ void TestExportLoops::loopsWithoutAJump()
     QFETCH(QString, file);
     QFETCH(QString, seconds);
     QFETCH(int, fps);
-    const EffectScene scene = startUpScene(effect);
+    QFETCH(int, slider);
+    const EffectScene scene = startUpScene(effect, slider);
     EffectEngine engine;
     const double loop = engine.loopMs(scene);
     QVERIFY2(loop > 0, qPrintable(engine.errorString()));
+    QVERIFY2(loop <= kMaxExportSeconds * 1000, qPrintable(QString::number(loop)));
     const LoopPlan plan = planLoops(loop, fps, seconds.isEmpty() ? 0 : seconds.toDouble(), kMaxExportSeconds);
 
     const QString project = m_dir->filePath(QStringLiteral("loops.tvp"));
-    QVERIFY(saveProject(startUp(effect), project).ok);
+    QVERIFY(saveProject(startUp(effect, slider), project).ok);
     QStringList args{"--effect", effect, "--export", file, "--fps", QString::number(fps), project};
     if (!seconds.isEmpty())
         args << "--seconds" << seconds;
