@@ -78,13 +78,13 @@ LivePreview::LivePreview(SceneSource source, QWidget *parent)
     m_startedAt = m_clock();
 
     m_canvas = new LiveCanvas(this);
+    m_timeline = new LiveTimeline(this); // above the buttons, and before them in the Tab order
     m_play = new QPushButton(QStringLiteral("&Pause"), this);
     m_play->setObjectName(QStringLiteral("cmdPlay"));
     m_restart = new QPushButton(QStringLiteral("&Restart"), this);
     m_restart->setObjectName(QStringLiteral("cmdRestart"));
     m_export = new QPushButton(QStringLiteral("&Export..."), this);
     m_export->setObjectName(QStringLiteral("cmdExport"));
-    m_timeline = new LiveTimeline(this);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_play);

@@ -272,8 +272,13 @@ private slots:
         live().showFrame();
         QCOMPARE(slider->value(), 1500);
         QCOMPARE(time->text(), QStringLiteral("1.5 / ") + whole);
-        // Its keys go to a moment as dragging does: paused there.
+        // It takes the focus by Tab, next to Pause, and its keys go to a
+        // moment as dragging does: paused there.
         slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_Tab);
+        QCOMPARE(live().focusWidget(), control(&live(), "cmdPlay"));
+        QTest::keyClick(live().focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(live().focusWidget(), slider);
         QTest::keyClick(slider, Qt::Key_PageUp);
         QVERIFY(!live().isPlaying());
         QCOMPARE(live().effectTime(), double(1500 + slider->pageStep()));
