@@ -90,6 +90,19 @@ int main(int argc, char *argv[])
     std::printf("tag: %lld characters (%lld bytes in memory)\n", qlonglong(tag.size()), qlonglong(tagBytes));
     report("build the tag", buildUs, "copy the same bytes in memory", copyTagUs);
 
+    // The same list with a word outside ASCII on every line: each such
+    // character becomes a numeric character reference.
+    SettingsRecord wide;
+    selectTab(wide, effectIndex(QStringLiteral("Curtain")));
+    wide.list.reserve(kListMaxLines);
+    for (int i = 0; i < kListMaxLines; ++i)
+        wide.list.add(QStringLiteral("Line %1 of the curtain, Caf\u00e9 \u6771\u4eac \U0001F44D").arg(i),
+                      record.backgroundColor, 10);
+    QString wideTag;
+    const double wideUs = bestOf(runs, [&] { wideTag = CreateHtmlCode(wide, sink); });
+    std::printf("tag with references: %lld characters\n", qlonglong(wideTag.size()));
+    report("build it with references", wideUs, "build the ASCII tag", buildUs);
+
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.tvp"));
     const QString plain = dir.filePath(QStringLiteral("plain.bin"));

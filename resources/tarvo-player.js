@@ -19,6 +19,9 @@
  *
  * A missing or unreadable value takes the effect's initial value; odd input
  * throws nothing. Reduced motion: the text stands still. A hidden page pauses.
+ * A reader can pause each effect and resume it: a click on it, or Space or
+ * Enter while it has the keyboard focus (inside a link, the click stays the
+ * link's and the keys still pause).
  *
  * Self-contained: no libraries, no network.
  */
@@ -604,6 +607,7 @@
     this.canvas = makeCanvas(applet, this);
     this.ctx = this.canvas.getContext('2d');
     this.elapsed = 0;
+    this.paused = false;     // paused by its reader: its clock and picture stand still
   }
 
   Player.prototype.place = function () {
@@ -633,10 +637,47 @@
     canvas.className = ((applet.getAttribute('class') || '') + ' tarvo-effect').trim();
     if (applet.id) canvas.id = applet.id;
     canvas.setAttribute('data-effect', player.effect);
-    canvas.setAttribute('role', 'img');
+    // A reader can stop the motion: the canvas is a toggle button named by
+    // its text that takes the keyboard focus, pressed while the effect is paused.
+    canvas.setAttribute('role', 'button');
+    canvas.setAttribute('tabindex', '0');
+    canvas.setAttribute('aria-pressed', 'false');
     canvas.setAttribute('aria-label', player.lines.join(' / '));
+    canvas.setAttribute('aria-description', 'Moving text: click, or press Space or Enter, to pause or resume it');
+    canvas.title = 'Click, or press Space, to pause or resume';
     canvas.textContent = player.lines.join(' ');
     return canvas;
+  }
+
+  // ---- a pause for readers
+  // A click on an effect pauses it and the next click resumes it; so do Space
+  // and Enter while it has the keyboard focus. Inside a link the click stays
+  // the link's, and the keys still pause.
+
+  function inLink(el) {
+    for (var n = el.parentNode; n && n.nodeType === 1; n = n.parentNode)
+      if (n.tagName && n.tagName.toLowerCase() === 'a' && n.hasAttribute('href')) return true;
+    return false;
+  }
+
+  Player.prototype.setPaused = function (paused) {
+    this.paused = !!paused;
+    this.canvas.setAttribute('aria-pressed', this.paused ? 'true' : 'false');
+  };
+
+  function listen(player) {
+    var canvas = player.canvas;
+    canvas.addEventListener('click', function () {
+      if (!inLink(canvas)) player.setPaused(!player.paused);
+    });
+    canvas.addEventListener('keydown', function (e) {
+      var key = e.key;
+      if (key !== ' ' && key !== 'Spacebar' && key !== 'Enter') return;
+      if (e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+      e.preventDefault();      // no scrolling, and the key does not follow a link
+      e.stopPropagation();
+      player.setPaused(!player.paused);
+    });
   }
 
   // ---- running them
@@ -676,6 +717,7 @@
     var t0 = performance.now();
     for (var i = 0; i < players.length; i++) {
       var p = players[i];
+      if (p.paused) continue;                             // its reader paused it
       p.elapsed += step;
       if (p.inView === false) continue;                   // scrolled away: the clock still runs
       try { p.frame(p.elapsed); } catch (e) { /* a faulty frame is skipped */ }
@@ -708,6 +750,7 @@
         var p = new Player(a, effect);
         a.parentNode.replaceChild(p.canvas, a);
         p.frame(0);
+        listen(p);
         players.push(p);
         if (watcher) watcher.observe(p.canvas);
       } catch (e) { /* leave that applet alone */ }

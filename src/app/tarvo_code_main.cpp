@@ -23,7 +23,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
@@ -78,8 +80,13 @@ const char *const kDescription =
     "or with --page the HTML page around it. Messages the program would show in\n"
     "a box (\"Font not supported!\") go to standard error and the output goes on.\n"
     "With --player the code is followed by the line that loads the browser player,\n"
-    "which plays the effect in current browsers; --player-file DIR writes that\n"
-    "player, tarvo-player.js, into DIR.\n"
+    "which plays the effect in current browsers; --player-inline puts the whole\n"
+    "player into the code instead, so it needs no second file; --player-file DIR\n"
+    "writes that player, tarvo-player.js, into DIR. --publish DIR writes a folder\n"
+    "ready to upload: DIR/index.html (the page with the player line) and\n"
+    "DIR/tarvo-player.js (only when missing or different).\n"
+    "The code is pure ASCII: every other character of the user's text is written\n"
+    "as a numeric character reference (&#233;), so it reads the same in any page.\n"
     "--export OUT.gif or OUT.webp saves the effect as an animated picture instead,\n"
     "drawn by the same effect engine as the player, at the applet's size and\n"
     "--fps frames a second (default 25): one loop of the effect (--seconds loop,\n"
@@ -118,7 +125,7 @@ NativeNames nativeNames(int argc, char *argv[])
             name.truncate(eq);
         }
         if (name == "save" || name == "effect" || name == "player-file" || name == "export" ||
-            name == "seconds" || name == "fps") {
+            name == "seconds" || name == "fps" || name == "publish") {
             if (!inlineValue && i + 1 < argc)
                 value = QByteArray(argv[++i]);
             if (name == "save")
@@ -212,6 +219,21 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QStr
     return 0;
 }
 
+// --publish: the page with the player line as DIR/index.html, and the player beside it.
+int publish(SettingsRecord record, const QString &folder)
+{
+    const QFileInfo dir(folder);
+    if (!dir.exists() && !dir.isSymLink() && !QDir().mkpath(folder))
+        return fail(folder + QStringLiteral(": the folder could not be made"));
+    StderrSink sink;
+    record.htmlSelected = true;
+    const QString page = withPlayer(CreateHtmlCode(record, sink), PlayerForm::Line);
+    const PublishResult result = publishWebPage(QDir(folder).filePath(QStringLiteral("index.html")), page);
+    if (!result.ok)
+        return fail(result.error);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     std::unique_ptr<QCoreApplication> application;
@@ -256,6 +278,15 @@ int main(int argc, char *argv[])
                                            QStringLiteral("Writes the browser player tarvo-player.js into "
                                                           "folder DIR, instead of the code."),
                                            QStringLiteral("DIR"));
+    const QCommandLineOption playerInlineOpt(
+        QStringLiteral("player-inline"),
+        QStringLiteral("Puts the whole browser player after the code, in one script element (CR LF between; in "
+                       "a page just before </BODY>), so the code plays with no second file."));
+    const QCommandLineOption publishOpt(QStringLiteral("publish"),
+                                        QStringLiteral("Writes DIR/index.html (the page with the line that loads "
+                                                       "the player) and DIR/tarvo-player.js (only when missing or "
+                                                       "different), instead of the code. DIR is made when missing."),
+                                        QStringLiteral("DIR"));
     const QCommandLineOption exportOpt(QStringLiteral("export"),
                                        QStringLiteral("Saves the effect as an animated GIF or WebP picture "
                                                       "(by the name's ending), instead of the code."),
@@ -268,8 +299,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption fpsOpt(QStringLiteral("fps"),
                                     QStringLiteral("Frames a second of the --export animation (default 25)."),
                                     QStringLiteral("N"), QStringLiteral("25"));
-    parser.addOptions({help, version, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerFileOpt, exportOpt,
-                       secondsOpt, fpsOpt});
+    parser.addOptions({help, version, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerInlineOpt,
+                       playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt});
     parser.addPositionalArgument(QStringLiteral("PROJECT.tvp"),
                                  QStringLiteral("Project file to open (optional)."), QStringLiteral("[PROJECT.tvp]"));
 
@@ -286,12 +317,20 @@ int main(int argc, char *argv[])
     if (paths.size() > 1)
         return fail(QStringLiteral("only one project file can be opened, got %1 (see --help)").arg(paths.size()));
     const int outputs = int(parser.isSet(pageOpt)) + int(parser.isSet(filesOpt)) + int(parser.isSet(saveOpt)) +
-                        int(parser.isSet(playerFileOpt)) + int(parser.isSet(exportOpt));
+                        int(parser.isSet(playerFileOpt)) + int(parser.isSet(exportOpt)) + int(parser.isSet(publishOpt));
     if (outputs > 1)
         return fail(QStringLiteral(
-            "--page, --files, --save, --player-file and --export each choose the output; use one of them"));
-    if (parser.isSet(playerOpt) && (parser.isSet(saveOpt) || parser.isSet(playerFileOpt) || parser.isSet(exportOpt)))
-        return fail(QStringLiteral("--player goes with the code or --files, not with --save, --player-file or --export"));
+            "--page, --files, --save, --player-file, --publish and --export each choose the output; use one of them"));
+    if (parser.isSet(playerOpt) && parser.isSet(playerInlineOpt))
+        return fail(QStringLiteral("--player and --player-inline are two ways of bringing the player; use one of them"));
+    if ((parser.isSet(playerOpt) || parser.isSet(playerInlineOpt))
+        && (parser.isSet(saveOpt) || parser.isSet(playerFileOpt) || parser.isSet(exportOpt) || parser.isSet(publishOpt)))
+        return fail(QStringLiteral("--player and --player-inline go with the code or --files, not with --save, "
+                                   "--player-file, --publish or --export"));
+    if (parser.values(publishOpt).size() > 1)
+        return fail(QStringLiteral("--publish is given more than once; name one folder"));
+    if (parser.isSet(publishOpt) && parser.value(publishOpt).isEmpty())
+        return fail(QStringLiteral("--publish needs a folder"));
     if ((parser.isSet(secondsOpt) || parser.isSet(fpsOpt)) && !parser.isSet(exportOpt))
         return fail(QStringLiteral("--seconds and --fps go with --export"));
     if (parser.values(exportOpt).size() > 1)
@@ -333,6 +372,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(exportOpt))
         return exportAnimation(record, parser.value(exportOpt), parser.value(secondsOpt), parser.value(fpsOpt));
 
+    if (parser.isSet(publishOpt))
+        return publish(record, parser.value(publishOpt));
+
     if (parser.isSet(saveOpt)) {
         const QString out = parser.value(saveOpt);
         if (out.isEmpty())
@@ -352,7 +394,9 @@ int main(int argc, char *argv[])
         record.htmlSelected = parser.isSet(pageOpt);
         text = CreateHtmlCode(record, sink);
         if (parser.isSet(playerOpt))
-            text = withPlayerLine(text);
+            text = withPlayer(text, PlayerForm::Line);
+        else if (parser.isSet(playerInlineOpt))
+            text = withPlayer(text, PlayerForm::Inline);
     }
     const QByteArray bytes = text.toUtf8();
     const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);

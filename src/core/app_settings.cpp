@@ -5,6 +5,7 @@
 #include "format/save_file.h"
 #include "format/settings_keys.h"
 #include "core/user_files.h"
+#include "core/user_state.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,12 +47,42 @@ bool trapErrorsValue(const QString &value)
     return value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
+QString iniReadFile()
+{
+    const AppSettings &app = appSettings();
+    if (app.iniSeedFile.isEmpty() || QFileInfo::exists(app.iniFile))
+        return app.iniFile;
+    return app.iniSeedFile;
+}
+
 bool storeIncludePlayer(bool on)
 {
     appSettings().includePlayer = on;
-    return SetIniValue(settingsKeys::includePlayer.section(), settingsKeys::includePlayer.key(),
-                       on ? QStringLiteral("On") : QStringLiteral("Off"));
+    return writeState(stateKeys::includePlayer, on ? QStringLiteral("On") : QStringLiteral("Off"));
 }
+
+bool storePlayerInline(bool on)
+{
+    appSettings().playerInline = on;
+    return writeState(stateKeys::playerInline, on ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+namespace {
+// The player choices of the user's state, read the same way with or without a settings file.
+void readPlayerChoices(StartupSettings &s)
+{
+    const FailureGuard main = FailureGuard::skipOnFailure();
+    main.step([&] {
+        const QString include = readState(stateKeys::includePlayer);
+        s.includePlayer = include.isEmpty() || include.compare(QLatin1String("On"), Qt::CaseInsensitive) == 0;
+    });
+    main.step([&] {
+        s.playerInline = readState(stateKeys::playerInline).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+    });
+    appSettings().includePlayer = s.includePlayer;
+    appSettings().playerInline = s.playerInline;
+}
+} // namespace
 
 StartupSettings readStartupSettings(const QString &programFolder, const QString &iniFile, QChar separator)
 {
@@ -69,6 +100,7 @@ StartupSettings readStartupSettings(const QString &programFolder, const QString 
     if (!s.iniFound) {
         s.htmlFolder = programFolder;
         app.htmlFolder = programFolder;
+        readPlayerChoices(s);
         return s;
     }
     // GetIniValue reads TrapErrors itself: the first call runs with it off.
@@ -80,12 +112,7 @@ StartupSettings readStartupSettings(const QString &programFolder, const QString 
     main.step([&] { s.browserFile = GetIniValue(settingsKeys::browserFile.section(), settingsKeys::browserFile.key()); });
     app.browserFile = s.browserFile;
     main.step([&] { s.splashStatus = GetIniValue(settingsKeys::splashStatus.section(), settingsKeys::splashStatus.key()); });
-    main.step([&] {
-        s.includePlayer = GetIniValue(settingsKeys::includePlayer.section(), settingsKeys::includePlayer.key())
-                              .compare(QLatin1String("On"), Qt::CaseInsensitive)
-                          == 0;
-    });
-    app.includePlayer = s.includePlayer;
+    readPlayerChoices(s);
     return s;
 }
 

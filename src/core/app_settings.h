@@ -15,7 +15,8 @@ struct AppSettings {
     QString browserFile; // browser program used for the preview; empty: none chosen
     QString htmlFolder;  // the user's default folder for HTML files
     bool trapErrors = false;
-    bool includePlayer = false; // the compile dialog's "Include player for modern browsers"
+    bool includePlayer = true;  // the compile dialog's "Include player for modern browsers"
+    bool playerInline = false;  // the player comes inline in the code, not as tarvo-player.js
 };
 
 // The one set of process-wide settings every window reads.
@@ -32,9 +33,15 @@ bool SetIniValue(const QString &section, const QString &key, const QString &valu
 // True for "yes" in any mix of cases, nothing else (" yes", "y", "true": false).
 bool trapErrorsValue(const QString &value);
 
-// The compile dialog's player choice: into the process-wide settings and the
-// settings file ("On" or "Off"). False when the file could not be written.
+// The settings file as start-up reads it: IniFile when it exists (or no other
+// file was read in its place), else the file read at start-up in its place.
+QString iniReadFile();
+
+// The compile dialog's player choices: into the process-wide settings and the
+// user's state file (core/user_state.h), never into tarvo.ini ("On"/"Off",
+// "Yes"/"No"). False when the state file could not be written.
 bool storeIncludePlayer(bool on);
+bool storePlayerInline(bool on);
 
 // What start-up learns from the settings file.
 struct StartupSettings {
@@ -46,15 +53,20 @@ struct StartupSettings {
     QString browserFile;
     QString splashStatus;    // "Off" exactly suppresses the splash screen
     bool showSplash() const { return splashStatus != QLatin1String("Off"); }
-    bool includePlayer = false; // "On" in any mix of cases ticks the compile dialog's player box
+    bool includePlayer = true;  // the compile dialog's player box: ticked unless the user cleared it
+    bool playerInline = false;  // "Yes": the player comes inline in the code
 };
 
 // Start-up: IniFile = iniFile (by default the program folder's tarvo.ini), the
 // help file (dataFilePath: beside the program, or installed), then TrapErrors,
-// HtmlFolder, BrowserFile, the splash status and the compile dialog's player
-// choice from the file, in that order, into the process-wide settings. A
-// missing file leaves everything at its default and HtmlFolder at the program
-// folder. Never fails.
+// HtmlFolder, BrowserFile and the splash status from the file, in that order,
+// into the process-wide settings. A missing file, or a special file (a FIFO, a
+// device: never opened), leaves everything at its default and HtmlFolder at
+// the program folder. The compile dialog's player choices come from the user's
+// state (core/user_state.h, which falls back on this file's [Compile]) whether
+// or not the file is there: the box is ticked unless the value is something
+// other than "On" (any case), and the player is inline for "Yes" (any case).
+// Never fails.
 StartupSettings readStartupSettings(const QString &programFolder, const QString &iniFile = QString(),
                                     QChar separator = kPathSeparator);
 

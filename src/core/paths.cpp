@@ -30,8 +30,10 @@ bool FileExists(const QString &path)
         return false;
     bool exists = false;
     FailureGuard::skipOnFailure().step([&] {
+        // Only a regular file (links followed) is opened: opening a FIFO waits
+        // for a writer, so a special file counts as one that cannot be read.
         const QFileInfo info(path);
-        if (!info.exists() || info.isDir())
+        if (!info.exists() || !info.isFile())
             return;
         QFile f(path);
         exists = f.open(QIODevice::ReadOnly);

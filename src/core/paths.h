@@ -13,8 +13,9 @@ inline constexpr QChar kPathSeparator = QLatin1Char('/');
 // The two joined with exactly one separator between them (skip-on-failure).
 QString JoinPath(const QString &folder, const QString &name, QChar separator = kPathSeparator);
 
-// True when path names a file that can be opened for reading; false for an
-// empty path, a folder, a missing or unreadable file (skip-on-failure).
+// True when path names a regular file that can be opened for reading; false
+// for an empty path, a folder, a special file (a FIFO, a device: never opened,
+// so nothing blocks), a missing or unreadable file (skip-on-failure).
 bool FileExists(const QString &path);
 
 // The part after the last separator; empty when the path ends with one

@@ -13,23 +13,26 @@
 
 namespace tarvo::textscan {
 
-// True when one of & " < > occurs in the n characters.
-inline bool hasMarkup(const char16_t *s, qsizetype n)
+// True when one of & " < > or a character of 0x80 or more occurs in the n
+// characters: the text cannot be copied into generated code as it stands.
+inline bool needsReference(const char16_t *s, qsizetype n)
 {
     qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i amp = _mm_set1_epi16('&'), quot = _mm_set1_epi16('"');
     const __m128i lt = _mm_set1_epi16('<'), gt = _mm_set1_epi16('>');
+    const __m128i highBits = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, quot)),
-                                         _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
-        if (_mm_movemask_epi8(hit))
+        const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, quot)),
+                                            _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
+        const __m128i wide = _mm_cmpeq_epi16(_mm_and_si128(v, highBits), zero); // all ones where below 0x80
+        if (_mm_movemask_epi8(markup) || _mm_movemask_epi8(wide) != 0xFFFF)
             return true;
     }
 #endif
     for (; i < n; ++i)
-        if (s[i] == u'&' || s[i] == u'"' || s[i] == u'<' || s[i] == u'>')
+        if (s[i] >= 0x80 || s[i] == u'&' || s[i] == u'"' || s[i] == u'<' || s[i] == u'>')
             return true;
     return false;
 }

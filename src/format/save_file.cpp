@@ -170,6 +170,21 @@ QString saveRefusal(const QString &path)
     return refusalOf(target, old, exists);
 }
 
+QString folderRefusal(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return systemError(errno);
+    if (!S_ISDIR(st.st_mode))
+        return systemError(ENOTDIR);
+    if ((st.st_mode & 0222) == 0)
+        return QStringLiteral("the folder is read-only");
+    if (::access(path.constData(), W_OK | X_OK) != 0)
+        return systemError(errno);
+    return QString();
+}
+
 bool isSpecialFile(const QString &path)
 {
     struct stat st;

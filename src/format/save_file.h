@@ -30,6 +30,12 @@ bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QStr
 // before writing anything: empty when it would go ahead, or when nothing is there yet.
 QString saveRefusal(const QString &path);
 
+// Why no file could be saved in `folder` (links followed): empty when it is a
+// folder with a write permission bit that this user may write into; else
+// "No such file or directory", "Not a directory", "the folder is read-only"
+// (no write bit, even for the superuser) or the system's reason.
+QString folderRefusal(const QString &folder);
+
 // True when `path` exists and is not a regular file once symbolic links are
 // followed (a FIFO, a device, a folder): reading it could block or never end.
 bool isSpecialFile(const QString &path);

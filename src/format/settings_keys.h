@@ -1,5 +1,7 @@
 // The keys of the settings file (tarvo.ini), each with its section: the one
-// table every reader and writer of the file uses.
+// table every reader and writer of the file uses. What the program remembers
+// for itself (the live preview shown, the player choices) is the user's state
+// (core/user_state.h), not a key of this file.
 #pragma once
 
 #include <QString>
@@ -18,8 +20,6 @@ inline constexpr SettingsKey trapErrors{"Debug", "Trap Errors"};       // "yes" 
 inline constexpr SettingsKey htmlFolder{"Browser", "HTMLPath"};        // the user's folder for HTML files
 inline constexpr SettingsKey browserFile{"Browser", "File"};           // the browser program of the preview
 inline constexpr SettingsKey splashStatus{"SplashScreen", "OnOffStatus"}; // "Off" suppresses the splash
-inline constexpr SettingsKey livePreviewShown{"LivePreview", "Shown"};  // "No": the live preview starts hidden
-inline constexpr SettingsKey includePlayer{"Compile", "IncludePlayer"};   // "On": the compile dialog's player box is ticked
 } // namespace settingsKeys
 
 } // namespace tarvo

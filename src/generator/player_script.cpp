@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 // The resource lives in the static core library: make sure it is linked and registered.
 static void initPlayerResource() { Q_INIT_RESOURCE(tarvo_player); }
@@ -32,24 +33,89 @@ QString playerScriptLine()
     return QStringLiteral("<script src=\"") + playerFileName() + QStringLiteral("\"></script>");
 }
 
-QString withPlayerLine(const QString &code)
+namespace {
+// The code with `what` after it (CR LF between); in a page, just before </BODY>.
+QString withInBody(const QString &code, const QString &what)
 {
-    // In a page the line goes into the body, just before its end.
     const QString pageEnd = kCrLf + QStringLiteral("</BODY>") + kCrLf + QStringLiteral("</HTML>");
     if (code.endsWith(pageEnd))
-        return code.left(code.size() - pageEnd.size()) + kCrLf + playerScriptLine() + pageEnd;
-    return code + kCrLf + playerScriptLine();
+        return code.left(code.size() - pageEnd.size()) + kCrLf + what + pageEnd;
+    return code + kCrLf + what;
 }
 
-QString withInlinePlayer(const QString &code)
+QString inlinePlayer() { return QStringLiteral("<script>") + kCrLf + playerScript() + QStringLiteral("</script>"); }
+} // namespace
+
+QString withPlayerLine(const QString &code) { return withInBody(code, playerScriptLine()); }
+
+QString withPlayer(const QString &code, PlayerForm form)
 {
-    return code + kCrLf + QStringLiteral("<script>") + kCrLf + playerScript() + QStringLiteral("</script>");
+    return withInBody(code, form == PlayerForm::Inline ? inlinePlayer() : playerScriptLine());
 }
 
-QString classFileMessageWithPlayer(const QString &caption)
+QString withInlinePlayer(const QString &code) { return code + kCrLf + inlinePlayer(); }
+
+QString classFileMessageWithPlayer(const QString &caption, const QString &playerPath)
 {
     // The player goes with the class files: one more indented line after the last of them.
-    return classFileMessage(caption, playerFileName());
+    QString message = classFileMessage(caption, playerFileName());
+    if (!playerPath.isEmpty())
+        message += QStringLiteral("\r\n\r\nCopy the player from:\r\n") + QString(11, QLatin1Char(' ')) + playerPath;
+    return message;
+}
+
+PublishResult publishWebPage(const QString &pagePath, const QString &pageCode)
+{
+    PublishResult result;
+    const QByteArray player = playerScript().toUtf8();
+    if (player.isEmpty()) {
+        result.error = QStringLiteral("the player is missing from the program");
+        return result;
+    }
+    const QFileInfo page(pagePath);
+    const QString folder = page.absolutePath();
+    const QString playerPath = QDir(folder).filePath(playerFileName());
+    if (page.fileName().isEmpty()) {
+        result.error = QStringLiteral("no file name for the page");
+        return result;
+    }
+    if (page.fileName() == playerFileName()) {
+        result.error = QStringLiteral("the page cannot take the player's name, %1").arg(playerFileName());
+        return result;
+    }
+    // Everything is checked before the first byte is written.
+    QString refused = folderRefusal(folder);
+    if (!refused.isEmpty()) {
+        result.error = folder + QStringLiteral(": ") + refused;
+        return result;
+    }
+    for (const QString &path : {pagePath, playerPath}) {
+        refused = saveRefusal(path);
+        if (!refused.isEmpty()) {
+            result.error = path + QStringLiteral(": ") + refused;
+            return result;
+        }
+    }
+    // The player only when it is missing or differs, so an identical file keeps its time.
+    bool same = false;
+    if (QFileInfo(playerPath).isFile()) {
+        QFile old(playerPath);
+        same = old.open(QIODevice::ReadOnly) && old.size() == player.size() && old.readAll() == player;
+    }
+    QString error;
+    if (!same) {
+        if (!saveWholeFile(playerPath, player, &error)) {
+            result.error = playerPath + QStringLiteral(": ") + error;
+            return result;
+        }
+        result.playerWritten = true;
+    }
+    if (!saveWholeFile(pagePath, pageCode.toUtf8(), &error)) {
+        result.error = pagePath + QStringLiteral(": ") + error;
+        return result;
+    }
+    result.ok = true;
+    return result;
 }
 
 bool writePlayerFile(const QString &folder, QString *error)

@@ -26,8 +26,36 @@ QString withPlayerLine(const QString &code);
 // The code followed by CR LF and the player inline, in one script element.
 QString withInlinePlayer(const QString &code);
 
-// The class-file message with tarvo-player.js listed after the class files.
-QString classFileMessageWithPlayer(const QString &caption);
+// How the player comes along with the copied code: the line that loads
+// tarvo-player.js from the HTML file's folder, or the whole player inline.
+enum class PlayerForm { Line, Inline };
+
+// The code with the player in the given form. In a page (code ending with
+// </BODY> and </HTML>) it goes just before </BODY>, otherwise after the code,
+// CR LF between. The inline form is one script element: <script>, CR LF, the
+// player, </script>.
+QString withPlayer(const QString &code, PlayerForm form);
+
+// The class-file message with tarvo-player.js listed after the class files;
+// with a playerPath, followed by an empty line and where that file is:
+// "Copy the player from:" and the full path on the next line, indented like
+// the file names.
+QString classFileMessageWithPlayer(const QString &caption, const QString &playerPath = QString());
+
+// What publishWebPage did.
+struct PublishResult {
+    bool ok = false;
+    bool playerWritten = false; // false when an identical tarvo-player.js was there already
+    QString error;              // why nothing (or not everything) was written
+};
+
+// A folder ready to upload: the page `pageCode` (bytes as UTF-8) saved as
+// `pagePath`, and tarvo-player.js beside it, written only when it is missing
+// or holds other bytes. Both go through saveWholeFile. The folder, the page
+// and the player file are checked before anything is written: a folder that
+// is missing or read-only, or a page or player name held by a special file, a
+// folder or a read-only file, is refused and nothing is written.
+PublishResult publishWebPage(const QString &pagePath, const QString &pageCode);
 
 // Writes tarvo-player.js into `folder`, replacing the whole file only when every
 // byte was written. False, with the reason in *error, when it could not be written.

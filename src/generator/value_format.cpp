@@ -14,7 +14,91 @@
 namespace tarvo {
 
 namespace {
-bool needsEscape(QStringView text) { return textscan::hasMarkup(text.utf16(), text.size()); }
+bool needsEscape(QStringView text) { return textscan::needsReference(text.utf16(), text.size()); }
+
+// The code point written for a surrogate half at i of u (n units): the pair's
+// code point, or U+FFFD for a half without its partner. `units` gets 2 for a pair.
+char32_t codePointAt(const char16_t *u, qsizetype i, qsizetype n, int &units)
+{
+    units = 1;
+    const char16_t c = u[i];
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, u[i + 1]);
+    }
+    return QChar::isSurrogate(c) ? char32_t(0xFFFD) : char32_t(c);
+}
+
+int decimalDigits(quint32 n)
+{
+    int d = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++d;
+    }
+    return d;
+}
+
+// How many characters the text takes in a PARAM value.
+qsizetype escapedSize(QStringView text)
+{
+    const char16_t *u = text.utf16();
+    const qsizetype n = text.size();
+    if (!textscan::needsReference(u, n))
+        return n;
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = u[i];
+        if (c < 0x80) {
+            size += c == u'&' ? 5 : c == u'"' ? 6 : (c == u'<' || c == u'>') ? 4 : 1;
+            ++i;
+            continue;
+        }
+        int units = 1;
+        size += 3 + decimalDigits(codePointAt(u, i, n, units)); // &# digits ;
+        i += units;
+    }
+    return size;
+}
+
+char16_t *put(char16_t *p, const char16_t *s, qsizetype n)
+{
+    std::memcpy(p, s, size_t(n) * sizeof(char16_t));
+    return p + n;
+}
+
+// Writes the text as escapedSize() counts it: & " < > as their entities, every
+// character from 0x80 up as one numeric character reference per code point.
+char16_t *putEscaped(char16_t *p, QStringView text)
+{
+    const char16_t *u = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = u[i];
+        if (c < 0x80) {
+            switch (c) {
+            case '&': p = put(p, u"&amp;", 5); break;
+            case '"': p = put(p, u"&quot;", 6); break;
+            case '<': p = put(p, u"&lt;", 4); break;
+            case '>': p = put(p, u"&gt;", 4); break;
+            default: *p++ = c;
+            }
+            ++i;
+            continue;
+        }
+        int units = 1;
+        const char32_t cp = codePointAt(u, i, n, units);
+        i += units;
+        *p++ = u'&';
+        *p++ = u'#';
+        const int digits = decimalDigits(cp);
+        for (quint32 v = cp, d = quint32(digits); d > 0; --d, v /= 10)
+            p[d - 1] = char16_t(u'0' + v % 10);
+        p += digits;
+        *p++ = u';';
+    }
+    return p;
+}
 } // namespace
 
 void appendEscaped(QString &out, QStringView text)
@@ -23,15 +107,9 @@ void appendEscaped(QString &out, QStringView text)
         out += text;
         return;
     }
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        default: out += c;
-        }
-    }
+    const qsizetype start = out.size();
+    out.resize(start + escapedSize(text));
+    putEscaped(reinterpret_cast<char16_t *>(out.data()) + start, text);
 }
 
 QString htmlEscape(const QString &text)
@@ -39,7 +117,6 @@ QString htmlEscape(const QString &text)
     if (!needsEscape(text))
         return text; // shared, no copy
     QString out;
-    out.reserve(text.size() + 16);
     appendEscaped(out, text);
     return out;
 }
@@ -108,52 +185,6 @@ QString GetAlignment(int lineAlign)
 
 QString GetAlignment(const SettingsRecord &record) { return GetAlignment(record.lineAlign); }
 
-namespace {
-// How many characters escaping adds to a text.
-qsizetype escapeGrowth(QStringView text)
-{
-    const char16_t *u = text.utf16();
-    if (!textscan::hasMarkup(u, text.size()))
-        return 0;
-    qsizetype extra = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = u[i];
-        extra += (c == u'&') * 4 + (c == u'"') * 5 + (c == u'<' || c == u'>') * 3;
-    }
-    return extra;
-}
-
-char16_t *put(char16_t *p, const char16_t *s, qsizetype n)
-{
-    std::memcpy(p, s, size_t(n) * sizeof(char16_t));
-    return p + n;
-}
-
-char16_t *putEscaped(char16_t *p, QStringView text)
-{
-    for (QChar ch : text) {
-        switch (ch.unicode()) {
-        case '&': p = put(p, u"&amp;", 5); break;
-        case '"': p = put(p, u"&quot;", 6); break;
-        case '<': p = put(p, u"&lt;", 4); break;
-        case '>': p = put(p, u"&gt;", 4); break;
-        default: *p++ = ch.unicode();
-        }
-    }
-    return p;
-}
-
-int decimalDigits(int n)
-{
-    int d = 1;
-    while (n >= 10) {
-        n /= 10;
-        ++d;
-    }
-    return d;
-}
-} // namespace
-
 void appendMultiText(QString &out, const LineList &list)
 {
     static constexpr char16_t kBefore[] = u"<param name=\"line";
@@ -168,15 +199,15 @@ void appendMultiText(QString &out, const LineList &list)
     std::vector<qsizetype> growth(size_t(lines.size()));
     qsizetype total = 0;
     for (int i = 0; i < lines.size(); ++i) {
-        growth[size_t(i)] = escapeGrowth(lines[i].text);
-        total += nBefore + decimalDigits(i + 1) + nMiddle + lines[i].text.size() + growth[size_t(i)] + nAfter;
+        growth[size_t(i)] = escapedSize(lines[i].text) - lines[i].text.size();
+        total += nBefore + decimalDigits(quint32(i + 1)) + nMiddle + lines[i].text.size() + growth[size_t(i)] + nAfter;
     }
     const qsizetype start = out.size();
     out.resize(start + total);
     char16_t *p = reinterpret_cast<char16_t *>(out.data()) + start;
     for (int i = 0; i < lines.size(); ++i) {
         p = put(p, kBefore, nBefore);
-        const int digits = decimalDigits(i + 1);
+        const int digits = decimalDigits(quint32(i + 1));
         for (int n = i + 1, d = digits - 1; d >= 0; --d, n /= 10)
             p[d] = char16_t(u'0' + n % 10);
         p += digits;

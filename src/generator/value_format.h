@@ -11,9 +11,13 @@ namespace tarvo {
 struct SettingsRecord;
 class LineList;
 
-// Escapes a text for a PARAM value: & " < > become &amp; &quot; &lt; &gt;.
-// Every text copied into a value goes through it, so no project file and no
-// typed text can add markup to the generated code.
+// Escapes a text for a PARAM value: & " < > become &amp; &quot; &lt; &gt;, and
+// every character outside ASCII becomes one numeric character reference per
+// code point ("é" -> "&#233;", U+1F44D -> "&#128077;"; a surrogate half without
+// its partner -> "&#65533;"). Every text copied into a value goes through it,
+// so no project file and no typed text can add markup to the generated code,
+// and the code is pure ASCII: it means the same in a page of any encoding. A
+// pure-ASCII text without those four characters is copied as it stands.
 QString htmlEscape(const QString &text);
 
 // Applet font value of a font name ("Arial" -> "Helvetica"), exact and

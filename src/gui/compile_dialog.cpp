@@ -6,6 +6,8 @@
 #include "core/seams.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +35,7 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     auto *options = new QHBoxLayout(m_frame1);
     options->addWidget(m_optApplet);
     options->addWidget(m_optHtml);
+    options->addStretch(); // the choices keep their own width in a wider dialog
 
     m_frame2 = new QGroupBox(this);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
@@ -47,25 +50,50 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     m_chkPlayer = new QCheckBox(QStringLiteral("Include player for modern browsers"), this);
     m_chkPlayer->setObjectName(QStringLiteral("chkPlayer"));
     m_chkPlayer->setChecked(false);
+    // How the player comes along: its own group, so the two choices exclude
+    // each other apart from "Compile as:".
+    auto *playerForm = new QWidget(this);
+    playerForm->setObjectName(QStringLiteral("playerForm"));
+    m_optPlayerFile = new QRadioButton(QStringLiteral("A line that loads tarvo-player.js (a file beside the page)"),
+                                       playerForm);
+    m_optPlayerFile->setObjectName(QStringLiteral("optPlayerFile"));
+    m_optPlayerInline = new QRadioButton(QStringLiteral("The whole player inline (no second file)"), playerForm);
+    m_optPlayerInline->setObjectName(QStringLiteral("optPlayerInline"));
+    m_optPlayerFile->setChecked(true);
+    auto *forms = new QVBoxLayout(playerForm);
+    forms->setContentsMargins(20, 0, 0, 0);
+    forms->addWidget(m_optPlayerFile);
+    forms->addWidget(m_optPlayerInline);
+    playerForm->setEnabled(false);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("sscmdOk"));
     m_ok->setDefault(true);
+    m_saveWebPage = new QPushButton(QStringLiteral("Save &Web Page..."), this);
+    m_saveWebPage->setObjectName(QStringLiteral("cmdSaveWebPage"));
+    m_saveWebPage->setToolTip(
+        QStringLiteral("Saves a page with the code and tarvo-player.js beside it: a folder ready to upload"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
+    buttons->addWidget(m_saveWebPage);
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_frame1);
     layout->addWidget(m_frame2);
     layout->addWidget(m_chkPlayer);
+    layout->addWidget(playerForm);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_optHtml, &QRadioButton::toggled, this, &CompileDialog::htmlSelectedChanged);
+    connect(m_chkPlayer, &QCheckBox::toggled, playerForm, &QWidget::setEnabled);
     connect(m_chkPlayer, &QCheckBox::clicked, this, &CompileDialog::playerIncludedChanged);
+    connect(m_optPlayerInline, &QRadioButton::clicked, this, [this] { emit playerInlineChanged(true); });
+    connect(m_optPlayerFile, &QRadioButton::clicked, this, [this] { emit playerInlineChanged(false); });
     connect(m_ok, &QPushButton::clicked, this, &CompileDialog::onOk);
+    connect(m_saveWebPage, &QPushButton::clicked, this, &CompileDialog::onSaveWebPage);
 
     // Centred on the screen when it is created.
     adjustSize();
@@ -78,16 +106,50 @@ bool CompileDialog::playerIncluded() const { return m_chkPlayer->isChecked(); }
 
 void CompileDialog::setPlayerIncluded(bool on) { m_chkPlayer->setChecked(on); }
 
+bool CompileDialog::playerInline() const { return m_optPlayerInline->isChecked(); }
+
+void CompileDialog::setPlayerInline(bool on) { (on ? m_optPlayerInline : m_optPlayerFile)->setChecked(true); }
+
 void CompileDialog::onOk()
 {
     QString code = m_createHtmlCode ? m_createHtmlCode() : QString();
-    if (playerIncluded())
-        code = withPlayerLine(code);
+    const bool player = playerIncluded();
+    const bool playerFile = player && !playerInline();
+    if (player)
+        code = withPlayer(code, playerInline() ? PlayerForm::Inline : PlayerForm::Line);
     seams().clipboard->setText(code);
     hide();
     const QString caption = m_caption ? m_caption() : QString();
-    const QString message = playerIncluded() ? classFileMessageWithPlayer(caption) : classFileMessage(caption);
+    // The file to copy is listed, and where it lies said, only when the code loads it.
+    const QString message = playerFile ? classFileMessageWithPlayer(caption, m_playerFilePath) : classFileMessage(caption);
     seams().messages->show(message, QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
+}
+
+void CompileDialog::onSaveWebPage()
+{
+    QString fileName = m_webPageFile;
+    if (fileName.isEmpty())
+        fileName = m_webPageFolder.isEmpty() ? QStringLiteral("index.html")
+                                             : QDir(m_webPageFolder).filePath(QStringLiteral("index.html"));
+    if (!seams().files->run(FileDialogSeam::Mode::Save, QStringLiteral("Web pages (*.html *.htm)"),
+                            QStringLiteral("html"), fileName)
+        || fileName.isEmpty())
+        return;
+    const QString page = withPlayer(m_createPage ? m_createPage() : QString(), PlayerForm::Line);
+    const PublishResult saved = publishWebPage(fileName, page);
+    if (!saved.ok) {
+        seams().messages->show(QStringLiteral("The web page could not be saved: %1.").arg(saved.error),
+                               QStringLiteral("Save Web Page"), MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
+    m_webPageFile = fileName;
+    const QString indent(11, QLatin1Char(' '));
+    const QString player = QFileInfo(fileName).absoluteDir().filePath(playerFileName());
+    seams().messages->show(QStringLiteral("The web page and the player are saved:\r\n\r\n") + indent
+                               + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()) + QStringLiteral("\r\n")
+                               + indent + QDir::toNativeSeparators(player)
+                               + QStringLiteral("\r\n\r\nUpload both files into the same folder of your web site."),
+                           QStringLiteral("Save Web Page"), MsgIcon::Information, MsgButtons::Ok);
 }
 
 } // namespace tarvo

@@ -1,7 +1,6 @@
 #include "gui/live_preview_shell.h"
 
-#include "core/app_settings.h"
-#include "format/settings_keys.h"
+#include "core/user_state.h"
 #include "generator/effect_scene.h"
 #include "gui/live_preview.h"
 #include "gui/main_form.h"
@@ -16,15 +15,11 @@ namespace tarvo {
 
 namespace {
 
-QString rememberedShown()
-{
-    return GetIniValue(settingsKeys::livePreviewShown.section(), settingsKeys::livePreviewShown.key());
-}
+QString rememberedShown() { return readState(stateKeys::livePreviewShown); }
 
 void rememberShown(bool shown)
 {
-    SetIniValue(settingsKeys::livePreviewShown.section(), settingsKeys::livePreviewShown.key(),
-                shown ? QStringLiteral("Yes") : QStringLiteral("No"));
+    writeState(stateKeys::livePreviewShown, shown ? QStringLiteral("Yes") : QStringLiteral("No"));
 }
 
 void addToggleKey(QWidget *window, MainForm *form)

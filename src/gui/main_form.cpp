@@ -711,6 +711,15 @@ QString MainForm::CreateApplet()
     return text;
 }
 
+QString MainForm::createWebPage()
+{
+    SettingsRecord record = snapshot();
+    record.htmlSelected = true;
+    const QString text = tarvo::CreateHtmlCode(record, *seams().messages);
+    showFilledSample(record.stringCenterText);
+    return text;
+}
+
 QString MainForm::CreateHtmlCode()
 {
     SettingsRecord record = snapshot();

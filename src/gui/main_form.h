@@ -63,6 +63,8 @@ public:
     // the core changed (an empty sample text becomes "Brellow Software").
     QString CreateApplet();
     QString CreateHtmlCode();
+    // The page around the tag, whatever the compile dialog's choice (Save Web Page).
+    QString createWebPage();
     // The compile dialog's choice between the bare tag and the HTML page.
     void setHtmlCodeSelected(bool html) { m_htmlSelected = html; }
     bool htmlCodeSelected() const { return m_htmlSelected; }

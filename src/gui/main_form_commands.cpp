@@ -10,6 +10,8 @@
 #include "core/file_filter.h"
 #include "core/seams.h"
 #include "gui/startup.h"
+#include "core/user_files.h"
+#include <QFileInfo>
 
 #include <QLineEdit>
 #include <QVariant>
@@ -137,9 +139,14 @@ void MainForm::onCompile()
         setHtmlCodeSelected(dialog->htmlSelected());
         connect(dialog, &CompileDialog::htmlSelectedChanged, this,
                 [this](bool html) { setHtmlCodeSelected(html); });
-        // The player choice is kept in the settings file from one run to the next.
+        // The player choices are kept in the user's state from one run to the next.
         dialog->setPlayerIncluded(appSettings().includePlayer);
+        dialog->setPlayerInline(appSettings().playerInline);
         connect(dialog, &CompileDialog::playerIncludedChanged, this, [](bool on) { storeIncludePlayer(on); });
+        connect(dialog, &CompileDialog::playerInlineChanged, this, [](bool on) { storePlayerInline(on); });
+        dialog->setWebPageSource([this] { return createWebPage(); });
+        dialog->setPlayerFilePath(QFileInfo(dataFilePath(playerFileName())).absoluteFilePath());
+        dialog->setWebPageFolder(appSettings().htmlFolder);
     }
     dialog->show();
     dialog->raise();

@@ -343,8 +343,74 @@ private slots:
                     QCOMPARE(GetMultiText(list), "<param name=\"line1\" value=\"" + expected + "\">\r\n");
                 }
             }
-            QCOMPARE(htmlEscape(QString(length, QChar(0x263A))), QString(length, QChar(0x263A)));
+            // Outside ASCII, wherever it stands: one reference per character.
+            for (int at = 0; at < length; ++at) {
+                QString text(length, QChar('a'));
+                text[at] = QChar(0xE9);
+                QString expected = text;
+                expected.replace(QChar(0xE9), "&#233;");
+                QCOMPARE(htmlEscape(text), expected);
+                LineList list;
+                list.add(text, 0xFFFFFF, 10);
+                QCOMPARE(GetMultiText(list), "<param name=\"line1\" value=\"" + expected + "\">\r\n");
+            }
+            QString smiles;
+            for (int i = 0; i < length; ++i)
+                smiles += "&#9786;";
+            QCOMPARE(htmlEscape(QString(length, QChar(0x263A))), smiles);
         }
+    }
+
+    // Pure-ASCII code: every character outside ASCII the user typed (text,
+    // list lines, field values) is a numeric character reference, one per
+    // code point; ASCII text stays as it is.
+    void nonAsciiAsReferences_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Latin") << QString::fromUtf8("Caf\u00e9 Zo\u00eb opens Friday!")
+                               << "Caf&#233; Zo&#235; opens Friday!";
+        QTest::newRow("Greek") << QString::fromUtf8("\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac")
+                               << "&#917;&#955;&#955;&#951;&#957;&#953;&#954;&#940;";
+        QTest::newRow("CJK") << QString::fromUtf8("\u6771\u4eac") << "&#26481;&#20140;";
+        // Outside the basic plane: the code point, not the two UTF-16 halves.
+        QTest::newRow("emoji with skin tone") << QString::fromUtf8("\U0001F44D\U0001F3FD") << "&#128077;&#127997;";
+        QTest::newRow("combining acute") << QString::fromUtf8("e\u0301") << "e&#769;";
+        QTest::newRow("with markup") << QString::fromUtf8("Tom & J\u00e9r\u00f4me \"<3\"")
+                                     << "Tom &amp; J&#233;r&#244;me &quot;&lt;3&quot;";
+        QTest::newRow("highest code point") << QString::fromUcs4(U"\U0010FFFF") << "&#1114111;";
+        // A half without its partner cannot be written as such: the replacement character.
+        QTest::newRow("lone high half") << QString(QChar(0xD83D)) + "x" << "&#65533;x";
+        QTest::newRow("lone low half at the end") << "x" + QString(QChar(0xDC4D)) << "x&#65533;";
+        QTest::newRow("ASCII stays") << "Hello, world! 100% ~ {ok}" << "Hello, world! 100% ~ {ok}";
+    }
+    void nonAsciiAsReferences()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QCOMPARE(htmlEscape(typed), written);
+        testsupport::MessageRecorder sink;
+
+        SettingsRecord single;
+        single.stringCenterText = typed;
+        single.speedDisplay[effectIndex("Zoom")] = typed;
+        single.fieldText[fieldIndex("txtSizechangeZoom")] = typed;
+        single.htmlSelected = true;
+        const QString page = CreateHtmlCode(single, sink);
+        QVERIFY(page.contains("<param name=\"text\" value=\"" + written + "\">\r\n"));
+        QVERIFY(page.contains("<param name=\"speed\" value=\"" + written + "\">\r\n"));
+        QVERIFY(page.contains("<param name=\"sizeChange\" value=\"" + written + "\">\r\n"));
+
+        SettingsRecord list;
+        selectTab(list, effectIndex("Marquee"));
+        list.list.add(typed, 0xFFFFFF, 10);
+        list.list.add("plain", 0xFFFFFF, 10);
+        const QString tag = CreateApplet(list, sink);
+        QVERIFY(tag.contains("<param name=\"line1\" value=\"" + written + "\">\r\n"
+                             "<param name=\"line2\" value=\"plain\">\r\n"));
+        for (const QString &code : {page, tag})
+            for (QChar c : code)
+                QVERIFY2(c.unicode() < 0x80, qPrintable(code));
     }
 
     void otherTagNumbersChecked()

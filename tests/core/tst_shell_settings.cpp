@@ -2,6 +2,7 @@
 #include "core/failure.h"
 #include "core/paths.h"
 #include "core/user_files.h"
+#include "core/user_state.h"
 #include "format/profile_file.h"
 
 #include <QTemporaryDir>
@@ -35,8 +36,16 @@ struct TrapErrorsOn {
 class TestShellSettings : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    QString m_state; // the user's state file of the running test
 
 private slots:
+    void init()
+    {
+        m_state = m_dir.filePath(QStringLiteral("state/%1/tarvo/state.ini").arg(QTest::currentTestFunction()));
+        setUserStateFile(m_state);
+    }
+    void cleanup() { setUserStateFile(QString()); }
+
     void joinPath_data()
     {
         QTest::addColumn<QString>("folder");
@@ -169,6 +178,10 @@ private slots:
         QVERIFY(!FileExists(QString()));
         QVERIFY(!FileExists(m_dir.path()));
         QVERIFY(!FileExists(m_dir.filePath("missing.txt")));
+        // A FIFO is never opened (that would wait for a writer for ever).
+        const QString fifo = m_dir.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        QVERIFY(!FileExists(fifo));
     }
 
     void profileRead_data()
@@ -395,26 +408,78 @@ private slots:
         appSettings() = AppSettings();
     }
 
-    // The compile dialog's player choice: "On" in any mix of cases ticks it.
-    void includePlayerAtStartup_data()
+    // The compile dialog's player choices at start-up: the user's state file
+    // first, else the [Compile] keys an older version left in tarvo.ini; the
+    // box is ticked unless a value other than "On" (any case) says otherwise,
+    // and the player is inline for "Yes" (any case). With no tarvo.ini at all
+    // (or a FIFO in its place) the state file still counts.
+    void playerChoicesAtStartup_data()
     {
-        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QByteArray>("ini"); // empty: no tarvo.ini; "fifo": a FIFO
+        QTest::addColumn<QByteArray>("state"); // empty: no state file
         QTest::addColumn<bool>("on");
-        QTest::newRow("no key") << QByteArray("[SplashScreen]\nOnOffStatus=Off\n") << false;
-        QTest::newRow("On") << QByteArray("[Compile]\nIncludePlayer=On\n") << true;
-        QTest::newRow("on") << QByteArray("[compile]\nincludeplayer=on\n") << true;
-        QTest::newRow("Off") << QByteArray("[Compile]\nIncludePlayer=Off\n") << false;
-        QTest::newRow("yes") << QByteArray("[Compile]\nIncludePlayer=yes\n") << false;
+        QTest::addColumn<bool>("inlined");
+        QTest::newRow("no key") << QByteArray("[SplashScreen]\nOnOffStatus=Off\n") << QByteArray() << true << false;
+        QTest::newRow("no file") << QByteArray() << QByteArray() << true << false;
+        QTest::newRow("On") << QByteArray("[Compile]\nIncludePlayer=On\n") << QByteArray() << true << false;
+        QTest::newRow("on") << QByteArray("[compile]\nincludeplayer=on\n") << QByteArray() << true << false;
+        QTest::newRow("Off") << QByteArray("[Compile]\nIncludePlayer=Off\n") << QByteArray() << false << false;
+        QTest::newRow("yes") << QByteArray("[Compile]\nIncludePlayer=yes\n") << QByteArray() << false << false;
+        QTest::newRow("state Off") << QByteArray() << QByteArray("[Compile]\nIncludePlayer=Off\n") << false << false;
+        QTest::newRow("state before tarvo.ini") << QByteArray("[Compile]\nIncludePlayer=Off\n")
+                                                << QByteArray("[Compile]\nIncludePlayer=On\nPlayerInline=Yes\n")
+                                                << true << true;
+        QTest::newRow("state with a FIFO for tarvo.ini") << QByteArray("fifo")
+                                                         << QByteArray("[Compile]\nIncludePlayer=off\nPlayerInline=yes\n")
+                                                         << false << true;
+        QTest::newRow("inline No") << QByteArray() << QByteArray("[Compile]\nPlayerInline=No\n") << true << false;
     }
-    void includePlayerAtStartup()
+    void playerChoicesAtStartup()
     {
         QFETCH(QByteArray, ini);
+        QFETCH(QByteArray, state);
         QFETCH(bool, on);
+        QFETCH(bool, inlined);
         QTemporaryDir program;
-        QVERIFY(writeText(program.filePath("tarvo.ini"), ini));
+        const QString iniPath = program.filePath("tarvo.ini");
+        if (ini == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(iniPath).constData(), 0644), 0);
+        else if (!ini.isEmpty())
+            QVERIFY(writeText(iniPath, ini));
+        if (!state.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(m_state).path()));
+            QVERIFY(writeText(m_state, state));
+        }
         appSettings() = AppSettings();
-        QCOMPARE(readStartupSettings(program.path()).includePlayer, on);
+        const StartupSettings s = readStartupSettings(program.path());
+        QCOMPARE(s.includePlayer, on);
         QCOMPARE(appSettings().includePlayer, on);
+        QCOMPARE(s.playerInline, inlined);
+        QCOMPARE(appSettings().playerInline, inlined);
+        QCOMPARE(s.iniFound, !ini.isEmpty() && ini != "fifo");
+        appSettings() = AppSettings();
+    }
+
+    // Storing a choice writes the state file only: tarvo.ini is neither
+    // created nor changed, and a state file that cannot be written is reported.
+    void choicesGoToTheStateFileOnly()
+    {
+        QTemporaryDir program;
+        appSettings() = AppSettings();
+        readStartupSettings(program.path());
+        QVERIFY(storeIncludePlayer(false));
+        QVERIFY(storePlayerInline(true));
+        QVERIFY(!appSettings().includePlayer);
+        QVERIFY(appSettings().playerInline);
+        QVERIFY(!QFileInfo::exists(program.filePath("tarvo.ini")));
+        QCOMPARE(readText(m_state), QByteArray("[Compile]\nIncludePlayer=Off\nPlayerInline=Yes\n"));
+        QCOMPARE(readState(stateKeys::includePlayer), QString("Off"));
+        // A FIFO in the state file's place is neither read nor replaced.
+        QVERIFY(QFile::remove(m_state));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_state).constData(), 0644), 0);
+        QCOMPARE(readState(stateKeys::includePlayer), QString());
+        QVERIFY(!storeIncludePlayer(true));
+        QVERIFY(!QFileInfo(m_state).isFile());
         appSettings() = AppSettings();
     }
 

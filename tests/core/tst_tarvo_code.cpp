@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(curtain.exitCode, 0);
         QVERIFY(curtain.out.contains("<param name=\"fontsize\" value=\" 12\">"));
         QVERIFY(curtain.out.contains(
-            "<param name=\"center\" value=true>\r\n<param name=\"line1\" value=\"Gr\xc3\xbc\xc3\x9f" "e &amp; &lt;b&gt;\">\r\n"));
+            "<param name=\"center\" value=true>\r\n<param name=\"line1\" value=\"Gr&#252;&#223;e &amp; &lt;b&gt;\">\r\n"));
         const Run zoom = run({file});
         QVERIFY(zoom.out.contains("<param name=\"fontsize\" value=\" 24\">"));
     }

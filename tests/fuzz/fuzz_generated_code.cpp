@@ -2,7 +2,7 @@
 // text of the file reaches the code as markup. Every PARAM value is free of
 // < > " and every & starts an entity (only the fixed centre line has an
 // unquoted value); the numbers of the opening tag are
-// numbers or an empty quoted value.
+// numbers or an empty quoted value. The code is pure ASCII.
 #include "core/effect_catalogue.h"
 #include "core/tab_selection.h"
 #include "format/project_file.h"
@@ -59,6 +59,8 @@ void checkParams(const QString &code)
 void checkCode(const QString &code)
 {
     checkParams(code);
+    for (QChar c : code)
+        require(c.unicode() < 0x80, "the code is not pure ASCII");
     static const QRegularExpression number(QStringLiteral("^(\"\"|[ 0-9.+-]*)$"));
     static const QRegularExpression sizes(QStringLiteral("^ width=(.*) height=(.*)$"));
     static const QRegularExpression spaces(QStringLiteral("^ vspace = (.*) hspace = (.*)$"));

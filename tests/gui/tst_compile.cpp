@@ -12,6 +12,8 @@
 #include "core/user_files.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,8 +47,9 @@ class TestCompile : public MainWindowTest {
 
 private slots:
     // First use on a fresh start: the dialog opens modeless with "APPLET
-    // Code"; OK puts exactly the tag on the clipboard, hides the dialog, and
-    // only then shows the class files.
+    // Code" and the player ticked; OK puts exactly the tag followed by the
+    // line that loads the player on the clipboard, hides the dialog, and only
+    // then shows the class files, the player file and where it lies.
     void firstUseCopiesTheTag()
     {
         click(QStringLiteral("sscmdCompile"));
@@ -60,6 +63,8 @@ private slots:
         QCOMPARE(control<QRadioButton>(dialog, QStringLiteral("optApplet"))->text(), QStringLiteral("APPLET Code"));
         QCOMPARE(control<QRadioButton>(dialog, QStringLiteral("optHtml"))->text(), QStringLiteral("HTML Code"));
         QVERIFY(control<QRadioButton>(dialog, QStringLiteral("optApplet"))->isChecked());
+        QVERIFY(control<QCheckBox>(dialog, QStringLiteral("chkPlayer"))->isChecked());
+        QVERIFY(control<QRadioButton>(dialog, QStringLiteral("optPlayerFile"))->isChecked());
         QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label3"))->text(),
                  QStringLiteral("Applet code copies Applet code to ClipBoard"));
         QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label2"))->text(),
@@ -68,7 +73,8 @@ private slots:
         // The tag of the settings a fresh start holds.
         SettingsRecord fresh;
         MessageRecorder outsideTheWindow; // the messages of a build outside the window
-        const QString expected = tarvo::CreateApplet(fresh, outsideTheWindow);
+        const QString tag = tarvo::CreateApplet(fresh, outsideTheWindow);
+        const QString expected = tag + QStringLiteral("\r\n<script src=\"tarvo-player.js\"></script>");
 
         bool hiddenDuringMessage = false;
         QStringList clipboardDuringMessage;
@@ -82,17 +88,25 @@ private slots:
         QVERIFY(expected.startsWith(QStringLiteral("<P Align=\"left\"><applet")));
         QVERIFY(hiddenDuringMessage);
         QCOMPARE(clipboardDuringMessage, QStringList{expected});
-        expectMessage(classFileText("zoom.class"), "Information", MsgIcon::Information, MsgButtons::Ok);
+        const QString indent(11, QLatin1Char(' '));
+        QString withPlayer = classFileText("zoom.class");
+        withPlayer.insert(withPlayer.indexOf(QStringLiteral("stamp.class\r\n")) + 13,
+                          QStringLiteral("\n") + indent + QStringLiteral("tarvo-player.js\r\n"));
+        withPlayer += QStringLiteral("\r\n\r\nCopy the player from:\r\n") + indent
+                      + QFileInfo(dataFilePath(QStringLiteral("tarvo-player.js"))).absoluteFilePath();
+        expectMessage(withPlayer, "Information", MsgIcon::Information, MsgButtons::Ok);
         QVERIFY(!dialog->isVisible());
         QVERIFY(!m_form->htmlCodeSelected());
     }
 
     // "HTML Code": the page around the tag; the choice stays with the dialog,
-    // reaches the record, and "APPLET Code" brings the bare tag back.
+    // reaches the record, and "APPLET Code" brings the bare tag back (the
+    // player cleared, so the code is exactly the specified one).
     void htmlCodeChoice()
     {
         click(QStringLiteral("sscmdCompile"));
         CompileDialog *dialog = compileDialog();
+        click(dialog, QStringLiteral("chkPlayer"));
         click(dialog, QStringLiteral("optHtml"));
         QVERIFY(m_form->htmlCodeSelected());
         QVERIFY(m_form->snapshot().htmlSelected);
@@ -129,6 +143,7 @@ private slots:
         QFETCH(QString, classFile);
         clickTab(tab);
         click(QStringLiteral("sscmdCompile"));
+        click(compileDialog(), QStringLiteral("chkPlayer")); // the specified message, with no player
         click(compileDialog(), QStringLiteral("sscmdOk"));
         QCOMPARE(m_doubles->messages->last().text, classFileText(classFile.toLatin1().constData()));
     }

@@ -2,6 +2,7 @@
 // a user would: click or press Space on it, press OK, read the clipboard and
 // the message.
 #include "generator/class_files.h"
+#include "generator/player_script.h"
 #include "gui/compile_dialog.h"
 #include "window_test.h"
 
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace tarvo;
 using namespace tarvo::testsupport;
@@ -118,6 +121,104 @@ private slots:
         pressOk();
         QCOMPARE(clipboard(),
                  (QStringList{kTag + QStringLiteral("\r\n") + kLine, kTag + QStringLiteral("\r\n") + kLine, kTag}));
+    }
+
+    // "The whole player inline": the code carries the player in one script
+    // element (in a page, inside the body) and the message lists no player
+    // file; the choice goes back to the line when the user picks it again.
+    void inlinePlayerNeedsNoFile_data()
+    {
+        QTest::addColumn<bool>("html");
+        QTest::newRow("APPLET Code") << false;
+        QTest::newRow("HTML Code") << true;
+    }
+    void inlinePlayerNeedsNoFile()
+    {
+        QFETCH(bool, html);
+        m_dialog->setPlayerFilePath(QStringLiteral("/opt/tarvo/share/tarvo/tarvo-player.js"));
+        QList<bool> inlineChoices;
+        connect(m_dialog, &CompileDialog::playerInlineChanged, [&](bool on) { inlineChoices << on; });
+        openDialog();
+        auto *inlined = control<QRadioButton>(m_dialog, QStringLiteral("optPlayerInline"));
+        QVERIFY(!inlined->isEnabled()); // only with the player ticked
+        if (html)
+            QTest::mouseClick(control<QRadioButton>(m_dialog, QStringLiteral("optHtml")), Qt::LeftButton);
+        QTest::mouseClick(box(), Qt::LeftButton);
+        QVERIFY(inlined->isEnabled());
+        QTest::mouseClick(inlined, Qt::LeftButton);
+        QVERIFY(inlined->isChecked());
+        pressOk();
+        const QString code = html ? kPage : kTag;
+        QCOMPARE(clipboard(), QStringList{withPlayer(code, PlayerForm::Inline)});
+        QVERIFY(clipboard()[0].contains(QStringLiteral("<script>\r\n") + playerScript() + QStringLiteral("</script>")));
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].text, classFileMessage(QStringLiteral("Ricochet")));
+        // Back to the line: the message names the player file and where it lies.
+        openDialog();
+        QTest::mouseClick(control<QRadioButton>(m_dialog, QStringLiteral("optPlayerFile")), Qt::LeftButton);
+        pressOk();
+        QCOMPARE(clipboard().last(), withPlayer(code, PlayerForm::Line));
+        QCOMPARE(messages().last().text,
+                 classFileMessageWithPlayer(QStringLiteral("Ricochet"), QStringLiteral("/opt/tarvo/share/tarvo/tarvo-player.js")));
+        QVERIFY(messages().last().text.endsWith(
+            QStringLiteral("\r\n\r\nCopy the player from:\r\n           /opt/tarvo/share/tarvo/tarvo-player.js")));
+        QCOMPARE(inlineChoices, (QList<bool>{true, false}));
+    }
+
+    // Save Web Page: the page (whatever "Compile as:" says) with the player
+    // line, under the name the user picks, and tarvo-player.js beside it.
+    void saveWebPageWritesAFolderReadyToUpload()
+    {
+        QTemporaryDir dir;
+        m_dialog->setWebPageSource([] { return kPage; });
+        m_dialog->setWebPageFolder(dir.path());
+        const QString page = dir.filePath(QStringLiteral("welcome.html"));
+        m_doubles->files->answers << page;
+        openDialog();
+        QTest::mouseClick(control<QPushButton>(m_dialog, QStringLiteral("cmdSaveWebPage")), Qt::LeftButton);
+        QCOMPARE(m_doubles->files->calls.size(), 1);
+        QCOMPARE(m_doubles->files->calls[0].kind, QStringLiteral("save"));
+        QCOMPARE(m_doubles->files->calls[0].offeredName, dir.filePath(QStringLiteral("index.html")));
+        QFile written(page);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), withPlayer(kPage, PlayerForm::Line));
+        QFile player(dir.filePath(QStringLiteral("tarvo-player.js")));
+        QVERIFY(player.open(QIODevice::ReadOnly));
+        QCOMPARE(player.readAll(), playerScript().toUtf8());
+        QVERIFY(clipboard().isEmpty());
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].title, QStringLiteral("Save Web Page"));
+        QCOMPARE(messages()[0].icon, MsgIcon::Information);
+        QCOMPARE(messages()[0].buttons, MsgButtons::Ok);
+        const QString eleven(11, QLatin1Char(' '));
+        QCOMPARE(messages()[0].text, QStringLiteral("The web page and the player are saved:\r\n\r\n") + eleven + page
+                                         + QStringLiteral("\r\n") + eleven + dir.filePath(QStringLiteral("tarvo-player.js"))
+                                         + QStringLiteral("\r\n\r\nUpload both files into the same folder of your web site."));
+        // The next save offers the same name again.
+        m_doubles->files->answers << QString(); // cancelled
+        QTest::mouseClick(control<QPushButton>(m_dialog, QStringLiteral("cmdSaveWebPage")), Qt::LeftButton);
+        QCOMPARE(m_doubles->files->calls.last().offeredName, page);
+        QCOMPARE(messages().size(), 1);
+    }
+
+    // A name held by a FIFO is refused with the reason; nothing is written.
+    void saveWebPageRefusesASpecialFile()
+    {
+        QTemporaryDir dir;
+        m_dialog->setWebPageSource([] { return kPage; });
+        const QString page = dir.filePath(QStringLiteral("index.html"));
+        QCOMPARE(::mkfifo(QFile::encodeName(page).constData(), 0644), 0);
+        m_doubles->files->answers << page;
+        openDialog();
+        QTest::mouseClick(control<QPushButton>(m_dialog, QStringLiteral("cmdSaveWebPage")), Qt::LeftButton);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].text,
+                 QStringLiteral("The web page could not be saved: %1: it is not a regular file.").arg(page));
+        QCOMPARE(messages()[0].title, QStringLiteral("Save Web Page"));
+        QCOMPARE(messages()[0].icon, MsgIcon::Exclamation);
+        QCOMPARE(messages()[0].buttons, MsgButtons::Ok);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("index.html")});
     }
 };
 

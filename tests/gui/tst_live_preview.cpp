@@ -3,6 +3,7 @@
 // pauses, resumes and restarts; its timeline shows the moment in the effect's
 // loop and dragging it goes to any moment; a large applet is scaled down; F5
 // shows and hides it, and the settings file remembers which.
+#include "format/profile_file.h"
 #include "window_test.h"
 
 #include "core/app_settings.h"
@@ -419,8 +420,9 @@ private slots:
         QVERIFY(m_doubles->files->calls.isEmpty());
     }
 
-    // F5 on the main window shows and hides the live preview; the settings file
-    // remembers it, and the next start shows it or not as it was left.
+    // F5 on the main window shows and hides the live preview; the user's state
+    // file remembers it (tarvo.ini is not created), and the next start shows
+    // it or not as it was left.
     void f5TogglesAndIsRemembered()
     {
         attachLivePreview(m_form);
@@ -434,38 +436,62 @@ private slots:
         if (!preview->isVisible())
             QTest::keyClick(m_form, Qt::Key_F5);
         QVERIFY(preview->isVisible());
-        QVERIFY2(iniText(appSettings().iniFile).contains(QStringLiteral("[LivePreview]\r\nShown=Yes")) ||
-                     iniText(appSettings().iniFile).contains(QStringLiteral("[LivePreview]\nShown=Yes")),
-                 qPrintable(iniText(appSettings().iniFile)));
+        const QString state = m_doubles->stateFile;
+        QCOMPARE(ProfileFile::read(state, QStringLiteral("LivePreview"), QStringLiteral("Shown")), QStringLiteral("Yes"));
         // F5 in the live preview itself hides it.
         QTest::keyClick(preview, Qt::Key_F5);
         QVERIFY(!preview->isVisible());
-        QVERIFY(iniText(appSettings().iniFile).contains(QStringLiteral("Shown=No")));
+        QCOMPARE(ProfileFile::read(state, QStringLiteral("LivePreview"), QStringLiteral("Shown")), QStringLiteral("No"));
         // The close box hides it and is remembered the same way.
         QTest::keyClick(m_form, Qt::Key_F5);
         QVERIFY(preview->isVisible());
         preview->close();
         QVERIFY(!preview->isVisible());
-        QVERIFY(iniText(appSettings().iniFile).contains(QStringLiteral("Shown=No")));
+        QCOMPARE(ProfileFile::read(state, QStringLiteral("LivePreview"), QStringLiteral("Shown")), QStringLiteral("No"));
+        QVERIFY(!QFileInfo::exists(appSettings().iniFile));
     }
 
+    // Whether the live preview opens: the user's state file first; without
+    // it, the [LivePreview] key an older version left in tarvo.ini, read as
+    // start-up reads tarvo.ini (the user's copy, else the program's own file).
     void opensAfterThePaintAsLastTime_data()
     {
+        QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("programIni");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("first start") << QString() << true;
-        QTest::newRow("left shown") << QStringLiteral("[LivePreview]\r\nShown=Yes\r\n") << true;
-        QTest::newRow("left hidden") << QStringLiteral("[LivePreview]\r\nShown=No\r\n") << false;
+        const QString yes = QStringLiteral("[LivePreview]\r\nShown=Yes\r\n");
+        const QString no = QStringLiteral("[LivePreview]\r\nShown=No\r\n");
+        QTest::newRow("first start") << QString() << QString() << QString() << true;
+        QTest::newRow("left shown") << yes << QString() << QString() << true;
+        QTest::newRow("left hidden") << no << QString() << QString() << false;
+        QTest::newRow("older tarvo.ini: shown") << QString() << yes << QString() << true;
+        QTest::newRow("older tarvo.ini: hidden") << QString() << no << QString() << false;
+        QTest::newRow("state before tarvo.ini") << yes << no << QString() << true;
+        QTest::newRow("program's own file, no user copy") << QString() << QString() << no << false;
+        QTest::newRow("user copy before the program's") << QString() << yes << no << true;
     }
 
     void opensAfterThePaintAsLastTime()
     {
+        QFETCH(QString, state);
         QFETCH(QString, ini);
+        QFETCH(QString, programIni);
         QFETCH(bool, shown);
-        if (!ini.isEmpty()) {
-            QFile f(appSettings().iniFile);
+        auto write = [](const QString &path, const QString &text) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(ini.toUtf8());
+            f.write(text.toUtf8());
+        };
+        if (!state.isEmpty())
+            write(m_doubles->stateFile, state);
+        if (!ini.isEmpty())
+            write(appSettings().iniFile, ini);
+        if (!programIni.isEmpty()) {
+            // The program folder's file, read at start-up in place of the missing user copy.
+            appSettings().iniSeedFile = tempFile(QStringLiteral("program/tarvo.ini"));
+            write(appSettings().iniSeedFile, programIni);
         }
         attachLivePreview(m_form);
         m_form->repaint(); // the main window's paint comes first
@@ -480,6 +506,7 @@ private slots:
         }
         // Start-up writes nothing.
         QCOMPARE(iniText(appSettings().iniFile), ini);
+        QCOMPARE(iniText(m_doubles->stateFile), state);
     }
 };
 

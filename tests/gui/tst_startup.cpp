@@ -30,6 +30,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <cstdlib>
 
 using namespace tarvo;
@@ -385,31 +386,97 @@ private slots:
         QVERIFY(form->isVisible());
     }
 
-    // The compile dialog's "Include player for modern browsers" is kept in the
-    // settings file from one run to the next; the file's other lines stay.
-    void compilePlayerChoiceIsKept()
+    // The compile dialog's player choices (whether the player comes along,
+    // and how) are kept in the user's state from one run to the next; the
+    // player comes along when nothing says otherwise; tarvo.ini stays byte
+    // for byte as it was.
+    void compilePlayerChoicesAreKept()
     {
         const QByteArray original = "; written by hand\n[SplashScreen]\nOnOffStatus=Off\n[Browser]\nFile=/usr/bin/web\n";
         writeFile(m_ini, original);
-        for (bool on : {true, false}) {
+        struct Run {
+            bool ticked, inlineChosen; // as the dialog opens
+            QStringList clicks;        // what the user then clicks
+            QString include, inlineValue; // the state file afterwards
+        };
+        const QList<Run> runs{
+            {true, false, {QStringLiteral("chkPlayer")}, QStringLiteral("Off"), QString()},
+            {false, false, {QStringLiteral("chkPlayer"), QStringLiteral("optPlayerInline")}, QStringLiteral("On"),
+             QStringLiteral("Yes")},
+            {true, true, {QStringLiteral("optPlayerFile")}, QStringLiteral("On"), QStringLiteral("No")},
+            {true, false, {}, QStringLiteral("On"), QStringLiteral("No")},
+        };
+        for (const Run &run : runs) {
             Main();
             MainForm *form = mainFormWindow();
             QVERIFY(form);
             click(form, QStringLiteral("sscmdCompile"));
-            auto *box = control<QCheckBox>(form, QStringLiteral("chkPlayer"));
-            QCOMPARE(box->isChecked(), !on);
-            click(form, QStringLiteral("chkPlayer"));
-            QCOMPARE(box->isChecked(), on);
-            QCOMPARE(ProfileFile::read(m_ini, settingsKeys::includePlayer.section(), settingsKeys::includePlayer.key()),
-                     on ? QStringLiteral("On") : QStringLiteral("Off"));
-            QVERIFY(readFile(m_ini).startsWith(original));
+            QCOMPARE(control<QCheckBox>(form, QStringLiteral("chkPlayer"))->isChecked(), run.ticked);
+            QCOMPARE(control<QRadioButton>(form, QStringLiteral("optPlayerInline"))->isChecked(), run.inlineChosen);
+            QCOMPARE(control<QRadioButton>(form, QStringLiteral("optPlayerFile"))->isChecked(), !run.inlineChosen);
+            QCOMPARE(control<QRadioButton>(form, QStringLiteral("optPlayerInline"))->isEnabled(), run.ticked);
+            for (const QString &name : run.clicks)
+                click(form, name);
+            QCOMPARE(ProfileFile::read(m_doubles->stateFile, QStringLiteral("Compile"), QStringLiteral("IncludePlayer")),
+                     run.include);
+            QCOMPARE(ProfileFile::read(m_doubles->stateFile, QStringLiteral("Compile"), QStringLiteral("PlayerInline")),
+                     run.inlineValue);
+            QCOMPARE(readFile(m_ini), original);
             // The next run.
             destroyShellWindows();
             appSettings() = AppSettings();
         }
+    }
+
+    // A fresh start (no settings file): Compile with APPLET Code copies the tag
+    // followed by the line that loads the player, and the message says where
+    // the player file lies. Neither Compile's choices nor F5 create tarvo.ini,
+    // so the next start still takes the program folder as the HTML folder.
+    void freshStartCopiesThePlayerLineAndCreatesNoSettingsFile()
+    {
+        writeFile(m_folder + QStringLiteral("/tarvo-player.js"), "// the player\n");
         Main();
-        click(mainFormWindow(), QStringLiteral("sscmdCompile"));
-        QVERIFY(!control<QCheckBox>(mainFormWindow(), QStringLiteral("chkPlayer"))->isChecked());
+        splashWindow()->close();
+        MainForm *form = mainFormWindow();
+        QVERIFY(form);
+        click(form, QStringLiteral("sscmdCompile"));
+        QVERIFY(control<QRadioButton>(form, QStringLiteral("optApplet"))->isChecked());
+        click(form, QStringLiteral("sscmdOk"));
+        const QString tag = form->CreateApplet();
+        QCOMPARE(m_doubles->clipboard->texts,
+                 QStringList{tag + QStringLiteral("\r\n<script src=\"tarvo-player.js\"></script>")});
+        QCOMPARE(m_doubles->messages->count(), 1);
+        QVERIFY2(m_doubles->messages->last().text.endsWith(
+                     QStringLiteral("\r\n\r\nCopy the player from:\r\n") + QString(11, QLatin1Char(' '))
+                     + m_folder + QStringLiteral("/tarvo-player.js")),
+                 qPrintable(m_doubles->messages->last().text));
+        // The player box and F5 change the user's state, not tarvo.ini.
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        click(form, QStringLiteral("sscmdCompile"));
+        click(form, QStringLiteral("chkPlayer"));
+        click(form, QStringLiteral("chkPlayer"));
+        QTest::keyClick(form, Qt::Key_F5);
+        QTest::keyClick(form, Qt::Key_F5);
+        QVERIFY(QFileInfo::exists(m_doubles->stateFile));
+        QVERIFY(!QFileInfo::exists(m_ini));
+        destroyShellWindows();
+        appSettings() = AppSettings();
+        const StartupSettings next = Main();
+        QVERIFY(!next.iniFound);
+        QCOMPARE(appSettings().htmlFolder, m_folder);
+    }
+
+    // A FIFO (or any special file) named tarvo.ini is never opened: start-up
+    // goes on as with no file.
+    void specialSettingsFileCountsAsMissing()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(m_ini).constData(), 0644) == 0);
+        const StartupSettings s = Main();
+        QVERIFY(!s.iniFound);
+        QCOMPARE(appSettings().htmlFolder, m_folder);
+        QCOMPARE(appSettings().browserFile, QString());
+        QVERIFY(splashWindow());
+        QVERIFY(QFileInfo(m_ini).exists() && !QFileInfo(m_ini).isFile()); // left as it was
     }
 
     // A program folder that cannot be written: the settings file is read from

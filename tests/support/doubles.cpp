@@ -1,5 +1,7 @@
 #include "doubles.h"
 
+#include "core/user_state.h"
+
 namespace tarvo::testsupport {
 
 MsgAnswer MessageRecorder::show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
@@ -66,8 +68,15 @@ Doubles::Doubles()
     s.sound = sound;
     s.files = files;
     s.processes = processes;
+    stateFolder = std::make_unique<QTemporaryDir>();
+    stateFile = stateFolder->filePath(QStringLiteral("config/tarvo/state.ini"));
+    setUserStateFile(stateFile);
 }
 
-Doubles::~Doubles() { seams() = Seams(); }
+Doubles::~Doubles()
+{
+    seams() = Seams();
+    setUserStateFile(QString());
+}
 
 } // namespace tarvo::testsupport

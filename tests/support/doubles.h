@@ -6,6 +6,7 @@
 #include "core/seams.h"
 
 #include <QList>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -94,6 +95,9 @@ public:
 
 // One double of every seam, installed into seams() while this object lives;
 // its destructor gives the seams back their defaults (seams() = Seams()).
+// While it lives the user's state file (core/user_state.h) is `stateFile`, in
+// a folder of its own that is removed afterwards, so no test reads or writes
+// the real user's state.
 struct Doubles {
     Doubles();
     ~Doubles();
@@ -108,6 +112,8 @@ struct Doubles {
     std::shared_ptr<SoundRecorder> sound = std::make_shared<SoundRecorder>();
     std::shared_ptr<FileDialogDouble> files = std::make_shared<FileDialogDouble>();
     std::shared_ptr<ProcessRecorder> processes = std::make_shared<ProcessRecorder>();
+    std::unique_ptr<QTemporaryDir> stateFolder;
+    QString stateFile;
 };
 
 } // namespace tarvo::testsupport
