@@ -71,7 +71,7 @@ done <<'CASES'
 --export out.gif --fps 0|frame
 --export out.gif --fps 2.5|--fps needs a whole number
 --export out.gif --page|use one of them
---export out.gif --player|--player goes with
+--export out.gif --player|go with the code or --files
 --seconds 2|--seconds and --fps go with --export
 --export out.gif --export out.webp|more than once
 CASES
