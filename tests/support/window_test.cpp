@@ -7,8 +7,12 @@
 #include "gui/main_form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,12 +127,30 @@ void clickTab(MainForm &form, int index, const char *file, int line)
     settle();
 }
 
+// Where a user clicks a control: its middle, but a check box's or option
+// button's own mark (their widget can be wider than mark and label, and a
+// click on the empty rest does nothing).
+static QPoint clickPoint(QWidget *w)
+{
+    QStyleOptionButton option;
+    option.initFrom(w);
+    if (auto *box = qobject_cast<QCheckBox *>(w)) {
+        option.text = box->text();
+        return w->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, w).center();
+    }
+    if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+        option.text = radio->text();
+        return w->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, w).center();
+    }
+    return w->rect().center();
+}
+
 void click(QWidget *root, const QString &name, const char *file, int line)
 {
     QWidget *w = lookUp(root, name, file, line);
     if (!w)
         return;
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, clickPoint(w));
     settle();
 }
 
