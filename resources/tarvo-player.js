@@ -40,8 +40,12 @@
 //   TarvoEngine.effects, TarvoEngine.number(text): the effect names; the
 //                      leading number of a text (NaN when none).
 //
+//   TarvoEngine.graphemes(text), TarvoEngine.bidiLevels(clusters): the text's
+//                      characters as people see them; their embedding levels.
+//
 // Of the context it uses: save, restore, translate, rotate, scale, fillRect,
-// fillText, measureText(text).width, and the fields fillStyle (as "rgb(r,g,b)"),
+// beginPath, rect, clip, fillText, measureText(text).width, and the fields
+// fillStyle (as "rgb(r,g,b)"),
 // font (as "[italic ][bold ]<n>px <families>"), globalAlpha, textBaseline
 // ("middle") and textAlign ("left").
 (function (root) {
@@ -52,12 +56,16 @@
                  'curtain', 'wanderer', 'marquee', 'scatter', 'undulate', 'morph'];
   var DEFAULT_DELAY = { wanderer: 250, serpent: 25 };
   // Each list names a face of fonts-liberation before the generic family, so a
-  // browser and the program draw with the same face.
+  // browser and the program draw with the same face; then, for the characters
+  // that face lacks, the same Noto faces in the same order in both (left to
+  // their own fallback, the two would pick different faces).
+  var FALLBACK = '"Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans Devanagari", ' +
+                 '"Noto Color Emoji", "Noto Sans CJK JP", "Noto Sans Math"';
   var FAMILIES = {
-    helvetica: 'Helvetica, Arial, "Liberation Sans", sans-serif',
-    timesroman: '"Times New Roman", Times, "Liberation Serif", serif',
-    courier: '"Courier New", Courier, "Liberation Mono", monospace',
-    dialog: '"Microsoft Sans Serif", "MS Sans Serif", Arial, "Liberation Sans", sans-serif'
+    helvetica: 'Helvetica, Arial, "Liberation Sans", ' + FALLBACK + ', sans-serif',
+    timesroman: '"Times New Roman", Times, "Liberation Serif", ' + FALLBACK + ', serif',
+    courier: '"Courier New", Courier, "Liberation Mono", ' + FALLBACK + ', monospace',
+    dialog: '"Microsoft Sans Serif", "MS Sans Serif", Arial, "Liberation Sans", ' + FALLBACK + ', sans-serif'
   };
   var MIN_DELAY = 8;      // ms; a delay of 0 runs as fast as this
   var MAX_DELAY = 60000;
@@ -147,7 +155,226 @@
     return [best[0] * pa, best[1] / best[0] / r];
   }
 
-  // ---- one effect
+  // ---- text: the characters people see, in the order they read them ---------
+  //
+  // A canvas draws a text as one shaped line; the letter-by-letter effects move
+  // its characters one by one. A character is a grapheme cluster (a letter with
+  // its marks, a surrogate pair, an emoji with its modifiers and joiners, a flag,
+  // a Devanagari conjunct), never half of one. Where each stands and how it looks
+  // comes from its line: right-to-left runs are ordered by the Unicode
+  // bidirectional algorithm (for a line drawn left to right, as a canvas draws by
+  // default), and a character whose form depends on its neighbours (Arabic,
+  // Hebrew, the Indic scripts...) is cut out of its shaped run, not drawn alone.
+
+  // <unicode tables: written by scripts/unicode_tables.py>
+  // Unicode 14.0.0 (bidirectional classes); grapheme classes from the browser's segmentation.
+  var GRAPHEME_RUNS =
+    '0CaN1C2R1CiA2nCxA9G1A3C1G1AghX34A7nX7A7bX19A1X1A1X2A1X2A1X1A1kP6AaXbA1C1A1aXlAgX1A2tX7P1A1X6A2X2A1X4' +
+    'AxP1A1X1AuXrA2jXbA1mX9A9X1AoX4A1X9A1X3A1X5A17X3A1gP2A5X9A16XoP1XwM1AhO11X1M1X1A1M3X8M4K1M2A1X7O8A2X2' +
+    'AkO8A1X1M2AhOkA1O7A1O1A3O4A2X1A1X1M2X4A2M2A2M2K1A9X1A4O2A1O1A2X2AcO2AcX1A2X2M1A1kX1A1M3X2A4X2A2X3A3X' +
+    '1AuX2A3X1AbX2M1AhOkA1O7A1O2A1O5A2X1A1M3X5A1X2M1A1M2K1AkX2AlO1X6A1X1M2AhOkA1O7A1O2A1O5A2X1A1X2M1X4A2M' +
+    '2A2M2K1A7X3A4O2A1O1A2X2AdO1AgX1A1nX1M1X1M2A3M3A1M3X1A9X1A14X1M3X1AgOkA1OgA2X1A1X3M4A1X3A1X3K1A7X2A1O' +
+    '3A7X2AtX1M2A1kX1A1M1X2M1X1M2A1X3A1X4A7X2AbX2AfM1AcX2M2AhO12X2A1X1M2X4A1M3A1M3K1P1A8X1AaX2AtX1M2A1yX1' +
+    'A4X1M2X3A1X1A1M7X1AiM2A1pX1A1M1X7AcX8A2qX1A1M1X9AbX7A21X2ArX1A1X1A1X1A4M2A1dXeM1X5A1X2A5XbA1X10A9X1A' +
+    '1lO17A2X4M1X6A1K1X1M2X2O1AgO6M2X2O4X3O1A3O2A7O3X4OdX1A1M1X2A6X1O1AeX1A2qL2oV20T2gA9pX3AqaX4AsX3AtX2A' +
+    'uX2AcO1gX2M1X7M8X1M2X9K1X1A9X1A19X3C1X1A39X2AyX1A3aX3M4X2M3A4M2X1M6X3A63X2M2X1A4O1hM1X1M1X7A1K1A1X1A' +
+    '2X8M6XaA2X1A1cX1aA2XcAkX4M1A6O2A6OxXaM4X2K1O8AuX9AcX2M1OuM1X4M2X3K1X2O2AbO3A14X1M1X2M3X1M1X5A1cM8X8M' +
+    '2X2A48X3A1XdM1X7A4X1A6X1A2M1X2A5iX1sAejC1E1Z1C2AoC7AdG1AcG1AmCgA2oXxA1dG1AmG1A2iG6AfG2Aa7G2AcG1A4mG1' +
+    'ApGbA4G3A5jG1A6fG2AaG1A9G1A1mG4A1G5A9G1A2G1A2G2A2G1A4G1A2G1A1G2A2G1A3G1A3G2A8G3A5G1A1G1A5GcAbG2A2G1A' +
+    '1G2A1G1AiG1A2G2AiG6A1G1A1G2A3G2A5G1A2G2A4G2AbG2A5G2A2G1A5G2A1G1A1G2AkG2A5G6A1G4A2G1A4G1A2G1A2G6A1G1A' +
+    '2G1A1G1A1G1A6G1A3G1A6G1AaG2AfG1A2G1A4G1A1G1A4G3A1G1AbG2A1cG3A9G1AeG1AeG1AacG2AcvG3AjG2A1fG1A4G1AbdX3' +
+    'A3xX1A2oXwAfeX6G1AcG1A2jX2Ae4G1A1G1AmvpX4A1XaAwX2A28X2A7kX1A3X1A4X1AnM2X2M1A4X1A2bM2A1eMgX2AqXiAdX1A' +
+    '12X8ApXbM1X1AcLtA3X3M1A5O3A3O10X1M2X4M2X2M2K1AvO5X1A1O9AaO5A16X6M2X2M2X2AcX1A8X1M1AiOgA1O3A6O1A1X1A1' +
+    'O2A1cX1A1X3A2X2A5X2A1X1AuObM1X2M2A5M1K1A5lOrA8M2X1M2X1M2A1M1X1AiH8mcAcVnA4T1dA4C1kwA5cuX1AkhXgAgXgA5' +
+    'rC1A4eX2A28CcAe9X1A6aX1A45X5A1adO1X3A1X2A5X4O4A1O3A1OtA2X3A4K1A4lX2AfxX4A1tX5A8tX2A25X6A1yXbA1dX4A3e' +
+    'M1X1M1A1hXfA15X1A2X2AaX3M1A19M3X4M2X2A2P1A4X1AaP1A1eX3O10X5M1X6K1X1AfO1M2O1A17X1AcX2M1A1cM3X9M1X1A1P' +
+    '2A5X4A1M1X1A2kM3X3M2X4A6X1A2X1A4dX1M3X8AlX2M2A1jX2A1X1M1X1M4A2M2A2M2X1A9X1AaM2A2X7A3X5AbOaA1O1A2O1A1' +
+    'O12A2X1M2X6A1X1A2X1A1X3M1A1M2X2K1P1X1AeX2A2aM3X8M2X3M1X1AnX1A29X1M2X6M1X1M2X1M1X2M1X2A6jX1M2X4A2M4X2' +
+    'M1X2ArX2A2aM3X8M2X1M1X2A2yX1M1X1M2X8A2tX1M1X1A2X4M1X5A74M3X9M1X2A5hO7A2O1A2O8A1O2A1OoX1M5A1M2A2X3K1P' +
+    '1M1P1M1X1A3xM3X4A2X2M4X1A3M1ArO1XaO14X6M1A1X4A8K1A8O1X6M2X3O14P6XdM1X1K1A5iX1M1X3M1X1M1A5jM1X7A1X6M1' +
+    'X1A2aXmA1M1X7M1X2M1X2A3eX6A3X1A1X2A1X7P1X1A1uM5A1X2A1M2X1M1X1A9nX2M2A9X2P1M1OdA1OyM2X5A3M2X2K1AnX1A4' +
+    '45CgX1A6XfA8ugXcM3X3A1xcX5A1nX7AfgV1A3V4AdgX1A1M1jA7X4A29X1AbX2Af57X2A1C4A3mkX1aA2XnAf2X5A3X6C8X8A2X' +
+    '7AuX4A44X3A1izX1jA4X1eA8X1AeX1AmX5A1XfA11sX7A1XhA2X7A1X2A1X5A2sX1A4gX7AafX1A1pX4Ae4X4A72X2A6rX1A2X1A' +
+    '7X2A5X1Ad6X7A31X7A1btG1A13G4A2sGcAfG2AfG1AeG2A11GaA34G2AcG2AeG1A2GaAjG1kIqA1GfAaG1AkG1A2G9A1G4A9GnA6' +
+    'G58A2G34A2G2A1G3A2G2bA2G3A1G4X5G72A1G1rAbG6A1GoA7G2A2G8AcG1A2G4A2G1A4G2AdG2A2G1A8G2A9G1A5G3AcG3A8G3A' +
+    '2G1A1G1A4G1A6G1A3G1A6G2eA1cG1yA5G8A2GhA3G1A1G6A2GdA62G12AcG4A1kG8AaG6A14G8AuG2AcG4A2GeA9G13AcG1bA1Ga' +
+    'A1G55A2gG8AeG42A74GseAguteCwX2oC3kX6oC2s0A';
+  var BIDI_RUNS =
+    '0B9S1Q1S1W1Q1BeQ3S1W1O2T3O5P1C1P1C2EaC1O6LqO6LqO4B6Q1BqC1O1T4O4L1O2B1O2T2E2O1L1O3E1L1O5LnO1LvO1LchO2' +
+    'L7OeL2OeL5O9L1OhM34L4O2L8O1L5O2L1O1L32O1L3wM7L74O1L2O2T1L1M19R1M1R1M2R1M2R1M1L8RrL4R6LbN6O2A1T2A1C1A' +
+    '1O2MbA1cMlNaT1N2A3M1A2tM7N1O1M6A2M2O1M4A2EaAkL1A2M1AuMrL2A2hMbA1LeR17M9R2O4R1L2M1RoM4R1M9R1M3R1M5L2R' +
+    'fL1RpM3L2R1L1AbL5AvL1N2L6M8A16MoN1MwL1jM1L1M1L4M8L4M1L3M7LaM2LtM1L1mM1L4M4L8M1LkM2LeT2L7T1L2M1L2M2L1' +
+    'lM1L4M2L4M2L2M3L3M1LuM2L3M1LbM2L1lM1L4M5L1M2L4M1LkM2LdT1L8M6L1M1L1mM1L2M1L1M4L8M1L7M2LbM2LuM1L1pM1Lc' +
+    'M1L11O6T1O1L5M1L3M1L1jM1L1M3L5M3L1M4L7M2LbM2LkO7L2M1L1mM1LfM2LkM2LsM2L1lM2L4M4L8M1LkM2LtM1L20M1L7M3L' +
+    '1M1L2iM1L2M7L4T1L7M8L2qM1L2M9LbM6L22M2LrM1L1M1L1M1O4L1fMeL1M5L1M2L5MbL1M10L9M1L2uM4L1M6L1M2L2M2LpM2L' +
+    '4M3LgM4LdM1L2M2L6M1LfM1LjjM3L1cOaL2uO1LhrW1LqO2L39M3LtM2LuM2LuM2L1sM2L1M7L8M1L2MbL7T1L1M1LiOaL6ObM3B' +
+    '1M1L39M2LyM1L3aM3L4M2L9M1L6M3L4O1L3O2L48OyLnM2L2M1L1mM1L1M7L1M1L1M1L2M8L6MaL2M1L1cMvL1dM4L1cM1L1M5L1' +
+    'M1L5M1L14M9LcM2LwM4L2M2L1M3L1kM1L1M2L3M1L1M3L1mM8L2M2L48M3L1MdL1M7L4M1L6M1L3M2L5iM1sLcdO1L1O3LbO3LdO' +
+    '3LdO3LdO2L1WbB3L1R1OoW1Q1B5C1T5OfC1OqW1B5L1O4B6E1L3E6P2O3L1EaP2O3LhTxLfMxLfO2L1O4L1O2LaO1L1O3L5O6L1O' +
+    '1L1O1L1O1L4T1LbO2L4O5L5O4L2OgL15O3L4O3mP1T1O82L1xOqL1O41LpObLlO14EkL26OciL1O9fL74OhgL2OwL1O2xL6dO6L4' +
+    'M3L7O7L3jM1L2oMwO2mLyOqL1O2hLcO5yLqOcL4W1O4L3OpL9M4L2O1L5O2L5O3L2hM2O2L3O1L2iO1L5gO10L1lO2L1dOgLsO3L' +
+    '1eOfLcO4L4nO4L2rO2LvO1L534O1sLh3kO1jL92O3L2nM4O1MaO2LuM2L28M2LeOyL2uO1L3dM1L3M1L4M1LpM2L1O4M1LbT2L1m' +
+    'O4L24M2LqMiLdM1L12M8LpMbL1aM3L1cM1L2M4L2M2L13M1L1vM6L2M2L2M2LcM1L8M1L1bM1L1fM1L1M3L2M2L5M2L1M1L16M2L' +
+    '8M1L37O2L3dM1L2M1L4M1Lfn3R1M1RaP1RdL1R5L1R1L1R2L1R2L1RaA37LgAa3OiA1sL2A1iL7O1LwAdO3MgOaL6MgOwC1O1C1L' +
+    '1O1C1O9T1O2P2O3L1O1T2O1L4A5L1A3rL2B1L1O2T3O5P1C1P1C2EaC1O6LqO6LqObL3eT2O3T2L1O7LaO5L77O1L1qO25L3OdL3' +
+    'O1L2kM1L6aM1ErL3eM5Lw5R6L2R1L1R18L1R2L3R1L2RnL1R20L8R9L1cRjL1R2L5RxL3O1RqL5R1L1sR1kL4RkL2R1bM3L1M2L5' +
+    'M4R4L1R3L1RtL2M3L4M1R9L7R9L7R1sLwR11M2L4RcL9R1iL3O7RmL2RrL5RqL7R4LcR7L28R21L1jR1fLdR1fL7R6A10M4L8NaL' +
+    '86NvL1R16L1M2R1L2R2L26R14L8AmMbA9LmRiM4R4L12RsLkRnLaM1L1iMfLbOkLaM1L2M2LaM3L1dM4L2M2L7M1L1pM3L10M5L1' +
+    'M8L1qM1LcM2L1gM9LaM4L2M1L2nM3L2M1L1M2L6M1L4gM1L3M8LlM2L1lM2L3M1L11M7L3M5L5fM8L2M3L1M1LnM1L2cM6L1M1L4' +
+    'M2L1M2L6mM4L6M2L1M2LrM2L2dM8L2M1L1M2LvOdL1qM1L1M1L2M6L1M1L2tM3L2M4L1M5L77M9L1M2L74M2L1M1L4M1L40M4L2M' +
+    '2L4M1LwM6L2M2L14M6L2M4L8M1L9M6L2M3L1aMdL1M2LbaM7L1M6L2cMmL2M7L1M2L1M2L3eM6L3M1L1M2L1M7L1M1L20M2L3M1L' +
+    '1M1L9nM2L68O8T4OhLetaM5L1nM7Lt4M1L1rM4L27O1L1M1Lf5kM2L1B4L3mkM1aL2MnLf4M3L9B8M8L2M7LuM4L1nO2LlO1uM3O' +
+    '1L56O2fLp0O1L1lO1L1lO1L1lO1L1lO1LaE1eLe8M1jL4M1eL8M1LeM1LmM5L1MfL11sM7L1MhL2M7L1M2L1M5L79M7LafM1L1pM' +
+    '4LfT1LzkR5hL2R9M7L15R1wM7R1L4RaL4R2LltA1wL24A1pL5eA4L1ArL1A2L1A1L2A1L1AaL1A4L1A1L1A1L6A1L4A1L1A1L1A1' +
+    'L1A3L1A2L1A1L2A1L1A1L1A1L1A1L1A1L1A2L1A1L2A4L1A7L1A4L1A4L1A1L1AaL1AhL5A3L1A5L1AhL1gO2L7iO18L4O2sLcOf' +
+    'L2OfL1OfL1O11LaEbO5LvO1L1mO6L1pO1L4yO6L4aOrcL5OgL3OdL3O38LcO2hL7OcL4O1LfOcL4O1kL8OaL6O14L8OuL2O2L26O' +
+    '9gLcOeL2O5L3O5L3O7L9OtL3ObL5O6LaOaL6O8L8O7L9O43L1O1jL11EaLgvlzB1LuB2oL3kM6oL';
+  // </unicode tables>
+
+  // A run list as the tables hold it: first code points and classes.
+  function readRuns(text) {
+    var starts = [], kinds = [], at = 0, re = /([0-9a-z]+)([A-Z])/g, m;
+    while ((m = re.exec(text))) {
+      at += parseInt(m[1], 36);
+      starts.push(at);
+      kinds.push(m[2]);
+    }
+    return { starts: starts, kinds: kinds };
+  }
+
+  function runKind(runs, cp) {
+    var lo = 0, hi = runs.starts.length - 1;
+    while (lo < hi) {
+      var mid = (lo + hi + 1) >> 1;
+      if (runs.starts[mid] <= cp) lo = mid; else hi = mid - 1;
+    }
+    return runs.kinds[lo];
+  }
+
+  var graphemeRuns = null, bidiRuns = null;
+
+  // Grapheme class: A other, R CR, N LF, C control, E extend, K conjunct linker,
+  // X extends a conjunct, Z joiner, I regional indicator, P prepend, M spacing
+  // mark, L V T Hangul jamo, U W Hangul syllables LV LVT, G pictographic,
+  // O conjunct consonant.
+  function graphemeKind(cp) {
+    if (cp < 0x7f) return cp === 13 ? 'R' : cp === 10 ? 'N' : cp < 32 ? 'C' : 'A';
+    if (!graphemeRuns) graphemeRuns = readRuns(GRAPHEME_RUNS);
+    var k = runKind(graphemeRuns, cp);
+    return k === 'H' ? ((cp - 0xac00) % 28 ? 'W' : 'U') : k;
+  }
+
+  // The text split into grapheme clusters (extended, with conjuncts), as a
+  // browser's Intl.Segmenter splits it.
+  function graphemes(text) {
+    text = String(text == null ? '' : text);
+    var out = [], start = 0, prev = '', pict = 0, ri = 0, conj = 0;
+    for (var i = 0; i < text.length;) {
+      var cp = text.codePointAt(i), k = graphemeKind(cp), join;
+      if (!prev) join = true;
+      else if (prev === 'R' && k === 'N') join = true;
+      else if (prev === 'R' || prev === 'N' || prev === 'C' || k === 'R' || k === 'N' || k === 'C') join = false;
+      else if (prev === 'L' && (k === 'L' || k === 'V' || k === 'U' || k === 'W')) join = true;
+      else if ((prev === 'U' || prev === 'V') && (k === 'V' || k === 'T')) join = true;
+      else if ((prev === 'W' || prev === 'T') && k === 'T') join = true;
+      else if (k === 'E' || k === 'K' || k === 'X' || k === 'Z' || k === 'M' || prev === 'P') join = true;
+      else if (conj === 2 && k === 'O') join = true;
+      else if (pict === 2 && k === 'G') join = true;
+      else join = prev === 'I' && k === 'I' && ri % 2 === 1;
+      if (!join) {
+        out.push(text.slice(start, i));
+        start = i;
+      }
+      // pictographic Extend* (1), then a joiner (2)
+      pict = k === 'G' || (pict === 1 && (k === 'E' || k === 'K' || k === 'X')) ? 1 : pict === 1 && k === 'Z' ? 2 : 0;
+      // consonant [extend|linker]* (1), with a linker among them (2)
+      conj = k === 'O' ? 1 : conj && k === 'K' ? 2 : conj && (k === 'X' || k === 'Z') ? conj : 0;
+      ri = k === 'I' ? ri + 1 : 0;
+      prev = k;
+      i += cp > 0xffff ? 2 : 1;
+    }
+    if (start < text.length) out.push(text.slice(start));
+    return out;
+  }
+
+  // Bidirectional class: L R A(L) E(N) P(ES) T(ET) N(AN) C(S) M(NSM) B(N)
+  // Q(B) S W(S) O(N).
+  function bidiKind(cp) {
+    if (!bidiRuns) bidiRuns = readRuns(BIDI_RUNS);
+    return runKind(bidiRuns, cp);
+  }
+
+  // The embedding level (0, 1 or 2) of each cluster of a line drawn left to
+  // right: the weak, neutral and implicit rules of the bidirectional algorithm
+  // on the clusters' first code points (embeddings and overrides are not
+  // followed; isolates count as neutrals).
+  function bidiLevels(clusters) {
+    var n = clusters.length, t = new Array(n), i, j, last;
+    for (i = 0; i < n; i++) t[i] = bidiKind(clusters[i].codePointAt(0));
+    for (i = 0; i < n; i++) if (t[i] === 'M') t[i] = i ? t[i - 1] : 'L';                  // W1
+    for (i = 0, last = 'L'; i < n; i++) {                                                 // W2, W3
+      if (t[i] === 'L' || t[i] === 'R' || t[i] === 'A') last = t[i];
+      else if (t[i] === 'E' && last === 'A') t[i] = 'N';
+    }
+    for (i = 0; i < n; i++) if (t[i] === 'A') t[i] = 'R';
+    for (i = 1; i + 1 < n; i++) {                                                         // W4
+      if ((t[i] === 'P' || t[i] === 'C') && t[i - 1] === 'E' && t[i + 1] === 'E') t[i] = 'E';
+      else if (t[i] === 'C' && t[i - 1] === 'N' && t[i + 1] === 'N') t[i] = 'N';
+    }
+    for (i = 0; i < n; i = j) {                                                           // W5
+      for (j = i; j < n && t[j] === 'T'; j++);
+      if (j > i && ((i > 0 && t[i - 1] === 'E') || (j < n && t[j] === 'E'))) for (var e = i; e < j; e++) t[e] = 'E';
+      if (j === i) j = i + 1;
+    }
+    for (i = 0; i < n; i++) if (t[i] === 'P' || t[i] === 'T' || t[i] === 'C') t[i] = 'O'; // W6
+    for (i = 0, last = 'L'; i < n; i++) {                                                 // W7
+      if (t[i] === 'L' || t[i] === 'R') last = t[i];
+      else if (t[i] === 'E' && last === 'L') t[i] = 'L';
+    }
+    var strong = function (k) { return k === 'L' ? 'L' : k === 'R' || k === 'E' || k === 'N' ? 'R' : ''; };
+    for (i = 0; i < n; i = j) {                                                           // N1, N2
+      if (strong(t[i])) { j = i + 1; continue; }
+      for (j = i; j < n && !strong(t[j]); j++);
+      var before = i ? strong(t[i - 1]) : 'L', after = j < n ? strong(t[j]) : 'L';
+      for (var k = i; k < j; k++) t[k] = before === after ? before : 'L';
+    }
+    var levels = new Array(n);
+    for (i = 0; i < n; i++) levels[i] = t[i] === 'L' ? 0 : t[i] === 'R' ? 1 : 2;         // I1
+    for (i = n - 1; i >= 0 && /^\s+$/.test(clusters[i]); i--) levels[i] = 0;            // L1
+    return levels;
+  }
+
+  // Cluster indices from left to right (rule L2).
+  function visualOrder(levels) {
+    var order = [], i, top = 0;
+    for (i = 0; i < levels.length; i++) { order.push(i); top = Math.max(top, levels[i]); }
+    for (var lv = top; lv >= 1; lv--) {
+      for (i = 0; i < order.length;) {
+        if (levels[order[i]] < lv) { i++; continue; }
+        var j = i;
+        while (j < order.length && levels[order[j]] >= lv) j++;
+        var run = order.slice(i, j).reverse();
+        for (var k = 0; k < run.length; k++) order[i + k] = run[k];
+        i = j;
+      }
+    }
+    return order;
+  }
+
+  // Scripts whose letters take their form from their neighbours: right-to-left
+  // scripts, the Indic and South-East Asian scripts.
+  var SHAPED = /[\u0590-\u109f\u1700-\u1bff\u1c00-\u1c4f\ua800-\uabff\ufb1d-\ufdff\ufe70-\ufeff]|\ud802|\ud803|[\ud804-\ud807]|\ud83a|\ud83b/;
+  var PIECE_MOST = 48;        // clusters cut from one shaped run at most
+
+  // A text as a canvas draws it: a line break (LF, CR or CR LF: a page's parser
+  // makes them all LF), a tab, a line or paragraph separator as one space each;
+  // other control characters (NUL among them) as nothing.
+  function drawable(text) {
+    return String(text == null ? '' : text).replace(/\r\n|[\t\n\v\f\r\u2028\u2029]/g, ' ')
+      .replace(/[\u0000-\u0008\u000e-\u001f\u007f-\u009f]/g, '');
+  }
+
+  // ---- one effect -------------------------------------------------------------
 
   var SETUP = {}, DRAW = {};      // each effect's own part, below
 
@@ -165,8 +392,8 @@
       if (m && p[key] != null) lines.push([+m[1], p[key]]);
     }
     lines.sort(function (a, b) { return a[0] - b[0]; });
-    lines = lines.map(function (l) { return String(l[1]); });
-    var text = p.text == null ? null : String(p.text);
+    lines = lines.map(function (l) { return drawable(l[1]); });
+    var text = p.text == null ? null : drawable(p.text);
     if (isList) this.lines = lines.length ? lines : [text || ''];
     else this.lines = [text != null ? text : lines.join(' ')];
     this.text = this.lines.join(' ');
@@ -209,18 +436,8 @@
     this.lineHeight = this.size * 1.25;
     this.lineWidths = [];
     for (i = 0; i < this.lines.length; i++) this.lineWidths.push(c.measureText(this.lines[i]).width);
-    this.chars = Array.from(this.text);
-    this.offsets = [];
-    this.widths = [];
-    var x = 0, cache = {};
-    for (i = 0; i < this.chars.length; i++) {
-      var ch = this.chars[i];
-      if (!(ch in cache)) cache[ch] = c.measureText(ch).width;
-      this.offsets.push(x);
-      this.widths.push(cache[ch]);
-      x += cache[ch];
-    }
-    this.textWidth = x;
+    this.chars = graphemes(this.text);
+    this.placeLetters(c);
     this.letters = [];
     for (i = 0; i < this.chars.length; i++) if (/\S/.test(this.chars[i])) this.letters.push(i);
     this.state = {};
@@ -233,6 +450,9 @@
     c.save();
     if (this.measured !== c) this.layout(c);
     this.ctx = c;
+    c.beginPath();
+    c.rect(0, 0, this.width, this.height);
+    c.clip();
     c.globalAlpha = 1;
     c.fillStyle = css(this.bg);
     c.fillRect(0, 0, this.width, this.height);
@@ -245,15 +465,77 @@
   // Left edge that centres a width in the canvas.
   Effect.prototype.centreX = function (w) { return (this.width - w) / 2; };
 
+  // Where each character stands in the line (offsets[i], widths[i]: its left
+  // edge and width, in the order of the text). Characters of the shaped scripts
+  // are measured within their run (pieces[i]: the run's text as drawn, cuts[i]:
+  // the character's left edge in it), all others alone.
+  Effect.prototype.placeLetters = function (c) {
+    var chars = this.chars, n = chars.length, levels = bidiLevels(chars), order = visualOrder(levels);
+    var x = 0, cache = {}, k = 0, j;
+    this.offsets = new Array(n);
+    this.widths = new Array(n);
+    this.pieces = new Array(n);
+    this.cuts = new Array(n);
+    while (k < n) {
+      var first = order[k], level = levels[first];
+      if (!SHAPED.test(chars[first])) {
+        var ch = chars[first];
+        if (!(ch in cache)) cache[ch] = c.measureText(ch).width;
+        this.offsets[first] = x;
+        this.widths[first] = cache[ch];
+        this.pieces[first] = null;
+        x += cache[ch];
+        k++;
+        continue;
+      }
+      // A run: the next characters left to right at the same level, of shaped
+      // scripts, in the order of the text; drawn with its direction forced, so
+      // it looks as it does within the line whatever stands around it.
+      var end = k + 1;
+      while (end < n && end - k < PIECE_MOST && levels[order[end]] === level && SHAPED.test(chars[order[end]])) end++;
+      var members = order.slice(k, end);
+      if (level % 2) members.reverse();
+      var open = level % 2 ? '\u202e' : '\u202d', text = '', ends = [0];
+      for (j = 0; j < members.length; j++) {
+        text += chars[members[j]];
+        ends.push(Math.max(ends[j], c.measureText(open + text + '\u202c').width));
+      }
+      var w = ends[members.length], piece = { text: open + text + '\u202c', left: -1, right: -1 };
+      for (j = 0; j < members.length; j++) {
+        var a = level % 2 ? w - ends[j + 1] : ends[j], b = level % 2 ? w - ends[j] : ends[j + 1];
+        this.offsets[members[j]] = x + a;
+        this.widths[members[j]] = b - a;
+        this.pieces[members[j]] = piece;
+        this.cuts[members[j]] = a;
+      }
+      piece.left = order[k];
+      piece.right = order[end - 1];
+      x += w;
+      k = end;
+    }
+    this.textWidth = x;
+  };
+
+  // Draws character i with its left edge at x, turned by angle about its
+  // middle and scaled. A character of a shaped run is its run drawn whole,
+  // clipped to the character's place (the ends of a run keep their overhang).
   Effect.prototype.letter = function (i, x, y, angle, scale) {
-    var c = this.ctx;
-    if (!angle && (scale == null || scale === 1)) { c.fillText(this.chars[i], x, y); return; }
+    var c = this.ctx, piece = this.pieces[i];
+    if (!piece && !angle && (scale == null || scale === 1)) { c.fillText(this.chars[i], x, y); return; }
     var w = this.widths[i] / 2;
     c.save();
     c.translate(x + w, y);
     if (angle) c.rotate(angle);
-    if (scale != null) c.scale(scale, scale);
-    c.fillText(this.chars[i], -w, 0);
+    if (scale != null && scale !== 1) c.scale(scale, scale);
+    if (!piece) {
+      c.fillText(this.chars[i], -w, 0);
+    } else {
+      var h = this.size * 2, left = piece.left === i ? -w - this.size : -w, right = piece.right === i ? w + this.size : w;
+      c.beginPath();
+      c.rect(left, -h, right - left, 2 * h);
+      c.clip();
+      c.fillText(piece.text, -w - this.cuts[i], 0);
+    }
     c.restore();
   };
 
@@ -409,8 +691,12 @@
       b[i] = d < 2 ? (1 + Math.cos(Math.PI * d / 2)) / 2 : 0;
       more += 0.4 * b[i] * p.widths[i];
     }
-    var x = p.centreX(p.textWidth + more);
-    for (i = 0; i < n; i++) {
+    // Left to right as the letters stand (a right-to-left run stands reversed).
+    var x = p.centreX(p.textWidth + more), order = [];
+    for (i = 0; i < n; i++) order.push(i);
+    order.sort(function (u, v) { return p.offsets[u] - p.offsets[v]; });
+    for (var j = 0; j < n; j++) {
+      i = order[j];
       d = 0.4 * b[i] * p.widths[i];
       p.letter(i, x + p.offsets[i] + d / 2, base - st.jump * b[i], 0, 1 + 0.4 * b[i]);
       x += d;
@@ -557,6 +843,9 @@
   root.TarvoEngine = {
     effects: EFFECTS.slice(),
     number: leadingNumber,
+    graphemes: graphemes,
+    bidiLevels: bidiLevels,
+    drawable: drawable,
     create: function (effect, params, width, height) {
       effect = String(effect || '').toLowerCase();
       return EFFECTS.indexOf(effect) >= 0 ? new Effect(effect, params, width, height) : null;

@@ -13,21 +13,16 @@
 
 namespace tarvo {
 
-// A font as the context draws with it: the font, where its baselines lie, and
-// the texts laid out in it so far.
+// A font as the context draws with it: the font and where its baselines lie.
 struct CanvasContext::FontEntry {
     QFont font;
     double top = 0;      // em-box top above the alphabetic baseline
     double middle = 0;   // middle of the em box above the alphabetic baseline
     double bottom = 0;   // em-box bottom below the alphabetic baseline
-    QHash<QString, TextRun> texts;
 };
 
 namespace {
 
-// Gives up laid-out texts of a font once there are this many (the engine
-// draws a text's letters and its lines; a few hundred at most).
-constexpr int kMaxTexts = 4096;
 constexpr int kMaxFonts = 256;
 
 // Faces for the generic families, in the order tried: fonts-liberation's
@@ -70,6 +65,45 @@ QColor parseColour(const QString &text)
     return QColor::fromString(text.trimmed());
 }
 
+// For a font of pictures (colour bitmaps), how much larger a browser draws its
+// glyph `glyph` than the font engine does: the browser sizes it by the font's
+// advance in its units per em, the engine by the height of its bitmap strike.
+// 0 for a font of outlines.
+double pictureScale(const QRawFont &raw, quint32 glyph)
+{
+    struct Tables {
+        bool pictures = false;
+        int unitsPerEm = 0;
+        int metrics = 0;          // advances in hmtx
+        QByteArray hmtx;
+    };
+    static QHash<QString, Tables> known;   // by face
+    const QString face = raw.familyName() + QLatin1Char('/') + raw.styleName();
+    auto found = known.find(face);
+    if (found == known.end()) {
+        Tables t;
+        t.pictures = !raw.fontTable("CBLC").isEmpty() || !raw.fontTable("sbix").isEmpty();
+        if (t.pictures) {
+            const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea");
+            t.hmtx = raw.fontTable("hmtx");
+            if (head.size() >= 20 && hhea.size() >= 36) {
+                t.unitsPerEm = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(head.constData()) + 18);
+                t.metrics = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(hhea.constData()) + 34);
+            }
+        }
+        found = known.insert(face, t);
+    }
+    const Tables &t = *found;
+    if (!t.pictures)
+        return 0;
+    const int entry = qMin(int(glyph), t.metrics - 1);
+    const QVector<QPointF> engine = raw.advancesForGlyphIndexes(QVector<quint32>{glyph});
+    if (entry < 0 || t.unitsPerEm <= 0 || t.hmtx.size() < 4 * (entry + 1) || engine.isEmpty() || !(engine[0].x() > 0))
+        return 1;
+    const double units = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(t.hmtx.constData()) + 4 * entry);
+    return units * raw.pixelSize() / t.unitsPerEm / engine[0].x();
+}
+
 } // namespace
 
 CanvasContext::CanvasContext()
@@ -86,6 +120,10 @@ void CanvasContext::begin(QPainter *painter)
         return;
     painter->save();
     m_base = painter->worldTransform();
+    m_baseClipped = painter->hasClipping();
+    m_baseClip = m_baseClipped ? painter->clipPath() : QPainterPath();
+    m_appliedClip = 0;
+    m_path = QPainterPath();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter->setPen(Qt::NoPen);
 }
@@ -118,6 +156,25 @@ QString CanvasContext::resolveFamily(const QString &cssFamilies)
     return firstInstalled(kSans);
 }
 
+QStringList CanvasContext::resolveFamilies(const QString &cssFamilies)
+{
+    const QString first = resolveFamily(cssFamilies);
+    QStringList faces{first};
+    const QStringList parts = cssFamilies.split(QLatin1Char(','));
+    int at = 0;
+    while (at < parts.size() && unquoted(parts[at]) != first)
+        ++at;
+    static const QStringList generic{QStringLiteral("serif"), QStringLiteral("sans-serif"),
+                                     QStringLiteral("monospace"), QStringLiteral("system-ui")};
+    for (int i = at + 1; i < parts.size(); ++i) {
+        const QString name = unquoted(parts[i]);
+        if (!name.isEmpty() && !generic.contains(name.toLower()) && !faces.contains(name)
+            && QFontDatabase::hasFamily(name))
+            faces.append(name);
+    }
+    return faces;
+}
+
 QFont CanvasContext::parseFont(const QString &css)
 {
     QFont font;
@@ -142,7 +199,7 @@ QFont CanvasContext::parseFont(const QString &css)
         else if (w.size() == 3 && w.endsWith(QLatin1String("00")) && w[0].isDigit())
             font.setWeight(QFont::Weight(w.toInt()));
     }
-    font.setFamily(resolveFamily(words.mid(i).join(QLatin1Char(' '))));
+    font.setFamilies(resolveFamilies(words.mid(i).join(QLatin1Char(' '))));
     font.setPixelSize(qMax(1, int(std::lround(px))));
     return font;
 }
@@ -180,15 +237,65 @@ std::shared_ptr<CanvasContext::FontEntry> CanvasContext::fontEntry(const QString
     return entry;
 }
 
-CanvasContext::TextRun &CanvasContext::textRun(FontEntry *font, const QString &text)
+void CanvasContext::setTextBudget(qint64 bytes)
 {
-    auto found = font->texts.find(text);
-    if (found != font->texts.end())
-        return *found;
-    if (font->texts.size() >= kMaxTexts)
-        font->texts.clear();
+    m_textBudget = qMax<qint64>(0, bytes);
+    while (m_textBytes > m_textBudget && m_texts.size() > 1) {
+        m_textBytes -= m_texts.back().bytes;
+        m_textIndex.remove(m_texts.back().key);
+        m_texts.pop_back();
+    }
+}
+
+void CanvasContext::forgetTexts()
+{
+    m_texts.clear();
+    m_textIndex.clear();
+    m_textBytes = 0;
+}
+
+int CanvasContext::missingGlyphs(const QString &text)
+{
+    int missing = 0;
+    const TextRun &run = textRun(m_state.fontText, m_state.font.get(), text);
+    for (const QGlyphRun &r : run.runs)
+        missing += int(r.glyphIndexes().count(0));
+    for (const Picture &pic : run.pictures)
+        missing += int(pic.glyph.glyphIndexes().count(0));
+    return missing;
+}
+
+// Counts an entry's bytes anew (its outline may have been added) and gives up
+// the least recently used others beyond the budget; the entry stays.
+void CanvasContext::account(CachedText &entry)
+{
+    qint64 bytes = qint64(sizeof(CachedText)) + 2 * entry.key.size() + 64;
+    for (const QGlyphRun &r : entry.run.runs)
+        bytes += 96 + qint64(r.glyphIndexes().size()) * qint64(sizeof(quint32) + sizeof(QPointF));
+    bytes += qint64(entry.run.outline.elementCount()) * qint64(sizeof(QPainterPath::Element));
+    for (const Picture &pic : entry.run.pictures)
+        bytes += qint64(sizeof(Picture)) + 96 + pic.image.sizeInBytes();
+    m_textBytes += bytes - entry.bytes;
+    entry.bytes = bytes;
+    while (m_textBytes > m_textBudget && m_texts.size() > 1 && &m_texts.back() != &entry) {
+        m_textBytes -= m_texts.back().bytes;
+        m_textIndex.remove(m_texts.back().key);
+        m_texts.pop_back();
+    }
+}
+
+CanvasContext::TextRun &CanvasContext::textRun(const QString &fontKey, FontEntry *font, const QString &text)
+{
+    const QString key = fontKey + QChar(0) + text;
+    auto found = m_textIndex.constFind(key);
+    if (found != m_textIndex.constEnd()) {
+        m_texts.splice(m_texts.begin(), m_texts, *found);   // now the most recently used
+        return m_texts.front().run;
+    }
     TextRun run;
-    QTextLayout layout(text, font->font);
+    // Composed, as a browser's shaping composes a letter and its marks where
+    // the font has the composed letter (else the mark may come from another face).
+    QTextLayout layout(text.normalized(QString::NormalizationForm_C), font->font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -199,15 +306,56 @@ CanvasContext::TextRun &CanvasContext::textRun(FontEntry *font, const QString &t
         run.width = line.horizontalAdvance();
         // Glyph positions put the baseline at the line's ascent: move them onto y = 0.
         const double ascent = line.ascent();
+        // Pictures are drawn larger than the font engine lays them out: each
+        // moves what lies to its right by the difference.
+        QVector<QPair<double, double>> wider;   // (x, extra width)
         for (QGlyphRun r : layout.glyphRuns()) {
             QVector<QPointF> at = r.positions();
             for (QPointF &p : at)
                 p.ry() -= ascent;
             r.setPositions(at);
-            run.runs.append(r);
+            const QRawFont raw = r.rawFont();
+            const QVector<quint32> glyphs = r.glyphIndexes();
+            if (glyphs.isEmpty() || pictureScale(raw, glyphs[0]) == 0) {
+                run.runs.append(r);
+                continue;
+            }
+            const QVector<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+            for (int i = 0; i < glyphs.size() && i < at.size(); ++i) {
+                Picture pic;
+                pic.glyph.setRawFont(raw);
+                pic.glyph.setGlyphIndexes({glyphs[i]});
+                pic.glyph.setPositions({QPointF(0, 0)});
+                pic.at = at[i];
+                pic.scale = pictureScale(raw, glyphs[i]);
+                run.pictures.append(pic);
+                if (i < advances.size())
+                    wider.append({at[i].x(), advances[i].x() * (pic.scale - 1)});
+            }
+        }
+        if (!wider.isEmpty()) {
+            auto shift = [&](double x) {
+                double d = 0;
+                for (const auto &w : wider)
+                    d += x > w.first + 0.01 ? w.second : 0;
+                return d;
+            };
+            for (QGlyphRun &r : run.runs) {
+                QVector<QPointF> at = r.positions();
+                for (QPointF &p : at)
+                    p.rx() += shift(p.x());
+                r.setPositions(at);
+            }
+            for (Picture &pic : run.pictures)
+                pic.at.rx() += shift(pic.at.x());
+            for (const auto &w : wider)
+                run.width += w.second;
         }
     }
-    return *font->texts.insert(text, run);
+    m_texts.push_front(CachedText{key, std::move(run), 0});
+    m_textIndex.insert(key, m_texts.begin());
+    account(m_texts.front());
+    return m_texts.front().run;
 }
 
 void CanvasContext::setFillStyle(const QString &style)
@@ -313,10 +461,37 @@ void CanvasContext::scale(double x, double y)
         m_state.transform.scale(x, y);
 }
 
+void CanvasContext::beginPath() { m_path = QPainterPath(); }
+
+void CanvasContext::rect(double x, double y, double w, double h)
+{
+    if (!std::isfinite(x + y + w + h))
+        return;
+    m_path.addPolygon(m_state.transform.map(QPolygonF(QRectF(x, y, w, h))));
+    m_path.closeSubpath();
+}
+
+void CanvasContext::clip()
+{
+    m_state.clip = m_state.clipId ? m_state.clip.intersected(m_path) : m_path;
+    m_state.clipId = ++m_clipSerial;
+}
+
 bool CanvasContext::ready()
 {
     if (!m_painter || !m_painter->isActive())
         return false;
+    if (m_state.clipId != m_appliedClip) {
+        // The painter's own clip from begin(), narrowed by the script's.
+        m_painter->setWorldTransform(m_base);
+        if (m_baseClipped)
+            m_painter->setClipPath(m_baseClip);
+        else
+            m_painter->setClipping(false);
+        if (m_state.clipId)
+            m_painter->setClipPath(m_state.clip, m_baseClipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        m_appliedClip = m_state.clipId;
+    }
     m_painter->setWorldTransform(m_state.transform * m_base);
     m_painter->setOpacity(m_state.alpha);
     return true;
@@ -334,7 +509,7 @@ void CanvasContext::fillText(const QString &text, double x, double y)
     if (!std::isfinite(x + y) || text.isEmpty() || !ready())
         return;
     FontEntry *font = m_state.font.get();
-    TextRun &run = textRun(font, text);
+    TextRun &run = textRun(m_state.fontText, font, text);
     if (m_state.align == Align::Center)
         x -= run.width / 2;
     else if (m_state.align == Align::Right)
@@ -345,12 +520,17 @@ void CanvasContext::fillText(const QString &text, double x, double y)
     case Baseline::Bottom: y -= font->bottom; break;
     case Baseline::Alphabetic: break;
     }
+    const QString key = m_state.fontText + QChar(0) + text;
     if (m_painter->worldTransform().type() <= QTransform::TxTranslate) {
         // Upright text: the font engine's cached glyph images.
         m_painter->setPen(m_state.fill);
         for (const QGlyphRun &r : run.runs)
             m_painter->drawGlyphRun(QPointF(x, y), r);
         m_painter->setPen(Qt::NoPen);
+        if (!run.pictures.isEmpty()) {
+            m_painter->translate(x, y);
+            drawPictures(run, key);
+        }
         return;
     }
     // Turned or scaled text: the glyphs' outlines, kept with the text, filled
@@ -364,14 +544,44 @@ void CanvasContext::fillText(const QString &text, double x, double y)
                 run.outline.addPath(raw.pathForGlyph(glyphs[i]).translated(at[i]));
         }
         run.outlined = true;
+        account(*m_textIndex.value(key));
     }
     m_painter->translate(x, y);
     m_painter->fillPath(run.outline, m_state.fill);
+    drawPictures(run, key);
+}
+
+// The text's pictures, its origin at the painter's (0, 0): each glyph drawn
+// upright once into an image, the image then drawn at the browser's size in
+// whatever way the painter is turned or scaled.
+void CanvasContext::drawPictures(TextRun &run, const QString &key)
+{
+    if (run.pictures.isEmpty())
+        return;
+    bool made = false;
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    for (Picture &pic : run.pictures) {
+        if (pic.image.isNull()) {
+            const QRectF box = pic.glyph.rawFont().boundingRect(pic.glyph.glyphIndexes().value(0));
+            const QSize size(qMax(1, int(std::ceil(box.width())) + 2), qMax(1, int(std::ceil(box.height())) + 2));
+            pic.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            pic.image.fill(Qt::transparent);
+            QPainter p(&pic.image);
+            p.drawGlyphRun(QPointF(1 - box.left(), 1 - box.top()), pic.glyph);
+            p.end();
+            pic.imageAt = box.topLeft() - QPointF(1, 1);
+            made = true;
+        }
+        const QRectF target(pic.at + pic.imageAt * pic.scale, QSizeF(pic.image.size()) * pic.scale);
+        m_painter->drawImage(target, pic.image);
+    }
+    if (made)
+        account(*m_textIndex.value(key));
 }
 
 QVariantMap CanvasContext::measureText(const QString &text)
 {
-    return {{QStringLiteral("width"), textRun(m_state.font.get(), text).width}};
+    return {{QStringLiteral("width"), textRun(m_state.fontText, m_state.font.get(), text).width}};
 }
 
 } // namespace tarvo

@@ -65,6 +65,7 @@ bool EffectEngine::Private::prepare(const EffectScene &s)
         return !effect.isNull();
     haveScene = true;
     scene = s;
+    canvas.forgetTexts();
     effect = QJSValue(QJSValue::NullValue);
     drawFn = QJSValue();
     loopFn = QJSValue();
@@ -144,5 +145,9 @@ double EffectEngine::loopMs(const EffectScene &scene)
     const double ms = r.toNumber();
     return std::isfinite(ms) && ms >= 0 ? ms : 0;
 }
+
+void EffectEngine::setCacheBudget(qint64 bytes) { d->canvas.setTextBudget(bytes); }
+
+qint64 EffectEngine::cacheBytes() const { return d->canvas.textBytes(); }
 
 } // namespace tarvo

@@ -62,6 +62,12 @@ public:
     // -1 on a failure (errorString() says why).
     double loopMs(const EffectScene &scene);
 
+    // The bytes its laid-out texts and glyph outlines may take (the least
+    // recently used are given up beyond them), and take now. A new scene
+    // gives up the last one's.
+    void setCacheBudget(qint64 bytes);
+    qint64 cacheBytes() const;
+
 private:
     struct Private;
     std::unique_ptr<Private> d;

@@ -12,19 +12,32 @@ namespace tarvo {
 
 namespace {
 
+// A value as a page's parser hands it on: a line break of CR LF or CR is LF,
+// a NUL is U+FFFD.
+QString asParsed(const QString &value)
+{
+    if (!value.contains(QLatin1Char('\r')) && !value.contains(QChar(0)))
+        return value;   // shared, no copy
+    QString out = value;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    out.replace(QChar(0), QChar(0xFFFD));
+    return out;
+}
+
 // The pairs in the tag's order; messages are not shown.
 class SceneParams : public ParamSink, public MessageSink {
 public:
     explicit SceneParams(EffectScene &scene) : m_scene(scene) {}
     void param(QLatin1String name, const QString &value, ParamForm) override
     {
-        m_scene.params.append({QString(name), value});
+        m_scene.params.append({QString(name), asParsed(value)});
     }
     void lines(const LineList &list) override
     {
         const auto &all = list.lines();
         for (int i = 0; i < all.size(); ++i)
-            m_scene.params.append({QStringLiteral("line") + QString::number(i + 1), all[i].text});
+            m_scene.params.append({QStringLiteral("line") + QString::number(i + 1), asParsed(all[i].text)});
     }
     MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
 

@@ -15,7 +15,8 @@ struct EffectScene {
     int width = 0;    // the applet's size in pixels, as a browser reads the tag
     int height = 0;
     // (name, value) of every PARAM line of the tag, in the tag's order, the
-    // values as a browser reads them (not HTML-escaped).
+    // values as a browser reads them (not HTML-escaped; a line break is LF, a
+    // NUL is U+FFFD, as a page's parser makes them).
     QList<QPair<QString, QString>> params;
 
     bool operator==(const EffectScene &o) const

@@ -105,8 +105,9 @@ LivePreview::LivePreview(SceneSource source, QWidget *parent)
 
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(1000 / kFramesPerSecond);
-    connect(m_timer, &QTimer::timeout, this, &LivePreview::showFrame);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(m_interval);
+    connect(m_timer, &QTimer::timeout, this, &LivePreview::nextFrame);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect free = screen->availableGeometry();
@@ -169,6 +170,18 @@ void LivePreview::showFrame()
     m_loopMs = m_problem.isEmpty() ? m_engine->loopMs(m_scene) : -1;
     m_timeline->showMoment(m_shownAt, m_loopMs);
     m_canvas->show(m_picture, m_problem);
+}
+
+// A played frame; the next one follows after the frame's slot, or after twice
+// the time this one took when that is longer.
+void LivePreview::nextFrame()
+{
+    const qint64 before = m_clock();
+    showFrame();
+    const qint64 took = qMax<qint64>(0, m_clock() - before);
+    m_interval = int(qBound(qint64(1000 / kFramesPerSecond), 2 * took, qint64(2000)));
+    if (m_playing && isVisible())
+        m_timer->start(m_interval);
 }
 
 void LivePreview::togglePlay()

@@ -38,8 +38,12 @@ public:
     explicit LivePreview(SceneSource source, QWidget *parent = nullptr);
     ~LivePreview() override;
 
-    // Frames per second while playing.
+    // Frames per second while playing, when a frame takes at most half its
+    // slot; a slower frame spaces the frames out to twice its own time, so
+    // drawing never takes more than half of the window's time from typing.
     static constexpr int kFramesPerSecond = 50;
+    // Milliseconds from the end of one played frame to the next.
+    int frameInterval() const { return m_interval; }
 
     // Replaces the steady clock (tests drive time themselves).
     void setClock(Clock clock);
@@ -86,6 +90,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void nextFrame();
     double clockTime() const;
 
     SceneSource m_source;
@@ -99,6 +104,7 @@ private:
     LiveTimeline *m_timeline = nullptr;
 
     bool m_playing = true;
+    int m_interval = 1000 / kFramesPerSecond;
     qint64 m_startedAt = 0;  // clock time the effect's time 0 corresponds to, while playing
     double m_pausedAt = 0;   // effect time held while paused
     double m_shownAt = 0;

@@ -3,10 +3,11 @@
 
 For each page: open it, stop the clock at --ms milliseconds with the player's
 TarvoPlayer.seek, and write a screenshot of its one canvas (CSS pixels, scale 1)
-to --out/<page name>.png. The program's own drawing of the same moments is
-compared with these shots by tests/engine/tst_engine_browser.
+to --out/<page name>.png. With --still, the resting picture instead: each line
+of the effect drawn whole, with one fillText. The program's own drawing of the
+same moments is compared with these shots by tests/engine/tst_engine_browser.
 
-Usage: engine_shots.py --ms 1500 --out DIR page.html...
+Usage: engine_shots.py --ms 1500 [--still] --out DIR page.html...
 Exit status 1 when a page does not show exactly one canvas.
 """
 import argparse
@@ -21,6 +22,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--ms", type=float, required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--still", action="store_true")
     ap.add_argument("pages", nargs="+")
     args = ap.parse_args()
     failed = 0
@@ -33,6 +35,8 @@ def main():
                 failed = 1
                 continue
             b.evaluate("TarvoPlayer.seek(%r)" % args.ms)
+            if args.still:
+                b.evaluate("TarvoPlayer.players[0].still()")
             r = b.evaluate("""(() => { const c = document.querySelector('canvas');
                 c.scrollIntoView({block: 'center'}); const r = c.getBoundingClientRect();
                 return [r.left, r.top, r.width, r.height]; })()""")

@@ -82,7 +82,8 @@ QList<QImage> lettersAlone(const EffectScene &scene, double ms, int letters)
     const QJSValue real = js.newQObject(&canvas);
     const QJSValue only = js.evaluate(QStringLiteral(R"((function (real, keep) {
         var n = 0, c = {};
-        ['save', 'restore', 'translate', 'rotate', 'scale', 'fillRect', 'measureText'].forEach(function (f) {
+        ['save', 'restore', 'translate', 'rotate', 'scale', 'fillRect', 'beginPath', 'rect', 'clip',
+         'measureText'].forEach(function (f) {
           c[f] = function () { return real[f].apply(real, arguments); };
         });
         c.fillText = function (t, x, y) { if (n++ === keep) real.fillText(t, x, y); };
@@ -122,6 +123,47 @@ SettingsRecord withField(SettingsRecord r, const char *control, const QString &t
     return r;
 }
 
+// Texts of many scripts and of every kind of character the engine splits.
+const QStringList &sampleTexts()
+{
+    static const QStringList all{
+        QStringLiteral("Tarvo engine"), QStringLiteral("السلام عليكم"), QStringLiteral("שלום עולם"),
+        QStringLiteral("Café العربية 2026"), QStringLiteral("e\u0301"), QStringLiteral("👍🏽"),
+        QStringLiteral("👨\u200D👩\u200D👧\u200D👦"), QStringLiteral("🇫🇮🇸🇪"), QStringLiteral("東京タワー"),
+        QStringLiteral("𝒜👍"), QStringLiteral("क्षत्रिय नमस्ते"), QString(),
+        QStringLiteral("a\r\nb\tc") + QChar(0) + QStringLiteral("d\u2028e\u2029f\rg\nh"),
+    };
+    return all;
+}
+
+// The player script in an engine of its own, for what the engine computes
+// rather than draws.
+class Script {
+public:
+    Script()
+    {
+        const QJSValue r = js.evaluate(playerScript(), QStringLiteral("tarvo-player.js"));
+        if (r.isError())
+            qWarning() << r.toString();
+        engine = js.globalObject().property(QStringLiteral("TarvoEngine"));
+    }
+    QJSValue call(const QString &name, const QJSValueList &args)
+    {
+        return engine.property(name).callWithInstance(engine, args);
+    }
+    QJSEngine js;
+    QJSValue engine;
+};
+
+QStringList toStrings(const QJSValue &array)
+{
+    QStringList out;
+    const int n = array.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < n; ++i)
+        out << array.property(quint32(i)).toString();
+    return out;
+}
+
 } // namespace
 
 class TestEffectEngine : public QObject {
@@ -141,6 +183,20 @@ private slots:
     void rippleStartsAtRestAndMovesAtOnce();
     void fontsResolveToInstalledFaces_data();
     void fontsResolveToInstalledFaces();
+    void splitsIntoCharactersAsPeopleSeeThem_data();
+    void splitsIntoCharactersAsPeopleSeeThem();
+    void ordersRightToLeftRuns_data();
+    void ordersRightToLeftRuns();
+    void controlsDrawAsTheCanvasDraws();
+    void everyPositionIsANumberAndEveryCharacterWhole_data();
+    void everyPositionIsANumberAndEveryCharacterWhole();
+    void drawsWithinItsCanvas_data();
+    void drawsWithinItsCanvas();
+    void aSecondEngineDrawsTheSame();
+    void everyCharacterHasAGlyph();
+    void laidOutTextsStayWithinTheirBudget_data();
+    void laidOutTextsStayWithinTheirBudget();
+    void laysOutWithinItsBudgetLeastRecentlyUsedFirst();
 };
 
 void TestEffectEngine::loads()
@@ -339,6 +395,7 @@ void TestEffectEngine::rippleLettersMakeRoom_data()
     QTest::newRow("Tarvo ripple") << "Tarvo ripple" << "MS Sans Serif" << "20" << 0;
     QTest::newRow("bold, large") << "WAVE Tarmac" << "Arial" << "36" << 1;
     QTest::newRow("serif") << "Trim wall" << "Times New Roman" << "28" << 0;
+    QTest::newRow("right to left") << QStringLiteral("Tarvo שלום עולם") << "Arial" << "24" << 0;
 }
 
 // At every moment of a loop each letter, drawn alone, inks pixels no other
@@ -432,6 +489,264 @@ void TestEffectEngine::fontsResolveToInstalledFaces()
     QCOMPARE(f.bold(), bold);
     QCOMPARE(f.italic(), italic);
     QCOMPARE(f.pixelSize(), px);
+}
+
+void TestEffectEngine::splitsIntoCharactersAsPeopleSeeThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("characters");
+    QTest::newRow("letter and mark") << QStringLiteral("e\u0301x") << QStringList{"e\u0301", "x"};
+    QTest::newRow("surrogate pair") << QStringLiteral("𝒜b") << QStringList{"𝒜", "b"};
+    QTest::newRow("skin tone") << QStringLiteral("👍🏽!") << QStringList{"👍🏽", "!"};
+    QTest::newRow("family") << QStringLiteral("👨\u200D👩\u200D👧")
+                            << QStringList{QStringLiteral("👨\u200D👩\u200D👧")};
+    QTest::newRow("flags") << QStringLiteral("🇫🇮🇸🇪🇫") << QStringList{"🇫🇮", "🇸🇪", "🇫"};
+    QTest::newRow("conjuncts") << QStringLiteral("क्षत्रिय") << QStringList{"क्ष", "त्रि", "य"};
+    QTest::newRow("Hangul") << QStringLiteral("한국 \u1100\u1161\u11A8")
+                            << QStringList{"한", "국", " ", "\u1100\u1161\u11A8"};
+    QTest::newRow("Arabic with marks") << QStringLiteral("بِسْم") << QStringList{"بِ", "سْ", "م"};
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb\n\r") << QStringList{"a", "\r\n", "b", "\n", "\r"};
+    QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"))
+                                    << QStringList{"a", QString(QChar(0xD83D)), "b"};
+    QTest::newRow("prepended") << QStringLiteral("\u0600١") << QStringList{"\u0600١"};
+    QTest::newRow("spacing mark") << QStringLiteral("กำ") << QStringList{"กำ"};
+}
+
+// The engine's split, in the program's script engine, is the browser's
+// (tests/engine/tst_engine_browser holds it against Intl.Segmenter).
+void TestEffectEngine::splitsIntoCharactersAsPeopleSeeThem()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, characters);
+    Script script;
+    QCOMPARE(toStrings(script.call(QStringLiteral("graphemes"), {text})), characters);
+}
+
+void TestEffectEngine::ordersRightToLeftRuns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("levels");   // one digit a character
+    QTest::newRow("Latin") << QStringLiteral("Tarvo 1.4") << QStringLiteral("000000000");
+    QTest::newRow("Hebrew") << QStringLiteral("שלום עולם") << QStringLiteral("111111111");
+    QTest::newRow("Arabic, trailing space") << QStringLiteral("سلام ") << QStringLiteral("11110");
+    QTest::newRow("mixed") << QStringLiteral("Café العربية 2026") << QStringLiteral("00000111111112222");
+    QTest::newRow("Hebrew and number") << QStringLiteral("א 12 ב") << QStringLiteral("112211");
+    QTest::newRow("Latin in Arabic") << QStringLiteral("ب ok ت") << QStringLiteral("100001");
+    QTest::newRow("marks follow") << QStringLiteral("بِ a") << QStringLiteral("100");
+}
+
+void TestEffectEngine::ordersRightToLeftRuns()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, levels);
+    Script script;
+    const QJSValue clusters = script.call(QStringLiteral("graphemes"), {text});
+    QCOMPARE(toStrings(script.call(QStringLiteral("bidiLevels"), {clusters})).join(QString()), levels);
+}
+
+// A canvas draws line breaks, tabs and separators as spaces and other control
+// characters as nothing: the engine hands both hosts that text.
+void TestEffectEngine::controlsDrawAsTheCanvasDraws()
+{
+    Script script;
+    const QString text = QStringLiteral("a\r\nb\tc") + QChar(0) + QStringLiteral("d\u2028e\u2029f\rg\nh\x01i\vj\fk");
+    QCOMPARE(script.call(QStringLiteral("drawable"), {text}).toString(), QStringLiteral("a b cd e f g hi j k"));
+    // And a tag's value reaches the engine as a page's parser hands it on.
+    SettingsRecord r = recordOn(effectIndex(QStringLiteral("Zoom")));
+    r.stringCenterText = text;
+    const EffectScene scene = sceneOf(r);
+    const auto value = std::find_if(scene.params.begin(), scene.params.end(),
+                                    [](const auto &p) { return p.first == QLatin1String("text"); });
+    QVERIFY(value != scene.params.end());
+    QCOMPARE(value->second, QStringLiteral("a\nb\tc\uFFFDd\u2028e\u2029f\ng\nh\x01i\vj\fk"));
+}
+
+void TestEffectEngine::everyPositionIsANumberAndEveryCharacterWhole_data()
+{
+    QTest::addColumn<int>("effect");
+    for (int i = 0; i < int(effects().size()); ++i)
+        QTest::newRow(effects()[size_t(i)].caption) << i;
+}
+
+// Through a context that notes every call: at any moment the program can ask
+// for, with any text, every number the engine hands the context is finite,
+// and every text it draws is made of whole characters.
+void TestEffectEngine::everyPositionIsANumberAndEveryCharacterWhole()
+{
+    QFETCH(int, effect);
+    Script script;
+    const QJSValue check = script.js.evaluate(QStringLiteral(R"((function (effect, params, width, height, times) {
+        var bad = [];
+        function num(name) { return function () {
+            for (var i = 0; i < arguments.length; i++)
+                if (typeof arguments[i] === 'number' && !isFinite(arguments[i])) bad.push(name + ' ' + arguments[i]);
+        }; }
+        var ctx = { save: num('save'), restore: num('restore'), translate: num('translate'), rotate: num('rotate'),
+            scale: num('scale'), fillRect: num('fillRect'), beginPath: num('beginPath'), rect: num('rect'),
+            clip: num('clip'), measureText: function (t) { return { width: 7 * t.length }; },
+            fillText: function (t, x, y) {
+                if (!isFinite(x) || !isFinite(y)) bad.push('fillText ' + x + ',' + y);
+                if (/[\ud800-\udbff](?![\udc00-\udfff])|(^|[^\ud800-\udbff])[\udc00-\udfff]/.test(t)) bad.push('half a character in ' + escape(t));
+            } };
+        var fx = TarvoEngine.create(effect, params, width, height);
+        for (var i = 0; i < times.length; i++) { fx.draw(ctx, times[i]); if (i === 0) fx.still(ctx); }
+        return bad.slice(0, 5).join('; ');
+    }))"));
+    QVERIFY(check.isCallable());
+    const QString name = QString::fromLatin1(effects()[size_t(effect)].classBase);
+    const QJSValue times = script.js.toScriptValue(
+        QVariantList{0, 1, 33.3, 1500, 59999, 86400e3, 1e12, 4e15, -20, 1e300});
+    for (const QString &text : sampleTexts()) {
+        for (const QSize size : {QSize(600, 100), QSize(1, 1), QSize(9000, 3)}) {
+            SettingsRecord r = recordOn(effect);
+            r.stringCenterText = text;
+            r.list.emptyAll();
+            r.list.add(text, 0xFFFFFF, 10);
+            r.appletText[0] = QString::number(size.width());
+            r.appletText[1] = QString::number(size.height());
+            const EffectScene scene = sceneOf(r);
+            QJSValue pairs = script.js.newArray(uint(scene.params.size()));
+            for (int i = 0; i < scene.params.size(); ++i)
+                pairs.setProperty(quint32(i), script.js.toScriptValue(QVariantList{scene.params[i].first, scene.params[i].second}));
+            const QJSValue bad = check.call({name, pairs, scene.width, scene.height, times});
+            QVERIFY2(!bad.isError(), qPrintable(bad.toString()));
+            QVERIFY2(bad.toString().isEmpty(), qPrintable(text + QStringLiteral(": ") + bad.toString()));
+        }
+    }
+}
+
+void TestEffectEngine::drawsWithinItsCanvas_data()
+{
+    everyPositionIsANumberAndEveryCharacterWhole_data();
+}
+
+// Drawn into the middle of a larger picture, the effect leaves everything
+// around its own rectangle as it was, at every moment (letters flying in from
+// outside, text wider than the applet).
+void TestEffectEngine::drawsWithinItsCanvas()
+{
+    QFETCH(int, effect);
+    SettingsRecord r = recordOn(effect);
+    r.stringCenterText = QStringLiteral("A text far wider than the applet it plays in, السلام عليكم 👍");
+    r.list.add(r.stringCenterText, 0xFFFFFF, 10);
+    r.appletText[0] = QStringLiteral("200");
+    r.appletText[1] = QStringLiteral("40");
+    const EffectScene scene = sceneOf(r);
+    EffectEngine engine;
+    const QRect inside(60, 50, scene.width, scene.height);
+    for (double ms : {0.0, 250.0, 700.0, 1500.0, 3000.0, 5200.0}) {
+        QImage image(inside.width() + 120, inside.height() + 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::green);
+        QPainter painter(&image);
+        painter.translate(inside.topLeft());
+        QVERIFY2(engine.draw(painter, scene, ms), qPrintable(engine.errorString()));
+        painter.end();
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                outside += !inside.contains(x, y) && image.pixel(x, y) != QColor(Qt::green).rgba();
+        QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1 pixels drawn outside at %2 ms").arg(outside).arg(ms)));
+    }
+}
+
+// Engines are independent: a second one, made after the first has drawn,
+// draws every sample on every effect exactly as the first.
+void TestEffectEngine::aSecondEngineDrawsTheSame()
+{
+    EffectEngine first;
+    for (int effect = 0; effect < int(effects().size()); ++effect) {
+        for (const QString &text : sampleTexts()) {
+            SettingsRecord r = recordOn(effect);
+            r.stringCenterText = text;
+            const EffectScene scene = sceneOf(r);
+            const QImage a = first.frame(scene, 700);
+            EffectEngine second;
+            QVERIFY2(second.frame(scene, 700) == a,
+                     qPrintable(QString::fromLatin1(effects()[size_t(effect)].caption) + QStringLiteral(": ") + text));
+        }
+    }
+}
+
+// With the installed fonts, the program has a glyph for every character of
+// the samples in every font of the font box (never the missing-glyph box,
+// never U+FFFD for half a character).
+void TestEffectEngine::everyCharacterHasAGlyph()
+{
+    Script script;
+    for (const char *face : {"Helvetica", "TimesRoman", "Courier", "Dialog"}) {
+        const QJSValue fx = script.call(QStringLiteral("create"),
+                                        {QStringLiteral("zoom"), script.js.toScriptValue(QVariantMap{{"font", face}}), 100, 50});
+        const QString css = fx.property(QStringLiteral("font")).callWithInstance(fx, {24}).toString();
+        QVERIFY2(css.contains(QLatin1String("Noto Color Emoji")), qPrintable(css));
+        CanvasContext canvas;
+        canvas.setFont(css);
+        for (const QString &text : sampleTexts()) {
+            const QString drawn = script.call(QStringLiteral("drawable"), {text}).toString();
+            for (const QString &ch : toStrings(script.call(QStringLiteral("graphemes"), {drawn}))) {
+                QVERIFY2(!ch.contains(QChar(0xFFFD)), qPrintable(css + QStringLiteral(": ") + text));
+                QVERIFY2(canvas.missingGlyphs(ch) == 0, qPrintable(css + QStringLiteral(": no glyph for ") + ch));
+            }
+        }
+    }
+}
+
+void TestEffectEngine::laidOutTextsStayWithinTheirBudget_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Zoom") << QStringLiteral("Zoom");
+    QTest::newRow("Morph") << QStringLiteral("Morph");
+}
+
+// Typing 2,000 characters with a frame every few: the laid-out texts and
+// outlines never take more than their budget, and clearing the text gives
+// nearly all of it back.
+void TestEffectEngine::laidOutTextsStayWithinTheirBudget()
+{
+    QFETCH(QString, caption);
+    constexpr qint64 budget = 4 * 1024 * 1024;
+    EffectEngine engine;
+    engine.setCacheBudget(budget);
+    SettingsRecord r = recordOn(effectIndex(caption));
+    const QString words = QStringLiteral("Tarvo types on, العربية 2026, 東京 👍 ");
+    QString typed;
+    qint64 most = 0;
+    for (int i = 0; i < 2000; ++i) {
+        typed += words[i % words.size()];
+        if (typed.back().isHighSurrogate() || i % 20)
+            continue;
+        r.stringCenterText = typed;
+        QVERIFY(!engine.frame(sceneOf(r), 40.0 * i).isNull());
+        most = qMax(most, engine.cacheBytes());
+    }
+    QVERIFY2(most <= budget, qPrintable(QString::number(most)));
+    QVERIFY2(most > 0, "nothing laid out");
+    r.stringCenterText = QStringLiteral("x");
+    QVERIFY(!engine.frame(sceneOf(r), 0).isNull());
+    QVERIFY2(engine.cacheBytes() < 16 * 1024, qPrintable(QString::number(engine.cacheBytes())));
+}
+
+// The context's own bound: many texts within a small budget, the one used
+// last kept, the one used longest ago given up first.
+void TestEffectEngine::laysOutWithinItsBudgetLeastRecentlyUsedFirst()
+{
+    CanvasContext canvas;
+    canvas.setFont(QStringLiteral("20px sans-serif"));
+    canvas.setTextBudget(64 * 1024);
+    const double kept = canvas.measureText(QStringLiteral("kept all along")).value(QStringLiteral("width")).toDouble();
+    for (int i = 0; i < 3000; ++i) {
+        canvas.measureText(QStringLiteral("text number %1 of many").arg(i));
+        canvas.measureText(QStringLiteral("kept all along"));   // used again: stays
+        QVERIFY2(canvas.textBytes() <= 64 * 1024, qPrintable(QString::number(canvas.textBytes())));
+    }
+    QVERIFY(canvas.textCount() > 10 && canvas.textCount() < 3000);
+    const int count = canvas.textCount();
+    QCOMPARE(canvas.measureText(QStringLiteral("kept all along")).value(QStringLiteral("width")).toDouble(), kept);
+    QCOMPARE(canvas.textCount(), count);   // found, not laid out again
+    canvas.measureText(QStringLiteral("text number 0 of many"));   // long given up: laid out again
+    QCOMPARE(canvas.textCount(), count);   // and one other given up for it
+    canvas.forgetTexts();
+    QCOMPARE(canvas.textCount(), 0);
+    QCOMPARE(canvas.textBytes(), 0);
 }
 
 QTEST_MAIN(TestEffectEngine)

@@ -140,6 +140,27 @@ private slots:
         QCOMPARE(differingPixels(live().picture(), expected), 0);
     }
 
+    // A frame that takes longer than half its slot spaces the frames out to
+    // twice its time, and fast frames bring the full rate back: drawing never
+    // takes all of the window's time from typing. (Each frame here takes the
+    // test clock's time: its scene moves the clock on.)
+    void slowFramesLowerTheFrameRate()
+    {
+        qint64 cost = 150;
+        MainForm *form = m_form;
+        LivePreview preview([form, this, &cost] {
+            m_now += cost;
+            return sceneOf(form->snapshot());
+        });
+        preview.setClock([this] { return m_now; });
+        QCOMPARE(preview.frameInterval(), 1000 / LivePreview::kFramesPerSecond);
+        preview.show();
+        QTRY_COMPARE(preview.frameInterval(), 300);
+        cost = 5;
+        QTRY_COMPARE(preview.frameInterval(), 1000 / LivePreview::kFramesPerSecond);
+        QVERIFY(preview.isPlaying());
+    }
+
     // Each change shows on the very next frame.
     void followsTypedText()
     {
