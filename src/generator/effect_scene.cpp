@@ -6,6 +6,8 @@
 #include "core/settings_record.h"
 #include "generator/tag_builder.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace tarvo {
@@ -69,6 +71,33 @@ EffectScene sceneOf(const SettingsRecord &record)
     SceneParams sink(scene);
     walkParams(record, sink, sink);
     return scene;
+}
+
+} // namespace tarvo
+
+namespace tarvo {
+
+QString sceneCaption(const EffectScene &scene)
+{
+    for (const Effect &e : effects())
+        if (!scene.effect.isEmpty() && scene.effect.compare(QLatin1String(e.classBase), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(e.caption);
+    return QString();
+}
+
+QString sceneDescription(const EffectScene &scene)
+{
+    const QString caption = sceneCaption(scene);
+    if (caption.isEmpty())
+        return QString();
+    QStringList texts;
+    for (const auto &param : scene.params) {
+        const bool line = param.first.startsWith(QLatin1String("line"))
+            && param.first.size() > 4 && param.first.at(4).isDigit();
+        if ((param.first == QLatin1String("text") || line) && !param.second.isEmpty())
+            texts.append(param.second);
+    }
+    return caption + QStringLiteral(": ") + texts.join(QStringLiteral(" / "));
 }
 
 } // namespace tarvo

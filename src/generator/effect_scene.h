@@ -33,4 +33,12 @@ struct EffectScene {
 // value here as well).
 EffectScene sceneOf(const SettingsRecord &record);
 
+// The caption of the scene's effect ("Zoom"); empty for no effect.
+QString sceneCaption(const EffectScene &scene);
+
+// What the scene shows, in words for a screen reader: the effect's caption
+// and its text, or its lines joined by " / " ("Zoom: Enter Text Here",
+// "Curtain: Anna / Ben"); empty for no effect.
+QString sceneDescription(const EffectScene &scene);
+
 } // namespace tarvo

@@ -73,6 +73,8 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
         auto *edit = new QLineEdit(QString::fromLatin1(f.initial), g);
         edit->setObjectName(QString::fromLatin1(f.control));
         edit->setGeometry(twips(left, 360, 585, 285));
+        label->setBuddy(edit);
+        edit->setAccessibleName(label->text().endsWith(QLatin1Char(':')) ? label->text().chopped(1) : label->text());
         if (f.maxLength > 0)
             edit->setValidator(new TypingLimit(f.maxLength, edit));
         m_fields.append(edit);

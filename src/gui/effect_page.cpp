@@ -6,6 +6,7 @@
 #include "core/seams.h"
 #include "gui/effect_tabs.h"
 #include "gui/field_check.h"
+#include "gui/keyboard_access.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -82,6 +83,12 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
         auto *edit = new QLineEdit(QString::fromLatin1(f.initial), frame);
         edit->setObjectName(QString::fromLatin1(f.control));
         edit->setGeometry(twips(1530, rowTop, 495, 285));
+        // The label names the field, for screen readers too.
+        label->setBuddy(edit);
+        QString name = label->text();
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        edit->setAccessibleName(name);
         built.fields.append({fi, edit});
 
         FieldCheck::Rule rule;
@@ -126,6 +133,7 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
         built.entry = new QLineEdit(QString::fromLatin1(kInitialText), frame);
         built.entry->setObjectName(QStringLiteral("txt") + caption);
         built.entry->setGeometry(twips(30, 150, 2595, 285));
+        built.entry->setAccessibleName(QStringLiteral("Line to add or edit"));
         // Four buttons in a row under the entry box, each as wide as its caption needs.
         static const int lefts[] = {2, 40, 78, 124}, widths[] = {36, 36, 44, 52};
         auto button = [&](const char *kind, const char *text, int index) {
@@ -133,6 +141,7 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
             b->setObjectName(QStringLiteral("sscmd") + QLatin1String(kind) + caption);
             b->setGeometry(lefts[index], px(480), widths[index], px(330));
             b->setAutoDefault(false);
+            pressOnEnter(b); // Enter presses the focused button, as Space does
             return b;
         };
         built.add = button("Add", "Add", 0);
@@ -151,6 +160,7 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
     display->setAlignment(Qt::AlignCenter);
     display->setFocusPolicy(Qt::NoFocus);
     display->setGeometry(twips((2655 - 675) / 2, 240, 675, 285));
+    display->setAccessibleName(delay->title() + QStringLiteral(" value"));
     auto *maxLabel = new QLabel(QStringLiteral("Max"), delay);
     maxLabel->setGeometry(twips(120, 270, 500, 240));
     auto *minLabel = new QLabel(QStringLiteral("Min"), delay);
@@ -163,6 +173,7 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
     slider->setSingleStep(kSliderSmallChange);
     slider->setValue(kSliderInitial);
     slider->setGeometry(twips(90, 570, 2475, 375));
+    slider->setAccessibleName(delay->title());
     QObject::connect(slider, &QSlider::valueChanged, context,
                      [display, e](int value) { display->setText(speedDisplayText(effects()[e], value)); });
     built.slider = slider;

@@ -1,5 +1,6 @@
 #include "gui/effect_tabs.h"
 
+#include "gui/accessibility.h"
 #include "gui/field_check.h"
 
 #include <QKeyEvent>
@@ -13,6 +14,42 @@ EffectTabs::EffectTabs(QWidget *parent) : QWidget(parent)
     // Focus is taken explicitly after a click (see mousePressEvent), not by Qt
     // before the click is delivered.
     setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("Effects"));
+    installAccessibleInterfaces();
+}
+
+bool EffectTabs::selectByUser(int index)
+{
+    // A box outside the pages (a font box) is left before the tab changes,
+    // since the change writes the new tab's remembered values into those
+    // boxes; a refused value keeps the tab. The boxes on the pages are
+    // checked when the focus arrives, the new tab selected.
+    QWidget *focus = window()->focusWidget();
+    if (focus && !isAncestorOf(focus) && !FieldCheck::leaveField(focus))
+        return false;
+    setCurrentIndex(index);
+    setFocus(Qt::MouseFocusReason);
+    return true;
+}
+
+int EffectTabs::stepFromCurrent(int step) const
+{
+    if (count() == 0)
+        return -1;
+    return ((m_current + step) % count() + count()) % count();
+}
+
+void EffectTabs::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    announceFocusedItem(this, m_current);
+    update();
+}
+
+void EffectTabs::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 QWidget *EffectTabs::addTab(const QString &caption)
@@ -57,6 +94,8 @@ void EffectTabs::setCurrentIndex(int index)
     if (old >= 0 && old != m_current)
         m_pages[old]->hide();
     update();
+    if (hasFocus())
+        announceFocusedItem(this, index);
     emit currentChanged(index);
 }
 
@@ -65,15 +104,7 @@ void EffectTabs::mousePressEvent(QMouseEvent *event)
     const QPoint p = event->position().toPoint();
     for (int i = 0; i < count(); ++i) {
         if (tabRect(i).contains(p)) {
-            // A box outside the pages (a font box) is left before the tab
-            // changes, since the change writes the new tab's remembered values
-            // into those boxes; a refused value keeps the tab. The boxes on the
-            // pages are checked when the focus arrives, the new tab selected.
-            QWidget *focus = window()->focusWidget();
-            if (focus && !isAncestorOf(focus) && !FieldCheck::leaveField(focus))
-                return;
-            setCurrentIndex(i);
-            setFocus(Qt::MouseFocusReason);
+            selectByUser(i);
             return;
         }
     }
@@ -83,8 +114,7 @@ void EffectTabs::mousePressEvent(QMouseEvent *event)
 void EffectTabs::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
-        const int step = event->key() == Qt::Key_Left ? -1 : 1;
-        setCurrentIndex((m_current + step + count()) % count());
+        setCurrentIndex(stepFromCurrent(event->key() == Qt::Key_Left ? -1 : 1));
         return;
     }
     QWidget::keyPressEvent(event);

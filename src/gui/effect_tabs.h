@@ -2,6 +2,8 @@
 // A click on a tab selects it first and then takes the focus, so that a field
 // left by that click is checked with the new tab already selected. A font box
 // of the tool strip is checked before the tab changes (see mousePressEvent).
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp (anywhere in the window)
+// and Left and Right (on the focused strip) select a tab the same way.
 #pragma once
 
 #include <QStringList>
@@ -26,6 +28,15 @@ public:
     QWidget *page(int index) const { return m_pages.value(index); }
     QRect tabRect(int index) const;
 
+    // Selects a tab as the user's click on it does: a box outside the pages
+    // is left (and checked) first, a refused value keeps the tab; then the
+    // strip takes the focus, so that a box on the page is checked with the
+    // new tab selected. False when a box refused its value.
+    bool selectByUser(int index);
+    // The tab `step` places after (before, when negative) the selected one,
+    // round the ends.
+    int stepFromCurrent(int step) const;
+
     static constexpr int kTabsPerRow = 6;
     static constexpr int kRowHeight = 18;
     int pageTop() const { return 2 * kRowHeight + 1; }
@@ -38,6 +49,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QStringList m_captions;

@@ -1,18 +1,28 @@
 #include "gui/export_dialog.h"
 
 #include "gui/window_geometry.h"
+#include "core/export_naming.h"
 #include "core/seams.h"
+#include "core/user_state.h"
+#include "gui/help_viewer.h"
+#include "gui/main_form.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tarvo {
@@ -21,6 +31,18 @@ namespace {
 
 const QString kExportFilter = QStringLiteral("GIF image (*.gif);;WebP image (*.webp)");
 const QString kExportSuffix = QStringLiteral("gif");
+
+// The folder of the last export, kept in the user's own state file.
+QString lastExportFolder() { return readState(stateKeys::lastExportFolder); }
+
+void rememberExportFolder(const QString &folder) { writeState(stateKeys::lastExportFolder, folder); }
+
+// Where the first export of a user is offered: the pictures folder, else home.
+QString firstExportFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
 
 } // namespace
 
@@ -68,9 +90,20 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("prgExport"));
-    m_progress->setRange(0, 1);
+    m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    m_progress->setTextVisible(false);
+    m_progress->setTextVisible(true);
+    m_progress->setMinimumWidth(px(3600));
+    m_progress->setAccessibleName(QStringLiteral("Progress"));
+
+    m_result = new QLabel(this);
+    m_result->setObjectName(QStringLiteral("lblResult"));
+    m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_result->hide();
+    m_showFolder = new QPushButton(QStringLiteral("Show &Folder"), this);
+    m_showFolder->setObjectName(QStringLiteral("sscmdShowFolder"));
+    m_showFolder->setAutoDefault(false);
+    m_showFolder->hide();
 
     m_export = new QPushButton(QStringLiteral("Export..."), this);
     m_export->setObjectName(QStringLiteral("sscmdExport"));
@@ -83,14 +116,19 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     buttons->addWidget(m_export);
     buttons->addWidget(m_cancel);
     buttons->addStretch();
+    auto *result = new QHBoxLayout;
+    result->addWidget(m_result, 1);
+    result->addWidget(m_showFolder);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_frame);
     layout->addWidget(m_progress);
+    layout->addLayout(result);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_export, &QPushButton::clicked, this, &ExportDialog::onExport);
     connect(m_cancel, &QPushButton::clicked, this, &ExportDialog::reject);
+    connect(m_showFolder, &QPushButton::clicked, this, &ExportDialog::onShowFolder);
     // Typing a length chooses it.
     connect(m_seconds, &QDoubleSpinBox::valueChanged, this, [this] {
         m_length->setChecked(true);
@@ -149,13 +187,16 @@ void ExportDialog::onExport()
 {
     if (m_exporting)
         return;
-    QString fileName = m_fileName;
+    QString fileName = m_fileName.isEmpty() ? suggestedExportFile(m_caption, lastExportFolder(), firstExportFolder())
+                                            : m_fileName;
     if (!seams().files->run(FileDialogSeam::Mode::Save, kExportFilter, kExportSuffix, fileName)
         || fileName.isEmpty())
         return;
     m_fileName = fileName;
 
     m_cancelRequested = false;
+    m_result->hide();
+    m_showFolder->hide();
     setExporting(true);
     // The frames sample whole loops evenly: the export's times are stretched
     // to the plan's moments.
@@ -166,14 +207,48 @@ void ExportDialog::onExport()
     const ExportResult result
         = exportAnimation(request, frames, [this](int done, int total) { return onProgress(done, total); });
     setExporting(false);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
     if (result.ok) {
-        accept();
+        // Said in the dialog, which stays open for its Show Folder button.
+        m_exported = fileName;
+        rememberExportFolder(QFileInfo(fileName).absolutePath());
+        m_progress->setRange(0, 100);
+        m_progress->setValue(100);
+        m_result->setText(exportedFileText(fileName, QFileInfo(fileName).size()));
+        m_result->show();
+        m_showFolder->setToolTip(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
+        m_showFolder->show();
+        m_cancel->setText(QStringLiteral("Close"));
+        m_showFolder->setFocus();
         return;
     }
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
     if (!result.cancelled)
         showMessage(Message{result.error, appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
+}
+
+} // namespace tarvo
+
+namespace tarvo {
+
+void ExportDialog::onShowFolder()
+{
+    if (m_exported.isEmpty())
+        return;
+    const QString folder = QFileInfo(m_exported).absolutePath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        showMessage(Message{QStringLiteral("The folder %1 cannot be shown: no file manager answered.")
+                                .arg(QDir::toNativeSeparators(folder)),
+                            appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
+}
+
+void ExportDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        seams().help->showTopic(MainForm::helpFile(), kExportTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace tarvo

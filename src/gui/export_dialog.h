@@ -3,8 +3,11 @@
 // when the caller tells the loop, or a length in seconds, made the nearest
 // whole number of loops) and the frame rate, chooses the file with Export...
 // and watches a progress bar, which Cancel stops; nothing is saved then. A
-// failure is shown as a message and the dialog stays open; a finished export
-// closes it.
+// failure is shown as a message and the dialog stays open.
+// The save box offers "<effect>.gif" in the folder last exported to
+// (remembered for the user). A finished export says the file's name and
+// size in the dialog, whose Show Folder button then opens its folder in the
+// desktop's file manager. F1 opens the export's help page.
 #pragma once
 
 #include "core/loop_timing.h"
@@ -29,6 +32,10 @@ public:
     ExportDialog(QSize size, FrameSource frames, QWidget *parent = nullptr);
 
     bool exporting() const { return m_exporting; }
+    // The effect's caption, for the file name the save box offers.
+    void setEffectCaption(const QString &caption) { m_caption = caption; }
+    // The file of the last finished export (empty before one).
+    QString exportedFile() const { return m_exported; }
 
     // The animation repeats every `ms` milliseconds (0: it stands still): the
     // dialog offers one loop as the length, chosen, and fits a length in
@@ -42,8 +49,12 @@ public slots:
     // Closes the dialog; while an export runs it stops the export instead.
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private slots:
     void onExport();
+    void onShowFolder();
 
 private:
     bool onProgress(int done, int total);
@@ -53,6 +64,8 @@ private:
     QSize m_size;
     FrameSource m_frames;
     QString m_fileName; // the last file chosen, offered again
+    QString m_caption;
+    QString m_exported;
     bool m_exporting = false;
     bool m_cancelRequested = false;
     double m_loopMs = -1; // unknown
@@ -64,6 +77,8 @@ private:
     QSpinBox *m_fps = nullptr;
     QLabel *m_sizeLabel = nullptr;
     QProgressBar *m_progress = nullptr;
+    QLabel *m_result = nullptr;
+    QPushButton *m_showFolder = nullptr;
     QPushButton *m_export = nullptr;
     QPushButton *m_cancel = nullptr;
 };

@@ -32,6 +32,14 @@ QString helpTopicHtml(const QMap<int, HelpTopic> &topics, int topic);
 // preview page of this copy are.
 constexpr int kContentsTopic = 0;
 constexpr int kOptionsTopic = 30;
+// The pages of the live preview, its export, the keys, the browser player and
+// the question about unsaved changes. F1 in the live preview and in the
+// export dialog opens the first two.
+constexpr int kLivePreviewTopic = 40;
+constexpr int kExportTopic = 41;
+constexpr int kKeysTopic = 42;
+constexpr int kPlayerTopic = 43;
+constexpr int kSaveQuestionTopic = 44;
 QString filesNoteHtml();
 
 // The help window; Escape and Ctrl+W close it.

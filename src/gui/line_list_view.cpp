@@ -1,8 +1,10 @@
 #include "gui/line_list_view.h"
 
 #include "core/line_list.h"
+#include "gui/accessibility.h"
 #include "gui/window_geometry.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -25,6 +27,87 @@ LineListView::LineListView(const LineList *list, QWidget *parent)
             emit scrolled(value);
     });
     m_font.setPointSize(10);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Lines"));
+    installAccessibleInterfaces();
+}
+
+void LineListView::setHighlightColor(quint32 color)
+{
+    m_highlightColor = color;
+    update();
+}
+
+int LineListView::lineCount() const { return m_list->isEmpty() ? 0 : m_list->lastLine() + 1; }
+
+bool LineListView::isLineMarked(int i) const
+{
+    return i >= 0 && i < lineCount() && m_list->line(i).background == m_highlightColor;
+}
+
+int LineListView::lineForKey(int key) const
+{
+    const int count = lineCount();
+    if (count == 0)
+        return -1;
+    const int marked = isLineMarked(m_list->selectedLine) ? m_list->selectedLine
+                                                          : m_list->findHighlighted(m_highlightColor);
+    const int from = marked >= 0 && marked < count ? marked : qBound(0, m_list->topLine, count - 1);
+    switch (key) {
+    case Qt::Key_Up: return marked >= 0 ? qMax(0, from - 1) : from;
+    case Qt::Key_Down: return marked >= 0 ? qMin(count - 1, from + 1) : from;
+    case Qt::Key_Home: return 0;
+    case Qt::Key_End: return count - 1;
+    default: return -1;
+    }
+}
+
+int LineListView::scrollPositionShowing(int i) const
+{
+    if (!m_list->scrollVisible || i < 0 || i > m_list->lastLine())
+        return 0;
+    const int first = qMax(0, m_list->topLine);
+    // Lines wholly inside the panel when the list is scrolled to a line.
+    const int whole = (kListPanelHeight - kListLineHeight) / (kListLineHeight - kListLineOverlap) + 1;
+    int position = 0;
+    if (i < first)
+        position = i + 1;
+    else if (i > first + whole - 1)
+        position = i + 1 - (whole - 1);
+    return position == 0 ? 0 : qBound(1, position, qMax(1, m_list->scrollMax));
+}
+
+void LineListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Delete) {
+            emit deletePressed();
+            return;
+        }
+        const int line = lineForKey(event->key());
+        if (line >= 0) {
+            emit lineKeyed(line);
+            return;
+        }
+        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Home
+            || event->key() == Qt::Key_End)
+            return; // an empty list: nothing to move to
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LineListView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (isLineMarked(m_list->selectedLine))
+        announceFocusedItem(this, m_list->selectedLine);
+    update();
+}
+
+void LineListView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void LineListView::setLineAppearance(const QString &family, bool bold, bool italic, quint32 textColor)
@@ -113,6 +196,17 @@ void LineListView::paintEvent(QPaintEvent *)
         p.setFont(f);
         p.setPen(colorFromRgb(m_textColor));
         p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, l.text);
+    }
+    if (hasFocus()) {
+        // The marked line is the one last selected (a look-up that does not
+        // grow with the list).
+        const int marked = m_list->selectedLine;
+        QRect ring = isLineMarked(marked) ? lineRect(marked) : QRect();
+        if (ring.isEmpty())
+            ring = rect();
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(ring.intersected(rect()).adjusted(0, 0, -1, -1));
     }
 }
 

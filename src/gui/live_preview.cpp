@@ -5,15 +5,19 @@
 #include "engine/effect_engine.h"
 #include "gui/export_dialog.h"
 #include "gui/live_timeline.h"
+#include "gui/help_viewer.h"
+#include "gui/main_form.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,6 +44,7 @@ protected:
     {
         QPainter p(this);
         if (m_problem.isEmpty() && !m_picture.isNull()) {
+            // The picture has the canvas's size in device pixels: drawn one to one.
             p.drawImage(rect(), m_picture);
             return;
         }
@@ -86,16 +91,26 @@ LivePreview::LivePreview(SceneSource source, QWidget *parent)
     m_export = new QPushButton(QStringLiteral("&Export..."), this);
     m_export->setObjectName(QStringLiteral("cmdExport"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_play);
-    buttons->addWidget(m_restart);
-    buttons->addWidget(m_export);
-    buttons->addStretch(1);
+    m_buttons = new QGridLayout;
+    arrangeButtons(false);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_canvas, 0, Qt::AlignHCenter);
     layout->addWidget(m_timeline);
-    layout->addLayout(buttons);
+    layout->addLayout(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The buttons' keys, named in their tool tips.
+    const std::pair<QPushButton *, QKeySequence> keys[] = {
+        {m_play, playKey()}, {m_restart, restartKey()}, {m_export, exportKey()}};
+    const char *const tips[] = {"Pause or play the effect", "Start the effect again",
+                                "Save the effect as an animated GIF or WebP file"};
+    for (int i = 0; i < 3; ++i) {
+        QPushButton *button = keys[i].first;
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(QLatin1String(tips[i]),
+                                                         keys[i].second.toString(QKeySequence::NativeText)));
+        connect(new QShortcut(keys[i].second, this), &QShortcut::activated, button, &QPushButton::click);
+    }
+    m_canvas->setAccessibleName(QStringLiteral("Live preview"));
 
     connect(m_play, &QPushButton::clicked, this, &LivePreview::togglePlay);
     connect(m_restart, &QPushButton::clicked, this, &LivePreview::restart);
@@ -152,10 +167,13 @@ void LivePreview::showFrame()
     } else if (applet.width() <= 0 || applet.height() <= 0) {
         m_problem = QStringLiteral("Nothing to show: the applet's width and height must be numbers above 0.");
     } else {
-        const QSize size = shownSize(applet, m_largest);
-        if (m_canvas->size() != size)
-            m_canvas->setFixedSize(size);
-        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        fitCanvas();
+        const QSize size = m_canvas->size();
+        // Drawn at the screen's pixel density: twice the pixels each way at 2x.
+        const qreal ratio = m_canvas->devicePixelRatioF();
+        QImage picture(QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)),
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::black);
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -170,6 +188,66 @@ void LivePreview::showFrame()
     m_loopMs = m_problem.isEmpty() ? m_engine->loopMs(m_scene) : -1;
     m_timeline->showMoment(m_shownAt, m_loopMs);
     m_canvas->show(m_picture, m_problem);
+    const QString said = description();
+    if (m_canvas->accessibleDescription() != said)
+        m_canvas->setAccessibleDescription(said);
+}
+
+QString LivePreview::description() const
+{
+    const QString shown = sceneDescription(m_scene);
+    if (shown.isEmpty())
+        return m_problem;
+    return shown + (m_playing ? QStringLiteral(", playing") : QStringLiteral(", paused"));
+}
+
+QSize LivePreview::shownPictureSize() const
+{
+    QSize largest = m_largest;
+    if (m_room.isValid())
+        largest = largest.boundedTo(m_room.expandedTo(QSize(1, 1)));
+    return shownSize(QSize(m_scene.width, m_scene.height), largest);
+}
+
+void LivePreview::fitCanvas()
+{
+    if (m_scene.width <= 0 || m_scene.height <= 0)
+        return;
+    const QSize size = shownPictureSize();
+    if (m_canvas->size() == size)
+        return;
+    m_canvas->setFixedSize(size);
+    // A new applet size changes the window's size: it is placed again, unless
+    // its user has moved it elsewhere.
+    if (!m_placing && m_beside && isWherePlaced())
+        QMetaObject::invokeMethod(
+            this, [this] {
+                if (m_beside && isWherePlaced())
+                    placeBeside(m_beside);
+            },
+            Qt::QueuedConnection);
+}
+
+void LivePreview::arrangeButtons(bool twoRows)
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_play), static_cast<QWidget *>(m_restart),
+                       static_cast<QWidget *>(m_export)})
+        m_buttons->removeWidget(w);
+    if (!twoRows) {
+        m_buttons->addWidget(m_play, 0, 0);
+        m_buttons->addWidget(m_restart, 0, 1);
+        m_buttons->addWidget(m_export, 0, 2);
+        m_buttons->setColumnStretch(3, 1);
+    } else {
+        // Narrow: the buttons in reading order over two rows.
+        m_buttons->addWidget(m_play, 0, 0);
+        m_buttons->addWidget(m_restart, 0, 1);
+        m_buttons->addWidget(m_export, 1, 0);
+        m_buttons->setColumnStretch(3, 0);
+    }
+    // The focus follows the reading order either way.
+    setTabOrder(m_play, m_restart);
+    setTabOrder(m_restart, m_export);
 }
 
 // A played frame; the next one follows after the frame's slot, or after twice
@@ -233,33 +311,108 @@ void LivePreview::exportAnimation()
     ExportDialog dialog(QSize(scene.width, scene.height),
                         [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
     dialog.setLoopLength(engine->loopMs(scene));
+    dialog.setEffectCaption(sceneCaption(scene));
     dialog.exec();
+}
+
+QSize LivePreview::frameSize(const QWidget *mainWindow) const
+{
+    // Before the window manager has framed this window, its frame is taken to
+    // be as thick as the main window's.
+    const QSize decoration = isVisible() && frameGeometry().size() != size()
+                                 ? frameGeometry().size() - size()
+                                 : mainWindow->frameGeometry().size() - mainWindow->size();
+    return sizeHint() + decoration;
 }
 
 void LivePreview::placeBeside(const QWidget *mainWindow)
 {
-    if (!mainWindow)
+    if (!mainWindow || m_placing)
         return;
+    m_placing = true;
+    m_beside = mainWindow;
+    if (m_source)
+        m_scene = m_source(); // the size of the picture to place
     const QRect main = mainWindow->frameGeometry();
     const QScreen *screen = mainWindow->screen();
     const QRect free = screen ? screen->availableGeometry() : QRect(main.topLeft(), QSize(4096, 4096));
-    // Before the window manager has framed this window, its frame is taken to
-    // be as thick as the main window's.
-    const QSize mainFrame = main.size() - mainWindow->size();
-    const QSize own = isVisible() && frameGeometry().size() != size()
-                          ? frameGeometry().size()
-                          : sizeHint().expandedTo(size()) + mainFrame;
     const int gap = 8;
-    QPoint at(main.right() + 1 + gap, main.top());
-    if (at.x() + own.width() > free.right() + 1) {
-        at = QPoint(main.left() - gap - own.width(), main.top());
-        if (at.x() < free.left())
-            at = QPoint(main.left(), main.bottom() + 1 + gap);
+    // The rooms around the main window, in the order they are tried.
+    const QRect rooms[] = {
+        QRect(QPoint(main.right() + 1 + gap, free.top()), free.bottomRight()),  // right
+        QRect(free.topLeft(), QPoint(main.left() - 1 - gap, free.bottom())),    // left
+        QRect(QPoint(free.left(), main.bottom() + 1 + gap), free.bottomRight()), // below
+        QRect(free.topLeft(), QPoint(free.right(), main.top() - 1 - gap)),       // above
+    };
+    // The place in a room nearest the main window's top left corner.
+    const auto placeIn = [&](const QRect &room, QSize own) {
+        const int x = room.left() > main.right() ? room.left()
+                    : room.right() < main.left() ? room.right() + 1 - own.width()
+                                                 : main.left();
+        const int y = room.top() > main.bottom() ? room.top()
+                    : room.bottom() < main.top() ? room.bottom() + 1 - own.height()
+                                                 : main.top();
+        return QPoint(qBound(room.left(), x, qMax(room.left(), room.right() + 1 - own.width())),
+                      qBound(room.top(), y, qMax(room.top(), room.bottom() + 1 - own.height())));
+    };
+    const auto fits = [](const QRect &room, QSize own) {
+        return room.width() >= own.width() && room.height() >= own.height();
+    };
+    const auto relayout = [this] {
+        fitCanvas();
+        if (QLayout *l = layout())
+            l->activate();
+        adjustSize();
+    };
+
+    m_room = QSize();
+    bool placed = false;
+    for (bool twoRows : {false, true}) {
+        arrangeButtons(twoRows);
+        relayout();
+        const QSize own = frameSize(mainWindow);
+        for (const QRect &room : rooms) {
+            if (fits(room, own)) {
+                move(placeIn(room, own));
+                placed = true;
+                break;
+            }
+        }
+        if (placed)
+            break;
     }
-    at.setX(qBound(free.left(), at.x(), qMax(free.left(), free.right() + 1 - own.width())));
-    at.setY(qBound(free.top(), at.y(), qMax(free.top(), free.bottom() + 1 - own.height())));
-    move(at);
+    if (!placed) {
+        // Nowhere whole: the picture shrinks to the room that keeps most of it.
+        const QSize own = frameSize(mainWindow);
+        const QSize chrome = own - m_canvas->size();
+        const QSize applet = QSize(m_scene.width, m_scene.height).expandedTo(QSize(1, 1));
+        const QRect *best = &rooms[0];
+        double bestScale = -1;
+        for (const QRect &room : rooms) {
+            const QSize limit = room.size() - chrome;
+            if (limit.width() <= 0 || limit.height() <= 0)
+                continue;
+            const double scale = qMin(double(limit.width()) / applet.width(), double(limit.height()) / applet.height());
+            if (scale > bestScale) {
+                bestScale = scale;
+                best = &room;
+            }
+        }
+        m_room = (best->size() - chrome).expandedTo(QSize(1, 1));
+        relayout();
+        move(placeIn(*best, frameSize(mainWindow)));
+    }
     m_placedAt = pos();
+    m_placing = false;
+}
+
+void LivePreview::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        seams().help->showTopic(MainForm::helpFile(), kLivePreviewTopic);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool LivePreview::isWherePlaced() const { return m_placedAt == QPoint(-1, -1) || pos() == m_placedAt; }

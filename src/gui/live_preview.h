@@ -6,16 +6,22 @@
 // effect again from its beginning, Export saves it as an animated GIF or WebP.
 // The timeline shows where the effect is in its loop; dragging it pauses the
 // clock at the moment it is dragged to, and Play goes on from there.
+// Ctrl+Space, Ctrl+R and Ctrl+E press the three buttons (from the main window
+// too, see live_preview_shell.cpp). The picture is drawn at the screen's
+// pixel density, so it is sharp on a scaled screen.
 #pragma once
 
 #include "generator/effect_scene.h"
 
 #include <QImage>
+#include <QKeySequence>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -45,6 +51,11 @@ public:
     // Milliseconds from the end of one played frame to the next.
     int frameInterval() const { return m_interval; }
 
+    // The keys of Pause/Play, Restart and Export.
+    static QKeySequence playKey() { return QKeySequence(Qt::CTRL | Qt::Key_Space); }
+    static QKeySequence restartKey() { return QKeySequence(Qt::CTRL | Qt::Key_R); }
+    static QKeySequence exportKey() { return QKeySequence(Qt::CTRL | Qt::Key_E); }
+
     // Replaces the steady clock (tests drive time themselves).
     void setClock(Clock clock);
     // The largest picture the window shows unscaled; a larger applet is scaled
@@ -54,7 +65,9 @@ public:
     bool isPlaying() const { return m_playing; }
     // The effect's time of the last frame, in milliseconds from its start.
     double effectTime() const { return m_shownAt; }
-    // The scene and the picture (at the applet's size) of the last frame.
+    // The scene and the picture of the last frame: the applet's size (or the
+    // size it is scaled down to) times the screen's device pixel ratio, which
+    // the image carries.
     EffectScene scene() const { return m_scene; }
     QImage picture() const { return m_picture; }
     // Why no picture is shown (empty when one is).
@@ -63,8 +76,14 @@ public:
     // still; -1: not known).
     double loopMs() const { return m_loopMs; }
 
-    // Places the window beside `mainWindow`'s frame: to its right when it fits
-    // on that screen, else to its left, else below it.
+    // What the picture shows, for screen readers: "Zoom: Enter Text Here, playing".
+    QString description() const;
+
+    // Places the window where it covers nothing of `mainWindow`'s frame: to
+    // its right when it fits on that screen, else to its left, else below,
+    // else above it; where it fits nowhere, the buttons take two rows, and
+    // where it still does not fit, the picture is scaled down to the largest
+    // of those rooms. It stays placed so while its size changes.
     void placeBeside(const QWidget *mainWindow);
     // True until the user moves the window away from where it was placed.
     bool isWherePlaced() const;
@@ -88,10 +107,19 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override; // F1: the live preview's help page
 
 private:
     void nextFrame();
     double clockTime() const;
+    // The size the picture is shown at, for the scene of the last frame.
+    QSize shownPictureSize() const;
+    // Gives the canvas the size the picture is shown at.
+    void fitCanvas();
+    // One row of buttons, or two (narrow) rows.
+    void arrangeButtons(bool twoRows);
+    // The frame size the window has at its current layout.
+    QSize frameSize(const QWidget *mainWindow) const;
 
     SceneSource m_source;
     Clock m_clock;
@@ -102,6 +130,7 @@ private:
     QPushButton *m_restart = nullptr;
     QPushButton *m_export = nullptr;
     LiveTimeline *m_timeline = nullptr;
+    QGridLayout *m_buttons = nullptr;
 
     bool m_playing = true;
     int m_interval = 1000 / kFramesPerSecond;
@@ -113,7 +142,10 @@ private:
     QImage m_picture;
     QString m_problem;
     QSize m_largest;
+    QSize m_room; // the picture's limit where the window fits nowhere whole; invalid otherwise
     QPoint m_placedAt{-1, -1};
+    QPointer<const QWidget> m_beside;
+    bool m_placing = false;
 };
 
 } // namespace tarvo

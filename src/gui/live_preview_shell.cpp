@@ -2,6 +2,7 @@
 
 #include "core/user_state.h"
 #include "generator/effect_scene.h"
+#include "gui/field_check.h"
 #include "gui/live_preview.h"
 #include "gui/main_form.h"
 
@@ -27,6 +28,32 @@ void addToggleKey(QWidget *window, MainForm *form)
     auto *key = new QShortcut(QKeySequence(Qt::Key_F5), window);
     key->setContext(Qt::WindowShortcut);
     QObject::connect(key, &QShortcut::activated, form, [form] { toggleLivePreview(form); });
+}
+
+// The live preview's own keys work from the main window too: Pause/Play and
+// Restart while it is shown; Export (after the field being edited is checked,
+// as for the command buttons) whether it is shown or not.
+void addPreviewKeys(MainForm *form)
+{
+    const auto add = [form](const QKeySequence &key, auto action) {
+        auto *shortcut = new QShortcut(key, form);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, form, [form, action] { action(form); });
+    };
+    add(LivePreview::playKey(), [](MainForm *f) {
+        LivePreview *live = livePreviewOf(f);
+        if (live->isVisible())
+            live->togglePlay();
+    });
+    add(LivePreview::restartKey(), [](MainForm *f) {
+        LivePreview *live = livePreviewOf(f);
+        if (live->isVisible())
+            live->restart();
+    });
+    add(LivePreview::exportKey(), [](MainForm *f) {
+        if (FieldCheck::leaveFocusedField(f))
+            livePreviewOf(f)->exportAnimation();
+    });
 }
 
 // The live preview is a direct child window of the main window.
@@ -101,6 +128,7 @@ void attachLivePreview(MainForm *form)
     if (!form || form->findChild<QObject *>(QLatin1String(kHostName), Qt::FindDirectChildrenOnly))
         return;
     addToggleKey(form, form);
+    addPreviewKeys(form);
     form->installEventFilter(new LivePreviewHost(form));
 }
 

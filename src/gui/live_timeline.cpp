@@ -28,6 +28,7 @@ LiveTimeline::LiveTimeline(QWidget *parent) : QWidget(parent)
     m_slider->setEnabled(false);
     m_time = new QLabel(this);
     m_time->setObjectName(QStringLiteral("lblTime"));
+    m_time->setAccessibleName(QStringLiteral("Time"));
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(QStringLiteral("000.0 / 000.0 s")));
     auto *row = new QHBoxLayout(this);

@@ -7,6 +7,7 @@
 #include "gui/effect_page.h"
 #include "gui/effect_tabs.h"
 #include "gui/field_check.h"
+#include "gui/keyboard_access.h"
 #include "gui/line_list_view.h"
 #include "core/numbers.h"
 #include "gui/picture_button.h"
@@ -17,6 +18,7 @@
 #include "generator/tag_builder.h"
 #include "core/seams.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -150,6 +152,9 @@ void MainForm::buildCommandBar()
         b->setFont(captionFont);
         b->setGeometry(x, px(30), px(735), px(855));
         x += px(735);
+        // Tab reaches the button (a click gives it no focus); Space or Enter presses it.
+        b->setFocusPolicy(Qt::TabFocus);
+        pressOnEnter(b);
         const auto run = [this, slot = c.slot] { leaveFieldThen([this, slot] { (this->*slot)(); }); };
         connect(b, &QToolButton::clicked, this, run);
         // The key moves no focus either: the same gate as a click.
@@ -212,6 +217,14 @@ void MainForm::buildToolStrip()
             [this] { leaveFieldThen([this] { chooseBackgroundColor(); }); });
     connect(m_appletSizeButton, &QAbstractButton::clicked, this,
             [this] { leaveFieldThen([this] { onAppletSize(); }); });
+
+    // Screen readers name the boxes as their help pages do.
+    for (const auto &box : {std::make_pair(m_fontName, QStringLiteral("Font name")),
+                            std::make_pair(m_fontSize, QStringLiteral("Font size"))}) {
+        box.first->setAccessibleName(box.second);
+        box.first->lineEdit()->setAccessibleName(box.second);
+        box.first->view()->setAccessibleName(box.second + QStringLiteral(" list"));
+    }
 
     // The boxes are checked by their own rules when Enter is pressed or they
     // are left: the typed text is neither completed nor matched to an item.
@@ -281,6 +294,7 @@ void MainForm::buildTextEntry()
     m_stringCenter->setFont(sample);
     setBoxColors(m_stringCenter, 0x404040, 0xFFFFFF);
     m_stringCenter->setGeometry(0, 0, px(5565), px(222));
+    m_stringCenter->setAccessibleName(QStringLiteral("Enter Text"));
     m_hidesHints.insert(m_stringCenter);
     watchPointer(m_stringCenter);
     fitHeight();
@@ -300,6 +314,13 @@ void MainForm::buildTextEntry()
     connect(m_listView, &LineListView::lineClicked, this,
             [this](int line) { leaveFieldThen([this, line] { listSelect(line); }); });
     connect(m_listView, &LineListView::scrolled, this, &MainForm::listScroll);
+    // The keys of the focused list: as a click on the line, as the Delete
+    // button of the tab that shows the list.
+    connect(m_listView, &LineListView::lineKeyed, this,
+            [this](int line) { leaveFieldThen([this, line] { listSelectByKey(line); }); });
+    connect(m_listView, &LineListView::deletePressed, this, [this] {
+        leaveFieldThen([this] { listDelete(currentCaption() == QLatin1String("Marquee") ? Marquee : Curtain); });
+    });
 }
 
 void MainForm::buildHintLabels()
@@ -336,6 +357,9 @@ void MainForm::buildHintLabels()
     m_hintOf.insert(m_foreground, m_hintTextColor);
     m_hintOf.insert(m_background, m_hintBackColor);
     m_hintOf.insert(m_appletSizeButton, m_hintAppletSize);
+    // A tool button has no caption: screen readers name it by its hint.
+    for (auto it = m_hintOf.cbegin(); it != m_hintOf.cend(); ++it)
+        static_cast<QWidget *>(it.key())->setAccessibleName(it.value()->text());
 }
 
 void MainForm::buildTabs()
@@ -379,6 +403,23 @@ void MainForm::buildTabs()
     }
     m_tabs->setCurrentIndex(kStartTab);
     showIllustration(kStartTab);
+    // The desktop's keys for the next and the previous tab, from anywhere in
+    // the window; they go through the same checks as a click on the tab.
+    const std::pair<QKeySequence, int> tabKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto &key : tabKeys) {
+        auto *shortcut = new QShortcut(key.first, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = key.second] {
+            // The queued check of a box just left runs first, as for any key.
+            if (FieldCheck::leaveFocusedField(nullptr))
+                m_tabs->selectByUser(m_tabs->stepFromCurrent(step));
+        });
+    }
     // A tab's picture is drawn when the tab is first shown.
     connect(m_tabs, &EffectTabs::currentChanged, this, &MainForm::showIllustration);
     connect(m_tabs, &EffectTabs::currentChanged, this, &MainForm::onTabSelected);
@@ -462,6 +503,9 @@ void MainForm::onTabSelected(int index)
     m_frame1->setTitle(shown.frameCaption);
     m_listView->setVisible(shown.listShown);
     m_stringCenter->setVisible(!shown.listShown);
+    // The white box goes with its text: one of the two boxes is shown at a
+    // time (and Tab cannot stop at a box whose text is hidden).
+    m_stringContainer->setVisible(!shown.listShown);
     m_helpTopic = shown.helpTopic;
 }
 
@@ -657,6 +701,7 @@ void MainForm::showRecord(const SettingsRecord &r)
     const bool list = isListCaption(r.currentCaption());
     m_frame1->setTitle(list ? QString() : QStringLiteral("Enter Text"));
     m_stringCenter->setVisible(!list);
+    m_stringContainer->setVisible(!list);
     m_listView->setVisible(list);
 
     m_stringCenter->setText(r.stringCenterText);

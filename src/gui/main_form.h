@@ -188,6 +188,7 @@ private:
     void listDelete(ListTab own);
     void listClearAll(ListTab own);
     void listSelect(int line);
+    void listSelectByKey(int line); // Up, Down, Home, End in the focused list
     void listScroll(int position);
     void listChanged();
     QLineEdit *entry(ListTab t) const { return t == Curtain ? m_txtCurtain : m_txtMarquee; }

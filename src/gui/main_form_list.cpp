@@ -4,6 +4,7 @@
 
 #include "core/seams.h"
 #include "core/tool_strip_rules.h"
+#include "gui/accessibility.h"
 #include "gui/line_list_view.h"
 
 #include <QLineEdit>
@@ -33,6 +34,7 @@ bool MainForm::textSelected(int indexarray) const
 
 void MainForm::listChanged()
 {
+    m_listView->setHighlightColor(m_state.highlightColor);
     m_listView->syncScrollBar();
     m_listView->update();
 }
@@ -80,6 +82,15 @@ void MainForm::listSelect(int line)
 {
     // No tab's button was clicked: the line's text goes to both boxes, Curtain's first.
     showListOutcome(Curtain, selectListLine(std::move(m_state), listButtons(), line));
+}
+
+void MainForm::listSelectByKey(int line)
+{
+    // A line outside the panel is scrolled into it first, as the scroll bar would.
+    if (const int position = m_listView->scrollPositionShowing(line))
+        listScroll(position);
+    listSelect(line);
+    announceFocusedItem(m_listView, line);
 }
 
 void MainForm::listEdit(ListTab own)

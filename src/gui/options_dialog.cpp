@@ -7,6 +7,7 @@
 #include "format/settings_keys.h"
 #include "core/seams.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -108,10 +109,13 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_dirPath = new FolderList(m_frame2);
     m_dirPath->setObjectName(QStringLiteral("DirPath"));
     m_dirPath->setGeometry(twips(180, 630, 2415, 2280));
+    m_dirPath->setAccessibleName(m_label1->text());
     m_drive = new QComboBox(m_frame2);
     m_drive->setObjectName(QStringLiteral("Drive1"));
     // Below the folder list, in the room left at the bottom of the frame.
     m_drive->setGeometry(twips(165, 3000, 2430, 3255 - 3000));
+    m_drive->setAccessibleName(QStringLiteral("Drive"));
+    m_drive->view()->setAccessibleName(QStringLiteral("Drives"));
     for (const QString &root : std::as_const(m_volumes))
         m_drive->addItem(root, root);
 
@@ -137,10 +141,12 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_browser = new QLineEdit(m_frame3);
     m_browser->setObjectName(QStringLiteral("txtBrowserFile"));
     m_browser->setGeometry(twips(210, 480, 4845, 345));
+    m_browser->setAccessibleName(m_label6->text());
     m_picture6 = new QToolButton(m_frame3);
     m_picture6->setObjectName(QStringLiteral("Picture6"));
     m_picture6->setIcon(pickerIcon());
     m_picture6->setToolTip(QStringLiteral("Please Select A Browser"));
+    m_picture6->setAccessibleName(m_picture6->toolTip());
     m_picture6->setGeometry(twips(5100, 480, 330, 285));
 
     m_ok = new QPushButton(QStringLiteral("Ok"), this);

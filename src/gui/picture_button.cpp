@@ -1,12 +1,26 @@
 #include "gui/picture_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace tarvo {
 
 PictureButton::PictureButton(QWidget *parent) : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the button and Space or Enter presses it; a click gives it
+    // no focus, so the field being edited keeps it until the click's own gate
+    // has checked it.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier
+        && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void PictureButton::setBevelWidth(int width)
@@ -49,6 +63,12 @@ void PictureButton::paintEvent(QPaintEvent *)
         if (down)
             at += QPoint(1, 1);
         p.drawPixmap(at, m_picture);
+    }
+    if (hasFocus()) {
+        // The keyboard's place: a dotted ring inside the bevel.
+        const int inset = qMin(m_bevel, 2) + 1;
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(r.adjusted(inset, inset, -inset - 1, -inset - 1));
     }
 }
 

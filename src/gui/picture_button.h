@@ -1,5 +1,6 @@
 // A caption-less picture button of the tool strip. Its bevel width is a property:
 // the style buttons show "on" with a wide bevel (5) and "off" with the normal one (2).
+// Tab reaches it (a dotted ring shows the focus); Space or Enter presses it.
 #pragma once
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int m_bevel = 2;

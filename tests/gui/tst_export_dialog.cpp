@@ -1,14 +1,19 @@
 // The export dialog, driven by its controls' names: its defaults, one loop or
 // whole loops of a looping animation, an export to a file chosen through the
-// file dialog, Cancel while the progress bar runs, and a failure shown as a
-// message.
+// file dialog and what the dialog then says, the name and folder its save box
+// offers, Show Folder, Cancel while the progress bar runs, and a failure shown
+// as a message.
 #include "window_test.h"
 
+#include "core/export_naming.h"
 #include "gui/export_dialog.h"
+#include "gui/help_viewer.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -43,6 +48,16 @@ QStringList entries(const QString &folder)
 
 } // namespace
 
+// Stands in for the desktop's file manager: records the folders it is asked
+// to show (QDesktopServices hands it every file: address).
+class FolderOpener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
 class TestExportDialog : public QObject {
     Q_OBJECT
 private slots:
@@ -57,6 +72,9 @@ private slots:
     void oneLoopByDefault_data();
     void oneLoopByDefault();
     void aLengthIsMadeWholeLoops();
+    void offersTheEffectInTheLastFolder();
+    void showFolderOpensTheFolder();
+    void f1OpensTheExportPage();
 
 private:
     ExportDialog *open(FrameSource frames = plainFrame);
@@ -137,9 +155,18 @@ void TestExportDialog::exportsToTheChosenFile()
     QCOMPARE(file.read(6), QByteArray("GIF89a"));
     QCOMPARE(entries(m_dir->path()), QStringList{"moving.gif"});
     QCOMPARE(m_doubles->messages->count(), 0);
-    // A finished export closes the dialog.
+    // A finished export says what it wrote and stays open for Show Folder.
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->exportedFile(), path);
+    auto *said = control<QLabel>(d, "lblResult");
+    QVERIFY(said->isVisible());
+    QCOMPARE(said->text(), exportedFileText(path, QFileInfo(path).size()));
+    QVERIFY(control<QPushButton>(d, "sscmdShowFolder")->isVisible());
+    QCOMPARE(control<QProgressBar>(d, "prgExport")->value(), 100);
+    auto *close = control<QPushButton>(d, "sscmdCancel");
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    click(d, "sscmdCancel");
     QVERIFY(!d->isVisible());
-    QCOMPARE(d->result(), int(QDialog::Accepted));
 }
 
 void TestExportDialog::fileDialogCancelledDoesNothing()
@@ -293,6 +320,58 @@ void TestExportDialog::aLengthIsMadeWholeLoops()
     QCOMPARE(m_doubles->messages->count(), 0);
     QCOMPARE(m_drawn.size(), 72);
     QCOMPARE(m_drawn.last(), 71 * 100.0);
+}
+
+// The save box offers "<effect>.gif"; after an export, in the folder exported
+// to, remembered for the next dialog (the next start of the program too: it
+// is kept in the user's state file).
+void TestExportDialog::offersTheEffectInTheLastFolder()
+{
+    ExportDialog *d = open();
+    d->setEffectCaption(QStringLiteral("Ripple"));
+    click(d, "sscmdExport"); // cancelled
+    QCOMPARE(m_doubles->files->calls.size(), 1);
+    QCOMPARE(QFileInfo(m_doubles->files->calls[0].offeredName).fileName(), QStringLiteral("Ripple.gif"));
+
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("pictures")));
+    const QString path = m_dir->filePath(QStringLiteral("pictures/first.gif"));
+    retype(d, "txtSeconds", "0.2");
+    m_doubles->files->answers << path;
+    click(d, "sscmdExport");
+    QVERIFY(QFileInfo(path).isFile());
+    m_dialog.reset();
+
+    ExportDialog *next = open();
+    next->setEffectCaption(QStringLiteral("Zoom"));
+    click(next, "sscmdExport");
+    QCOMPARE(m_doubles->files->calls.size(), 3);
+    QCOMPARE(m_doubles->files->calls[2].offeredName, m_dir->filePath(QStringLiteral("pictures/Zoom.gif")));
+    QFile state(m_doubles->stateFile);
+    QVERIFY(state.open(QIODevice::ReadOnly));
+    QVERIFY2(state.readAll().contains(m_dir->filePath(QStringLiteral("pictures")).toUtf8()), "not remembered");
+}
+
+void TestExportDialog::showFolderOpensTheFolder()
+{
+    FolderOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    ExportDialog *d = open();
+    retype(d, "txtSeconds", "0.2");
+    const QString path = m_dir->filePath("shown.webp");
+    m_doubles->files->answers << path;
+    click(d, "sscmdExport");
+    QVERIFY(opener.opened.isEmpty());
+    click(d, "sscmdShowFolder");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(opener.opened, (QList<QUrl>{QUrl::fromLocalFile(m_dir->path())}));
+    QCOMPARE(m_doubles->messages->count(), 0);
+}
+
+void TestExportDialog::f1OpensTheExportPage()
+{
+    ExportDialog *d = open();
+    QTest::keyClick(d, Qt::Key_F1);
+    QCOMPARE(m_doubles->help->topics, QList<int>{kExportTopic});
 }
 
 QTEST_MAIN(TestExportDialog)

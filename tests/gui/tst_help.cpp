@@ -7,6 +7,14 @@
 #include "gui/qt_seams.h"
 
 #include "core/user_files.h"
+#include "format/project_file.h"
+#include "generator/effect_scene.h"
+#include "gui/export_dialog.h"
+#include "gui/live_preview.h"
+#include "gui/applet_size_dialog.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,6 +50,9 @@ private slots:
     void contentsAndOptionsSayWhereTheFilesAre();
     void keysCloseTheHelpWindow_data();
     void keysCloseTheHelpWindow();
+    void everyLinkAndEveryF1TopicHasAPage();
+    void pagesForWhatIsNew_data();
+    void pagesForWhatIsNew();
 };
 
 void TestHelp::everyTopicHasAPage()
@@ -194,6 +205,102 @@ void TestHelp::keysCloseTheHelpWindow()
     QTest::keyClick(browser, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(viewer->isVisible());
     viewer->close();
+}
+
+// Every [[n]] link of every page, and every topic F1 opens (pointing at each
+// control of the main window, over each tab, in the live preview, in the
+// export and applet size dialogs), leads to a page of the help file.
+void TestHelp::everyLinkAndEveryF1TopicHasAPage()
+{
+    const QMap<int, HelpTopic> topics = readTopics();
+    QVERIFY(!topics.isEmpty());
+    static const QRegularExpression link(QStringLiteral("\\[\\[(\\d+)\\]\\]"));
+    int links = 0;
+    for (auto it = topics.cbegin(); it != topics.cend(); ++it) {
+        auto m = link.globalMatch(it.value().body);
+        while (m.hasNext()) {
+            const int to = m.next().captured(1).toInt();
+            ++links;
+            QVERIFY2(topics.contains(to), qPrintable(QStringLiteral("page %1 links to %2").arg(it.key()).arg(to)));
+        }
+    }
+    QVERIFY(links > 30);
+
+    Doubles doubles;
+    MainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSet<int> opened;
+    auto f1 = [&](QWidget *where) {
+        QTest::keyClick(where, Qt::Key_F1);
+        opened.insert(doubles.help->topics.value(doubles.help->topics.size() - 1, -1));
+    };
+    for (int tab = 0; tab < kEffectCount; ++tab) {
+        form.selectTab(tab);
+        const QList<QWidget *> all = form.findChildren<QWidget *>();
+        for (QWidget *w : all) {
+            if (!w->isVisible() || w->objectName().isEmpty())
+                continue;
+            QTest::mouseMove(w, w->rect().center());
+            f1(&form);
+        }
+    }
+    LivePreview live([&form] { return sceneOf(form.snapshot()); });
+    live.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&live));
+    f1(&live);
+    ExportDialog exportDialog(QSize(60, 20), [](double) { return QImage(60, 20, QImage::Format_RGB32); });
+    exportDialog.show();
+    f1(&exportDialog);
+    form.appletSizeDialog()->showModal();
+    f1(form.appletSizeDialog());
+    form.appletSizeDialog()->hide();
+
+    QVERIFY(opened.contains(kLivePreviewTopic));
+    QVERIFY(opened.contains(kExportTopic));
+    QVERIFY(opened.contains(80));
+    for (const Effect &e : effects())
+        QVERIFY2(opened.contains(e.helpTopic), e.caption);
+    for (int topic : std::as_const(opened))
+        QVERIFY2(topics.contains(topic), qPrintable(QStringLiteral("F1 opens topic %1, which has no page").arg(topic)));
+}
+
+void TestHelp::pagesForWhatIsNew_data()
+{
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<QStringList>("says");
+    QTest::newRow("New asks") << 10 << QStringList{"first asks whether to save them", "Ctrl+N", "[[44]]"};
+    QTest::newRow("Quit asks") << 35 << QStringList{"first asks whether to save them", "Ctrl+Q", "[[44]]"};
+    QTest::newRow("live preview") << kLivePreviewTopic
+                                  << QStringList{"Pause", "Restart", "Ctrl+Space", "Ctrl+R", "Ctrl+E", "F5",
+                                                 "timeline", "[[41]]"};
+    QTest::newRow("export") << kExportTopic
+                            << QStringList{"Length (seconds)", "Frames per second", ".gif", ".webp", "loops",
+                                           "Zoom.gif", "Show Folder", "tarvo-code --export"};
+    QTest::newRow("keys") << kKeysTopic
+                          << QStringList{"Tab and Shift+Tab", "Space or Enter", "Ctrl+Tab", "Ctrl+PgDn", "Up and Down",
+                                         "Delete", "F5", "F1", "Ctrl+Space"};
+    QTest::newRow("player") << kPlayerTopic
+                            << QStringList{"tarvo-player.js", "\"Include player for modern browsers\"", "[[25]]"};
+    QTest::newRow("save question") << kSaveQuestionTopic
+                                   << QStringList{"New, Open, Quit and closing the main window",
+                                                  "Yes", "No", "Cancel"};
+}
+
+void TestHelp::pagesForWhatIsNew()
+{
+    QFETCH(int, topic);
+    QFETCH(QStringList, says);
+    const QMap<int, HelpTopic> topics = readTopics();
+    QVERIFY2(topics.contains(topic), qPrintable(QString::number(topic)));
+    const QString body = topics.value(topic).body;
+    for (const QString &s : says)
+        QVERIFY2(body.contains(s), qPrintable(QStringLiteral("page %1 does not say %2").arg(topic).arg(s)));
+    // No page says any more that New or Quit ask nothing.
+    for (const HelpTopic &t : topics)
+        QVERIFY2(!t.body.contains(QStringLiteral("Nothing is asked")), qPrintable(t.title));
+    // The question is quoted as the program asks it.
+    QVERIFY(topics.value(kSaveQuestionTopic).body.contains(QLatin1Char('"') + saveChangesQuestion().text + QLatin1Char('"')));
 }
 
 QTEST_MAIN(TestHelp)

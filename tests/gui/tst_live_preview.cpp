@@ -341,6 +341,7 @@ private slots:
                 if (w->objectName() == QLatin1String("frmExport") && w->isVisible()) {
                     retype(w, "txtFps", "10");
                     click(w, "sscmdExport");
+                    click(w, "sscmdCancel"); // the dialog stays open to say what it saved
                 }
         });
         click(&live(), "cmdExport");
@@ -419,6 +420,9 @@ private slots:
             retype(exportDialog, "txtSeconds", "0.4");
             retype(exportDialog, "txtFps", "10");
             click(exportDialog, "sscmdExport");
+            // The dialog says what it saved and stays open until closed.
+            QCOMPARE(control<QLabel>(exportDialog, "lblResult")->text().left(15), QStringLiteral("Saved zoom.gif "));
+            click(exportDialog, "sscmdCancel");
             driven = true;
         });
         click(&live(), "cmdExport");

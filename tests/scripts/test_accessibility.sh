@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Screen readers can name every control: the real program runs under Xvfb on
+# a private session bus with the desktop's accessibility bus, Qt's bridge
+# switched on, and a real AT-SPI client walks its tree and fails on any
+# focusable control without a name (tests/accessibility/walk_tree.py).
+set -uo pipefail
+src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
+bin="${TARVO_BIN_DIR:-$src/build/bin}"
+[ -x "$bin/tarvo" ] || { echo "FAIL: tarvo not found in $bin"; exit 1; }
+for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/install-deps.sh --tests installs it)"; exit 1; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing (bash scripts/install-deps.sh --tests installs it)"; exit 1; }
+
+work="$(mktemp -d)"
+trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+cp "$bin/tarvo" "$work/"
+printf '[SplashScreen]\nOnOffStatus=Off\n' > "$work/tarvo.ini"
+
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+read -r -t 20 display <&3 || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+mkdir -m 700 "$work/runtime" "$work/home"
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" \
+       XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+       QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=1 TARVO_WALKER="$src/tests/accessibility/walk_tree.py"
+
+# The session bus starts the accessibility bus on demand (org.a11y.Bus).
+dbus-run-session -- bash -c '
+  "'"$work"'/tarvo" >"'"$work"'/tarvo.log" 2>&1 &
+  tarvo=$!
+  /usr/bin/python3 "$TARVO_WALKER" \
+    --expect-tabs Ricochet Hopscotch Zoom Slither Serpent Ripple Curtain Wanderer Marquee Scatter Undulate Morph \
+    --expect-description "Zoom: Enter Text Here, playing"
+  status=$?
+  kill $tarvo 2>/dev/null
+  wait $tarvo 2>/dev/null
+  exit $status
+'
+status=$?
+if [ $status -ne 0 ]; then
+  echo "--- tarvo's output:"; cat "$work/tarvo.log"
+  echo "FAIL: the accessibility tree"
+  exit 1
+fi
+echo "PASS: every focusable control has a name"
