@@ -1,18 +1,14 @@
 /*
  * Tarvo player: plays the twelve Tarvo text effects in a current browser.
  *
- * Browsers no longer run applets. Loaded into a page (after the applet code, or
- * anywhere: it waits for the document), this script finds every APPLET element
- * whose code names one of the twelve effect classes, reads its PARAM elements
- * and puts a canvas of the applet's size in its place, keeping its alignment,
- * vspace and hspace. The effect then runs with requestAnimationFrame.
+ * Loaded into a page (anywhere: it waits for the document), it puts a canvas
+ * in the place of every APPLET of the twelve effect classes, keeping its size,
+ * alignment, vspace and hspace, and plays the effect from its PARAM values.
  *
- * Two parts. The engine (TarvoEngine) knows nothing of pages: given an effect,
- * its PARAM values and a size, it draws the picture at any time t, in
- * milliseconds, on a 2D drawing context; the same t gives the same picture,
- * whatever was drawn before (its randomness is a hash of the step). The Tarvo
- * program runs this very part to draw its own frames. The shell below it finds
- * the applets, makes the canvases and runs the clock.
+ * Two parts. The engine (TarvoEngine), which the Tarvo program runs too, draws
+ * an effect at any time t (ms) on a 2D context: the same t, the same picture
+ * (its randomness is a hash of the step). The shell finds the applets, makes
+ * the canvases and runs the clock.
  *
  * Timing: the "speed" value is the delay between two steps in milliseconds
  * (Serpent carries 51 minus that delay). Every "horizontal", "vertical",
@@ -21,9 +17,8 @@
  * "vertical") are pixels. Motion is interpolated between steps, so it stays
  * smooth whatever the delay.
  *
- * A missing or unreadable value takes the effect's initial value; nothing here
- * throws on odd input. Reduced motion: the text is drawn still. A hidden page
- * stops the animation; it resumes where it was when the page shows again.
+ * A missing or unreadable value takes the effect's initial value; odd input
+ * throws nothing. Reduced motion: the text stands still. A hidden page pauses.
  * A reader can pause each effect and resume it: a click on it, or Space or
  * Enter while it has the keyboard focus (inside a link, the click stays the
  * link's and the keys still pause).
@@ -31,7 +26,7 @@
  * Self-contained: no libraries, no network.
  */
 
-// ==== the engine: no page, no clock ===========================================
+// ==== the engine: no page, no clock
 //
 //   var fx = TarvoEngine.create(effect, params, width, height);
 //     effect: "ricochet" ... "morph"; params: [[name, value], ...] (or an object
@@ -40,6 +35,7 @@
 //   fx.draw(ctx, ms)   the picture at ms milliseconds, in (0, 0, width, height)
 //                      of ctx's current transform; ctx's state is kept.
 //   fx.still(ctx)      the resting picture (reduced motion).
+//   fx.loop(ctx)       ms after which the picture comes round; 0: still.
 //   fx.delay, fx.lines the milliseconds per step; the texts it shows.
 //   TarvoEngine.effects, TarvoEngine.number(text): the effect names; the
 //                      leading number of a text (NaN when none).
@@ -75,7 +71,7 @@
   var MAX_DELAY = 60000;
   var TAU = Math.PI * 2;
 
-  // ---- reading values -------------------------------------------------------
+  // ---- reading values
 
   // The leading number of a text, as the tool's own fields hold them
   // (" 24", "500", "12px"); NaN when there is none.
@@ -143,6 +139,20 @@
     if (!(len > 0) || !isFinite(x)) return 0;
     var m = x % len;
     return m < 0 ? m + len : m;
+  }
+
+  // Motions of periods pa, pb (0: still) made to come round together:
+  // [loop, factor (within 5%) on b's speed].
+  function period(len, v) { return v > 0 && len ? Math.abs(len) / v : 0; }
+  function together(pa, pb) {
+    if (!(pa > 0 && pb > 0)) return [pa || pb, 1];
+    var r = pa / pb, best = [0, 0, 9];
+    function fit(k, m) {
+      var miss = Math.abs(m / k / r - 1);
+      if (best[2] > 0.05 ? miss < best[2] : miss <= 0.05 && k < best[0]) best = [k, m, miss];
+    }
+    for (var n = 1; n <= 10; n++) { fit(n, Math.round(n * r) || 1); fit(Math.round(n / r) || 1, n); }
+    return [best[0] * pa, best[1] / best[0] / r];
   }
 
   // ---- text: the characters people see, in the order they read them ---------
@@ -541,6 +551,11 @@
     }
   };
 
+  Effect.prototype.loop = function (c) {
+    if (this.measured !== c) this.layout(c);
+    return this.state.loop * this.delay;
+  };
+
   Effect.prototype.draw = function (c, ms) {
     this.begin(c);
     try {
@@ -550,10 +565,10 @@
     }
   };
 
-  // ---- the twelve effects ---------------------------------------------------
+  // ---- the twelve effects
   // Each draw(p, s, st) paints the picture at step s (a real number); st holds
   // what its set-up worked out from the values, and nothing carries over from
-  // one frame to the next.
+  // one frame to the next. st.loop: the steps of a loop (0: still).
 
 
   // Ricochet: the text bounces off the edges, moving the given pixels per step.
@@ -561,6 +576,9 @@
     st.x0 = p.num('startPosition', 20);
     st.dx = p.num('horizontal', 5);
     st.dy = p.num('vertical', 1);
+    var fit = together(period(2 * (p.width - p.textWidth), st.dx), period(2 * (p.height - p.lineHeight), st.dy));
+    st.loop = fit[0];
+    st.dy *= fit[1];
   };
   DRAW.ricochet = function (p, s, st) {
     var rx = p.width - p.textWidth, ry = p.height - p.lineHeight;
@@ -577,6 +595,7 @@
     st.rise = p.num('vertical', 10);
     st.popcorn = /^\s*(yes|true|on|1)\s*$/i.test(p.params.popcorn == null ? 'yes' : p.params.popcorn);
     st.steps = st.rise > 0 ? Math.max(2, 2 * st.jump / st.rise) : Infinity;
+    st.loop = isFinite(st.steps) && st.jump > 0 ? p.letters.length * st.steps : 0;
   };
   DRAW.hopscotch = function (p, s, st) {
     var x0 = p.centreX(p.textWidth);
@@ -584,7 +603,8 @@
     var k = Math.floor(s / st.steps), f = s / st.steps - k, n = p.letters.length;
     var who = -1, lift = 0;
     if (n && isFinite(st.steps)) {
-      who = p.letters[st.popcorn ? Math.floor(hash(k, 7) * n) : k % n];
+      k = wrap(k, n);
+      who = p.letters[st.popcorn ? Math.floor(hash(k, 7) * n) : k];
       lift = st.jump * 4 * f * (1 - f) * (st.popcorn ? 0.5 + hash(k, 11) / 2 : 1);
     }
     for (var i = 0; i < p.chars.length; i++) {
@@ -600,6 +620,7 @@
     var fit = Math.min(p.width * 0.95 / Math.max(p.textWidth, 1), p.height * 0.9 / p.lineHeight) * p.size;
     st.lo = Math.min(st.focal, fit);
     st.hi = Math.max(fit, st.lo);
+    st.loop = period(2 * (st.hi - st.lo), st.change);
   };
   DRAW.zoom = function (p, s, st) {
     var size = st.change > 0 ? st.lo + bounce(st.change * s, st.hi - st.lo) : p.size;
@@ -614,6 +635,9 @@
   SETUP.slither = function (p, st) {
     st.dx = p.num('horizontal', 10);
     st.h = p.num('vertical', 2);
+    var fit = together(period(2 * (p.width - p.textWidth), st.dx), st.h > 0 ? TAU / 0.7 : 0);
+    st.loop = fit[0];
+    st.wave = 0.7 * fit[1];
   };
   DRAW.slither = function (p, s, st) {
     var r = p.width - p.textWidth, lo = Math.min(0, r);
@@ -621,7 +645,7 @@
     var wl = Math.max(p.size * 3, 1), y = p.height / 2;
     for (var i = 0; i < p.chars.length; i++) {
       var x = x0 + p.offsets[i];
-      p.letter(i, x, y + st.h * Math.sin(TAU * (x / wl) - s * 0.7));
+      p.letter(i, x, y + st.h * Math.sin(TAU * (x / wl) - s * st.wave));
     }
   };
 
@@ -633,32 +657,49 @@
     st.dx = 2;
     st.a = Math.max(0, p.height - p.lineHeight) / 2;         // the path's half height
     st.w = st.a > 0 ? st.dy / st.a : 0;                      // radians per step
+    var fit = together((p.width + p.textWidth + 2 * p.size) / st.dx, period(TAU, st.w));
+    st.loop = fit[0];
+    st.w *= fit[1];
   };
   DRAW.serpent = function (p, s, st) {
     var span = p.width + p.textWidth + 2 * p.size, y0 = p.height / 2;
     var head = p.width + p.size - wrap(st.dx * s + p.size + p.width / 3, span);   // starts in view
     for (var i = 0; i < p.chars.length; i++) {
       var back = st.w * (s - (p.offsets[i] + p.widths[i] / 2) / st.dx);  // where the head was
-      // The text reads against the way it travels: tilt each letter along the path behind it.
+      // Each letter tilts along the path behind it.
       var angle = Math.atan2(-st.dy * Math.cos(back), st.dx);
       p.letter(i, head + p.offsets[i], y0 + st.a * Math.sin(back), angle);
     }
   };
 
   // Ripple: a ripple runs along the text, lifting and swelling the letters it
-  // passes by up to jumpheight pixels, rising `vertical` pixels per step.
+  // passes by up to jumpheight pixels, rising `vertical` pixels per step; its
+  // neighbours make room. A loop starts at rest.
   SETUP.ripple = function (p, st) {
     st.rise = p.num('vertical', 5);
     st.jump = p.num('jumpheight', 10);
     st.rate = st.jump > 0 ? st.rise / st.jump : 0;       // letters per step
+    st.span = p.chars.length + 4;
+    st.loop = period(st.span, st.rate);
   };
   DRAW.ripple = function (p, s, st) {
-    var n = p.chars.length, x0 = p.centreX(p.textWidth);
+    var n = p.chars.length, b = [], more = 0, i, d;
     var base = clamp(p.height / 2 + st.jump / 2, p.lineHeight / 2, Math.max(p.lineHeight / 2, p.height - p.lineHeight / 2));
-    var crest = st.rate > 0 ? wrap(st.rate * s, n + 6) - 3 : -10;
-    for (var i = 0; i < n; i++) {
-      var d = Math.abs(i - crest), b = d < 2 ? (1 + Math.cos(Math.PI * d / 2)) / 2 : 0;
-      p.letter(i, x0 + p.offsets[i], base - st.jump * b, 0, 1 + 0.4 * b);
+    var crest = st.loop ? wrap(st.rate * s, st.span) - 2 : -10;
+    for (i = 0; i < n; i++) {
+      d = Math.abs(i - crest);
+      b[i] = d < 2 ? (1 + Math.cos(Math.PI * d / 2)) / 2 : 0;
+      more += 0.4 * b[i] * p.widths[i];
+    }
+    // Left to right as the letters stand (a right-to-left run stands reversed).
+    var x = p.centreX(p.textWidth + more), order = [];
+    for (i = 0; i < n; i++) order.push(i);
+    order.sort(function (u, v) { return p.offsets[u] - p.offsets[v]; });
+    for (var j = 0; j < n; j++) {
+      i = order[j];
+      d = 0.4 * b[i] * p.widths[i];
+      p.letter(i, x + p.offsets[i] + d / 2, base - st.jump * b[i], 0, 1 + 0.4 * b[i]);
+      x += d;
     }
   };
 
@@ -670,6 +711,7 @@
     st.perPage = Math.max(1, Math.floor(p.height / p.lineHeight));
     st.pages = Math.max(1, Math.ceil(p.lines.length / st.perPage));
     st.travel = st.dy > 0 ? p.height / st.dy : Infinity;    // steps to rise or fall
+    st.loop = period(4 * p.height * st.pages, st.dy);
   };
   DRAW.curtain = function (p, s, st) {
     var c = p.ctx, W = p.width, H = p.height, t = st.travel, open = 1, page = 0;
@@ -701,14 +743,17 @@
     st.ax = Math.abs(p.width - p.textWidth) / 2;
     st.ay = Math.abs(p.height - p.lineHeight) / 2;
     st.w = 2 / Math.max(st.ax, st.ay, 2);                 // about 2 pixels per step
+    var fit = together(2 * TAU / st.w, TAU / 0.1);
+    st.loop = fit[0];
+    st.sway = 0.1 * fit[1];
   };
   DRAW.wanderer = function (p, s, st) {
-    var w = st.w * s;
-    var x = p.centreX(p.textWidth) + st.ax * (0.6 * Math.sin(w * 1.0) + 0.4 * Math.sin(w * 2.3 + 1));
-    var y = p.height / 2 + st.ay * (0.6 * Math.sin(w * 1.7 + 2) + 0.4 * Math.sin(w * 0.6));
+    var w = st.w * s, v = st.sway * s;
+    var x = p.centreX(p.textWidth) + st.ax * (0.6 * Math.sin(w * 1.0) + 0.4 * Math.sin(w * 2.0 + 1));
+    var y = p.height / 2 + st.ay * (0.6 * Math.sin(w * 1.5 + 2) + 0.4 * Math.sin(w * 0.5));
     var sway = p.size / 8;
     for (var i = 0; i < p.chars.length; i++) {
-      p.letter(i, x + p.offsets[i], y + sway * Math.sin(s * 0.3 + i * 1.9), 0.12 * Math.sin(s * 0.2 + i));
+      p.letter(i, x + p.offsets[i], y + sway * Math.sin(3 * v + i * 1.9), 0.12 * Math.sin(2 * v + i));
     }
   };
 
@@ -719,6 +764,7 @@
     st.gap = Math.max(p.size * 3, 12);
     st.length = 0;
     for (var i = 0; i < p.lines.length; i++) st.length += p.lineWidths[i] + st.gap;
+    st.loop = period(st.length + p.width, st.dx);
   };
   DRAW.marquee = function (p, s, st) {
     var c = p.ctx, y = p.height / 2, x;
@@ -739,6 +785,7 @@
     st.speed = p.num('scatterDist', 10);
     st.leg = st.speed > 0 ? Math.hypot(p.width, p.height) / st.speed : Infinity;
     st.x0 = p.centreX(p.textWidth);
+    st.loop = period(6 * Math.hypot(p.width, p.height), st.speed);
   };
   DRAW.scatter = function (p, s, st) {
     var y0 = p.height / 2, n = p.chars.length;
@@ -748,7 +795,7 @@
     }
     var cycle = 3 * st.leg, k = Math.floor(s / cycle), f = s - k * cycle;
     var going = f >= 2 * st.leg, t = going ? f - 2 * st.leg : f;
-    var away = going ? k + 1 : k;                         // the scattered places of this leg
+    var away = wrap(going ? k + 1 : k, 2);                // this leg's places (two sets)
     for (var i = 0; i < n; i++) {
       var hx = st.x0 + p.offsets[i], hy = y0;
       var rx = hash(away, i * 2) * p.width - p.widths[i] / 2, ry = hash(away, i * 2 + 1) * p.height;
@@ -765,6 +812,7 @@
     st.h = p.num('jumpheight', 21);
     st.rise = p.num('vertical', 7);
     st.rate = st.h > 0 ? st.rise / (st.h / 2) : 0;        // radians per step
+    st.loop = period(TAU, st.rate);
   };
   DRAW.undulate = function (p, s, st) {
     var x0 = p.centreX(p.textWidth), y = p.height / 2, wl = Math.max(p.size * 4, 1);
@@ -781,6 +829,7 @@
     st.dx = p.num('horizontal', 30);
     st.lo = Math.max(p.textWidth * 0.15, 1);
     st.hi = Math.max(p.width * 0.96, p.textWidth);
+    st.loop = period(2 * (st.hi - st.lo), st.dx);
   };
   DRAW.morph = function (p, s, st) {
     var w = st.dx > 0 ? st.lo + bounce(st.dx * s, st.hi - st.lo) : p.textWidth;
@@ -804,7 +853,7 @@
   };
 })(this);
 
-// ==== the shell: applets, canvases, the clock =================================
+// ==== the shell: applets, canvases, the clock
 (function () {
   'use strict';
   if (typeof window === 'undefined' || typeof document === 'undefined' || window.TarvoPlayer) return;
@@ -835,7 +884,7 @@
     return m && engine.effects.indexOf(m[1]) >= 0 ? m[1] : null;
   }
 
-  // ---- one player per applet ------------------------------------------------
+  // ---- one player per applet
 
   function Player(applet, effect) {
     this.effect = effect;
@@ -889,7 +938,7 @@
     return canvas;
   }
 
-  // ---- a pause for readers ---------------------------------------------------
+  // ---- a pause for readers
   // A click on an effect pauses it and the next click resumes it; so do Space
   // and Enter while it has the keyboard focus. Inside a link the click stays
   // the link's, and the keys still pause.
@@ -920,7 +969,7 @@
     });
   }
 
-  // ---- running them -----------------------------------------------------------
+  // ---- running them
 
   var players = [];
   var api = window.TarvoPlayer = {

@@ -21,11 +21,13 @@ effects=(Ricochet Hopscotch Zoom Slither Serpent Ripple Curtain Wanderer Marquee
 rows=()
 for i in "${!effects[@]}"; do
   effect=${effects[$i]}
-  # 4 s at 10 frames a second; the moments shown are 0.4, 1.2, 2.0, 2.8 and 3.6 s.
-  "$code" --effect "$effect" --export "$work/$i.gif" --seconds 4 --fps 10 "$demo"
-  convert "$work/$i.gif" -coalesce "$work/$i-%02d.png"
+  # One loop at 10 frames a second (a loop beyond the 60 s limit: its first
+  # 60 s); the moments shown lie in the middle of its fifths.
+  "$code" --effect "$effect" --export "$work/$i.gif" --fps 10 "$demo"
+  convert "$work/$i.gif" -coalesce "$work/$i-%04d.png"
+  n=$(ls "$work/$i"-[0-9]*.png | wc -l)
   frames=()
-  for k in 04 12 20 28 36; do frames+=("$work/$i-$k.png"); done
+  for k in 1 3 5 7 9; do frames+=("$(printf '%s/%s-%04d.png' "$work" "$i" $((k * n / 10)))"); done
   convert -background white -fill '#333333' -font DejaVu-Sans-Bold -pointsize 16 \
     -size 110x50 -gravity west label:"$effect" "$work/$i-label.png"
   convert -background white "$work/$i-label.png" \
@@ -35,5 +37,5 @@ for i in "${!effects[@]}"; do
 done
 convert -background white "${rows[@]}" -append -bordercolor white -border 10 -depth 8 -strip \
   "$root/docs/film-strip.png"
-"$code" --effect Ripple --export "$root/docs/ripple.gif" --seconds 3 --fps 25 "$demo"
+"$code" --effect Ripple --export "$root/docs/ripple.gif" --fps 25 "$demo"
 echo "wrote docs/film-strip.png and docs/ripple.gif"

@@ -6,6 +6,7 @@
 // class-file message or the project file.
 
 #include "core/build_info.h"
+#include "core/loop_timing.h"
 #include "core/effect_catalogue.h"
 #include "format/program_arguments.h"
 #include "core/settings_record.h"
@@ -97,12 +98,15 @@ const char *const kDescription =
     "The code is pure ASCII: every other character of the user's text is written\n"
     "as a numeric character reference (&#233;), so it reads the same in any page.\n"
     "--export OUT saves the effect as an animated picture or a video instead, drawn\n"
-    "by the same effect engine as the player, at the applet's size: --seconds long\n"
-    "(default 5) at --fps frames a second (default 25). The name's ending chooses\n"
-    "the format: .gif, .webp, .png or .apng (animated PNG), .mp4 (H.264) or .webm\n"
-    "(VP9). A WebP's colours are reduced to a palette, as a GIF's are, at --quality\n"
-    "(0-100, default 95) unless --lossless is given. It needs no display; on a\n"
-    "terminal the progress shows on standard error.\n"
+    "by the same effect engine as the player, at the applet's size and --fps frames\n"
+    "a second (default 25): one loop of the effect (--seconds loop, the default),\n"
+    "so the picture repeats without a jump, or with --seconds S the nearest whole\n"
+    "number of loops to S seconds. A loop longer than 60 seconds is cut at 60 (a\n"
+    "line on standard error says so). The name's ending chooses the format: .gif,\n"
+    ".webp, .png or .apng (animated PNG), .mp4 (H.264) or .webm (VP9). A WebP's\n"
+    "colours are reduced to a palette, as a GIF's are, at --quality (0-100,\n"
+    "default 95) unless --lossless is given. It needs no display; on a terminal\n"
+    "the progress shows on standard error.\n"
     "An effect with nothing to show (no text, an empty list, a width or height of 0)\n"
     "is not exported.\n"
     "Bad input gets one line on standard error, exit status 2 and no output.";
@@ -204,11 +208,12 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
                     const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless)
 {
     bool okSeconds = false, okFps = false, okQuality = true;
-    const double seconds = secondsText.toDouble(&okSeconds);
+    const bool oneLoop = secondsText == QLatin1String("loop");
+    const double seconds = oneLoop ? 0 : secondsText.toDouble(&okSeconds);
     const int fps = fpsText.toInt(&okFps);
     const int quality = qualityText.isEmpty() ? -1 : qualityText.toInt(&okQuality);
-    if (!okSeconds)
-        return fail(QStringLiteral("--seconds needs a number, got \"%1\"").arg(secondsText));
+    if (!oneLoop && !okSeconds)
+        return fail(QStringLiteral("--seconds needs \"loop\" or a number, got \"%1\"").arg(secondsText));
     if (!okFps)
         return fail(QStringLiteral("--fps needs a whole number, got \"%1\"").arg(fpsText));
     if (!qualityText.isEmpty() && (!okQuality || quality < 0 || quality > 100))
@@ -226,6 +231,10 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
         return fail(QStringLiteral("--quality and --lossless go with a WebP export (.webp)"));
     // The request's own problems first (a name the export cannot write), then
     // an effect that would give nothing but its background.
+    // A length the export refuses is told as it is, before any loop is fitted
+    // to it; one loop is checked with a length any export takes.
+    if (oneLoop)
+        request.seconds = 1;
     const QString problem = exportRequestProblem(request);
     if (!problem.isEmpty())
         return fail(problem);
@@ -239,16 +248,27 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
     EffectEngine engine;
     if (!engine.isReady())
         return fail(QStringLiteral("the effect engine could not be loaded: ") + engine.errorString());
+    const double loopMs = engine.loopMs(scene);
+    if (loopMs < 0)
+        return fail(QStringLiteral("the effect could not be set up: ") + engine.errorString());
+    // The frames sample whole loops evenly: the export's times are stretched
+    // to the plan's moments.
+    const LoopPlan plan = planLoops(loopMs, qMax(1, fps), seconds, kMaxExportSeconds);
+    request.seconds = plan.seconds();
+    const double scale = plan.timeScale();
     ExportResult result;
     {
         TerminalProgress progress(out);
         result = tarvo::exportAnimation(
-            request, [&engine, &scene](double ms) { return engine.frame(scene, ms); },
+            request, [&engine, &scene, scale](double ms) { return engine.frame(scene, ms * scale); },
             [&progress](int done, int total) { return progress(done, total); });
     }
     // The export's messages name the file where it matters.
     if (!result.ok)
         return fail(result.error);
+    const QString cut = loopCutNote(loopMs, plan, kMaxExportSeconds);
+    if (!cut.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", kName, cut.toUtf8().constData());
     return 0;
 }
 
@@ -331,8 +351,10 @@ int main(int argc, char *argv[])
                                                       "of the code."),
                                        QStringLiteral("OUT.gif|.webp|.png|.apng|.mp4|.webm"));
     const QCommandLineOption secondsOpt(QStringLiteral("seconds"),
-                                        QStringLiteral("Length of the --export animation in seconds (default 5)."),
-                                        QStringLiteral("S"), QStringLiteral("5"));
+                                        QStringLiteral("Length of the --export animation: \"loop\" for one loop of "
+                                                       "the effect (the default), or S seconds, made the "
+                                                       "nearest whole number of loops."),
+                                        QStringLiteral("loop|S"), QStringLiteral("loop"));
     const QCommandLineOption fpsOpt(QStringLiteral("fps"),
                                     QStringLiteral("Frames a second of the --export animation (default 25)."),
                                     QStringLiteral("N"), QStringLiteral("25"));

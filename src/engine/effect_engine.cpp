@@ -7,6 +7,8 @@
 #include <QJSValue>
 #include <QPainter>
 
+#include <cmath>
+
 namespace tarvo {
 
 struct EffectEngine::Private {
@@ -20,6 +22,7 @@ struct EffectEngine::Private {
     EffectScene scene;
     QJSValue effect;
     QJSValue drawFn;
+    QJSValue loopFn;
 
     bool load();
     bool prepare(const EffectScene &s);
@@ -65,6 +68,7 @@ bool EffectEngine::Private::prepare(const EffectScene &s)
     canvas.forgetTexts();
     effect = QJSValue(QJSValue::NullValue);
     drawFn = QJSValue();
+    loopFn = QJSValue();
     QJSValue pairs = js.newArray(uint(s.params.size()));
     for (int i = 0; i < s.params.size(); ++i) {
         QJSValue pair = js.newArray(2);
@@ -81,6 +85,7 @@ bool EffectEngine::Private::prepare(const EffectScene &s)
     }
     effect = made;
     drawFn = made.property(QStringLiteral("draw"));
+    loopFn = made.property(QStringLiteral("loop"));
     return true;
 }
 
@@ -122,6 +127,23 @@ double EffectEngine::stepMs(const EffectScene &scene)
     if (!isReady() || !d->prepare(scene))
         return 0;
     return d->effect.property(QStringLiteral("delay")).toNumber();
+}
+
+double EffectEngine::loopMs(const EffectScene &scene)
+{
+    if (!isReady() || !d->prepare(scene))
+        return -1;
+    if (!d->loopFn.isCallable()) {
+        d->error = QStringLiteral("the player script tells no loop length");
+        return -1;
+    }
+    // The text is measured on the context that draws it, so the loop is the
+    // one the frames show.
+    const QJSValue r = d->loopFn.callWithInstance(d->effect, {d->canvasValue});
+    if (d->failed(r, QStringLiteral("the loop length could not be worked out")))
+        return -1;
+    const double ms = r.toNumber();
+    return std::isfinite(ms) && ms >= 0 ? ms : 0;
 }
 
 void EffectEngine::setCacheBudget(qint64 bytes) { d->canvas.setTextBudget(bytes); }

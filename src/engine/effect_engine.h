@@ -7,6 +7,7 @@
 //   const tarvo::EffectScene scene = tarvo::sceneOf(record);
 //   QImage picture = engine.frame(scene, 1500);      // the picture 1.5 s in
 //   engine.draw(painter, scene, ms);                 // or onto any painter
+//   double loop = engine.loopMs(scene);              // it comes round after this
 //   std::function<QImage(double)> frames =           // a frame source
 //       [&engine, scene](double ms) { return engine.frame(scene, ms); };
 //
@@ -54,6 +55,12 @@ public:
     // Milliseconds per step of the effect, as the script reads the scene's
     // speed value (useful to pick a frame rate); 0 on a failure.
     double stepMs(const EffectScene &scene);
+
+    // Milliseconds of one loop of the effect: the picture at ms + loop is the
+    // one at ms, and the loop starts at 0. It follows from the scene's text,
+    // lines, numbers, font, size and speed. 0 when the picture stands still;
+    // -1 on a failure (errorString() says why).
+    double loopMs(const EffectScene &scene);
 
     // The bytes its laid-out texts and glyph outlines may take (the least
     // recently used are given up beyond them), and take now. A new scene

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QUrl>
@@ -67,6 +68,11 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
 
     m_frame = new QGroupBox(QStringLiteral("Animation"), this);
     m_frame->setObjectName(QStringLiteral("fraAnimation"));
+    m_oneLoop = new QRadioButton(m_frame);
+    m_oneLoop->setObjectName(QStringLiteral("optOneLoop"));
+    m_length = new QRadioButton(QStringLiteral("&Length (seconds):"), m_frame);
+    m_length->setObjectName(QStringLiteral("optLength"));
+    m_length->setChecked(true);
     m_seconds = new QDoubleSpinBox(m_frame);
     m_seconds->setObjectName(QStringLiteral("txtSeconds"));
     m_seconds->setRange(0.1, kMaxExportSeconds);
@@ -86,10 +92,9 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     connect(m_lossless, &QCheckBox::toggled, m_quality, [this](bool on) { m_quality->setEnabled(!on); });
     m_sizeLabel = new QLabel(QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()), m_frame);
     m_sizeLabel->setObjectName(QStringLiteral("lblSize"));
+    m_plan = new QLabel(m_frame);
+    m_plan->setObjectName(QStringLiteral("lblPlan"));
     auto *fields = new QFormLayout(m_frame);
-    auto *secondsLabel = new QLabel(QStringLiteral("Length (seconds):"), m_frame);
-    secondsLabel->setObjectName(QStringLiteral("lblSeconds"));
-    secondsLabel->setBuddy(m_seconds);
     auto *fpsLabel = new QLabel(QStringLiteral("Frames per second:"), m_frame);
     fpsLabel->setObjectName(QStringLiteral("lblFps"));
     fpsLabel->setBuddy(m_fps);
@@ -98,11 +103,16 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     qualityLabel->setBuddy(m_quality);
     auto *sizeCaption = new QLabel(QStringLiteral("Size:"), m_frame);
     sizeCaption->setObjectName(QStringLiteral("lblSizeCaption"));
-    fields->addRow(secondsLabel, m_seconds);
+    auto *planCaption = new QLabel(QStringLiteral("Saves:"), m_frame);
+    planCaption->setObjectName(QStringLiteral("lblPlanCaption"));
+    fields->addRow(m_oneLoop);
+    fields->addRow(m_length, m_seconds);
     fields->addRow(fpsLabel, m_fps);
     fields->addRow(qualityLabel, m_quality);
     fields->addRow(QString(), m_lossless);
     fields->addRow(sizeCaption, m_sizeLabel);
+    fields->addRow(planCaption, m_plan);
+    setLoopLength(m_loopMs);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("prgExport"));
@@ -145,10 +155,34 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     connect(m_export, &QPushButton::clicked, this, &ExportDialog::onExport);
     connect(m_cancel, &QPushButton::clicked, this, &ExportDialog::reject);
     connect(m_showFolder, &QPushButton::clicked, this, &ExportDialog::onShowFolder);
+    // Typing a length chooses it.
+    connect(m_seconds, &QDoubleSpinBox::valueChanged, this, [this] {
+        m_length->setChecked(true);
+        showPlan();
+    });
+    connect(m_fps, &QSpinBox::valueChanged, this, &ExportDialog::showPlan);
+    connect(m_oneLoop, &QRadioButton::toggled, this, &ExportDialog::showPlan);
 
     adjustSize();
     centreOnScreen(this);
 }
+
+void ExportDialog::setLoopLength(double ms)
+{
+    m_loopMs = ms;
+    const bool known = ms >= 0;
+    m_oneLoop->setText(known ? oneLoopText(ms, kMaxExportSeconds) : QStringLiteral("One loop (not known)"));
+    m_oneLoop->setEnabled(known);
+    (known ? m_oneLoop : m_length)->setChecked(true);
+    showPlan();
+}
+
+LoopPlan ExportDialog::plan() const
+{
+    return planLoops(m_loopMs, m_fps->value(), m_oneLoop->isChecked() ? 0 : m_seconds->value(), kMaxExportSeconds);
+}
+
+void ExportDialog::showPlan() { m_plan->setText(loopPlanText(plan())); }
 
 void ExportDialog::reject()
 {
@@ -190,9 +224,14 @@ void ExportDialog::onExport()
     m_result->hide();
     m_showFolder->hide();
     setExporting(true);
-    ExportRequest request{fileName, m_size, m_seconds->value(), m_fps->value()};
+    // The frames sample whole loops evenly: the export's times are stretched
+    // to the plan's moments.
+    const LoopPlan planned = plan();
+    ExportRequest request{fileName, m_size, planned.seconds(), planned.fps};
     request.lossless = m_lossless->isChecked();
     request.quality = request.lossless ? -1 : m_quality->value();
+    const double scale = planned.timeScale();
+    const FrameSource frames = [this, scale](double ms) { return m_frames(ms * scale); };
     const QString problem = exportRequestProblem(request);
     if (!problem.isEmpty()) {
         setExporting(false);
@@ -204,7 +243,7 @@ void ExportDialog::onExport()
         return;
     }
     const ExportResult result
-        = exportAnimation(request, m_frames, [this](int done, int total) { return onProgress(done, total); });
+        = exportAnimation(request, frames, [this](int done, int total) { return onProgress(done, total); });
     setExporting(false);
     if (result.ok) {
         // Said in the dialog, which stays open for its Show Folder button.

@@ -1,16 +1,19 @@
 // The export dialog: saves the animation its caller draws as an animated GIF,
-// WebP or PNG file or an MP4 or WebM video. The user sets the length, the
-// frame rate and the WebP quality (or lossless), chooses the file with
-// Export... (its ending chooses the format) and watches a progress bar, which
-// Cancel stops; nothing is saved then. An export that will take long or make a
-// large file says how long and how large first, and goes ahead when the user
-// agrees. A failure is shown as a message and the dialog stays open.
+// WebP or PNG file or an MP4 or WebM video. The user sets the length (one loop
+// of the effect, the default when the caller tells the loop, or a length in
+// seconds, made the nearest whole number of loops), the frame rate and the
+// WebP quality (or lossless), chooses the file with Export... (its ending
+// chooses the format) and watches a progress bar, which Cancel stops; nothing
+// is saved then. An export that will take long or make a large file says how
+// long and how large first, and goes ahead when the user agrees. A failure is
+// shown as a message and the dialog stays open.
 // The save box offers "<effect>.gif" in the folder last exported to
 // (remembered for the user). A finished export says the file's name and
 // size in the dialog, whose Show Folder button then opens its folder in the
 // desktop's file manager. F1 opens the export's help page.
 #pragma once
 
+#include "core/loop_timing.h"
 #include "export/animation_export.h"
 
 #include <QDialog>
@@ -21,6 +24,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 
 namespace tarvo {
@@ -37,6 +41,14 @@ public:
     // The file of the last finished export (empty before one).
     QString exportedFile() const { return m_exported; }
 
+    // The animation repeats every `ms` milliseconds (0: it stands still): the
+    // dialog offers one loop as the length, chosen, and fits a length in
+    // seconds to whole loops. Until this is called no loop is known and the
+    // length in seconds is taken as it is.
+    void setLoopLength(double ms);
+    // The frames and their moments an Export would save now.
+    LoopPlan plan() const;
+
 public slots:
     // Closes the dialog; while an export runs it stops the export instead.
     void reject() override;
@@ -52,6 +64,7 @@ private:
     bool onProgress(int done, int total);
     bool confirmLarge(const ExportRequest &request);
     void setExporting(bool on);
+    void showPlan();
 
     QSize m_size;
     FrameSource m_frames;
@@ -60,7 +73,11 @@ private:
     QString m_exported;
     bool m_exporting = false;
     bool m_cancelRequested = false;
+    double m_loopMs = -1; // unknown
     QGroupBox *m_frame = nullptr;
+    QRadioButton *m_oneLoop = nullptr;
+    QRadioButton *m_length = nullptr;
+    QLabel *m_plan = nullptr;
     QDoubleSpinBox *m_seconds = nullptr;
     QSpinBox *m_fps = nullptr;
     QSpinBox *m_quality = nullptr;

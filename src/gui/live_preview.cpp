@@ -4,6 +4,7 @@
 #include "core/seams.h"
 #include "engine/effect_engine.h"
 #include "gui/export_dialog.h"
+#include "gui/live_timeline.h"
 #include "gui/help_viewer.h"
 #include "gui/main_form.h"
 
@@ -82,21 +83,19 @@ LivePreview::LivePreview(SceneSource source, QWidget *parent)
     m_startedAt = m_clock();
 
     m_canvas = new LiveCanvas(this);
+    m_timeline = new LiveTimeline(this); // above the buttons, and before them in the Tab order
     m_play = new QPushButton(QStringLiteral("&Pause"), this);
     m_play->setObjectName(QStringLiteral("cmdPlay"));
     m_restart = new QPushButton(QStringLiteral("&Restart"), this);
     m_restart->setObjectName(QStringLiteral("cmdRestart"));
     m_export = new QPushButton(QStringLiteral("&Export..."), this);
     m_export->setObjectName(QStringLiteral("cmdExport"));
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("lblTime"));
-    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(QStringLiteral("000.0 s")));
-    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_buttons = new QGridLayout;
     arrangeButtons(false);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_canvas, 0, Qt::AlignHCenter);
+    layout->addWidget(m_timeline);
     layout->addLayout(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -112,11 +111,12 @@ LivePreview::LivePreview(SceneSource source, QWidget *parent)
         connect(new QShortcut(keys[i].second, this), &QShortcut::activated, button, &QPushButton::click);
     }
     m_canvas->setAccessibleName(QStringLiteral("Live preview"));
-    m_status->setAccessibleName(QStringLiteral("Time"));
 
     connect(m_play, &QPushButton::clicked, this, &LivePreview::togglePlay);
     connect(m_restart, &QPushButton::clicked, this, &LivePreview::restart);
     connect(m_export, &QPushButton::clicked, this, &LivePreview::exportAnimation);
+    connect(m_timeline, &LiveTimeline::grabbed, this, [this] { seek(clockTime()); });
+    connect(m_timeline, &LiveTimeline::moved, this, &LivePreview::seek);
 
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -156,7 +156,6 @@ void LivePreview::showFrame()
         m_engine = std::make_unique<EffectEngine>(); // the script is loaded on the first frame
     m_scene = m_source ? m_source() : EffectScene();
     m_shownAt = clockTime();
-    m_status->setText(QString::number(m_shownAt / 1000.0, 'f', 1) + QStringLiteral(" s"));
 
     m_problem.clear();
     m_picture = QImage();
@@ -186,6 +185,8 @@ void LivePreview::showFrame()
         else
             m_problem = m_engine->errorString();
     }
+    m_loopMs = m_problem.isEmpty() ? m_engine->loopMs(m_scene) : -1;
+    m_timeline->showMoment(m_shownAt, m_loopMs);
     m_canvas->show(m_picture, m_problem);
     const QString said = description();
     if (m_canvas->accessibleDescription() != said)
@@ -230,20 +231,18 @@ void LivePreview::fitCanvas()
 void LivePreview::arrangeButtons(bool twoRows)
 {
     for (QWidget *w : {static_cast<QWidget *>(m_play), static_cast<QWidget *>(m_restart),
-                       static_cast<QWidget *>(m_export), static_cast<QWidget *>(m_status)})
+                       static_cast<QWidget *>(m_export)})
         m_buttons->removeWidget(w);
     if (!twoRows) {
         m_buttons->addWidget(m_play, 0, 0);
         m_buttons->addWidget(m_restart, 0, 1);
         m_buttons->addWidget(m_export, 0, 2);
-        m_buttons->addWidget(m_status, 0, 4);
         m_buttons->setColumnStretch(3, 1);
     } else {
-        // Narrow: the buttons in reading order over two rows, the time last.
+        // Narrow: the buttons in reading order over two rows.
         m_buttons->addWidget(m_play, 0, 0);
         m_buttons->addWidget(m_restart, 0, 1);
         m_buttons->addWidget(m_export, 1, 0);
-        m_buttons->addWidget(m_status, 1, 1);
         m_buttons->setColumnStretch(3, 0);
     }
     // The focus follows the reading order either way.
@@ -280,6 +279,17 @@ void LivePreview::togglePlay()
     showFrame();
 }
 
+void LivePreview::seek(double ms)
+{
+    if (m_playing) {
+        m_playing = false;
+        m_play->setText(QStringLiteral("&Play"));
+        m_timer->stop();
+    }
+    m_pausedAt = ms;
+    showFrame();
+}
+
 void LivePreview::restart()
 {
     m_startedAt = m_clock();
@@ -301,6 +311,7 @@ void LivePreview::exportAnimation()
     auto engine = std::make_shared<EffectEngine>();
     ExportDialog dialog(QSize(scene.width, scene.height),
                         [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
+    dialog.setLoopLength(engine->loopMs(scene));
     dialog.setEffectCaption(sceneCaption(scene));
     dialog.exec();
 }

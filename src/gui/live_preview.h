@@ -4,6 +4,8 @@
 // user changes (text, list, font, colours, fields, sliders, applet size) shows
 // on the next frame. Play/Pause stops and resumes the clock, Restart starts the
 // effect again from its beginning, Export saves it as an animated GIF or WebP.
+// The timeline shows where the effect is in its loop; dragging it pauses the
+// clock at the moment it is dragged to, and Play goes on from there.
 // Ctrl+Space, Ctrl+R and Ctrl+E press the three buttons (from the main window
 // too, see live_preview_shell.cpp). The picture is drawn at the screen's
 // pixel density, so it is sharp on a scaled screen.
@@ -28,6 +30,7 @@ namespace tarvo {
 
 class EffectEngine;
 class LiveCanvas;
+class LiveTimeline;
 
 class LivePreview : public QWidget {
     Q_OBJECT
@@ -69,6 +72,9 @@ public:
     QImage picture() const { return m_picture; }
     // Why no picture is shown (empty when one is).
     QString problem() const { return m_problem; }
+    // Milliseconds of one loop of the last frame's effect (0: it stands
+    // still; -1: not known).
+    double loopMs() const { return m_loopMs; }
 
     // What the picture shows, for screen readers: "Zoom: Enter Text Here, playing".
     QString description() const;
@@ -87,6 +93,9 @@ public slots:
     void showFrame();
     void togglePlay();
     void restart();
+    // Stops the clock at `ms` milliseconds from the effect's start and shows
+    // that moment (what dragging the timeline does).
+    void seek(double ms);
     // Asks for a file, length and frame rate, and saves the animation.
     void exportAnimation();
 
@@ -120,7 +129,7 @@ private:
     QPushButton *m_play = nullptr;
     QPushButton *m_restart = nullptr;
     QPushButton *m_export = nullptr;
-    QLabel *m_status = nullptr;
+    LiveTimeline *m_timeline = nullptr;
     QGridLayout *m_buttons = nullptr;
 
     bool m_playing = true;
@@ -128,6 +137,7 @@ private:
     qint64 m_startedAt = 0;  // clock time the effect's time 0 corresponds to, while playing
     double m_pausedAt = 0;   // effect time held while paused
     double m_shownAt = 0;
+    double m_loopMs = -1;
     EffectScene m_scene;
     QImage m_picture;
     QString m_problem;

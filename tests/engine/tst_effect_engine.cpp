@@ -50,6 +50,79 @@ int countColour(const QImage &image, QRgb colour, int tolerance = 0)
     return n;
 }
 
+// Pixels that differ by more than `tolerance` in some channel.
+int differing(const QImage &a, const QImage &b, int tolerance = 0)
+{
+    if (a.size() != b.size())
+        return qMax(a.width() * a.height(), b.width() * b.height());
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            n += qAbs(qRed(p[col]) - qRed(q[col])) > tolerance || qAbs(qGreen(p[col]) - qGreen(q[col])) > tolerance
+                || qAbs(qBlue(p[col]) - qBlue(q[col])) > tolerance;
+    }
+    return n;
+}
+
+// The scene's effect at `ms` with no text, then with each of its first
+// `letters` texts drawn alone, by the player's own script on the program's
+// canvas: a context that passes every call on but draws only the k-th text
+// of the frame (none for the first picture), on the effect's background.
+QList<QImage> lettersAlone(const EffectScene &scene, double ms, int letters)
+{
+    QJSEngine js;
+    const QJSValue loaded = js.evaluate(playerScript(), QStringLiteral("tarvo-player.js"));
+    if (loaded.isError())
+        return {};
+    CanvasContext canvas;
+    QJSEngine::setObjectOwnership(&canvas, QJSEngine::CppOwnership);
+    const QJSValue real = js.newQObject(&canvas);
+    const QJSValue only = js.evaluate(QStringLiteral(R"((function (real, keep) {
+        var n = 0, c = {};
+        ['save', 'restore', 'translate', 'rotate', 'scale', 'fillRect', 'beginPath', 'rect', 'clip',
+         'measureText'].forEach(function (f) {
+          c[f] = function () { return real[f].apply(real, arguments); };
+        });
+        c.fillText = function (t, x, y) { if (n++ === keep) real.fillText(t, x, y); };
+        ['fillStyle', 'font', 'globalAlpha', 'textBaseline', 'textAlign'].forEach(function (f) {
+          Object.defineProperty(c, f, { get: function () { return real[f]; }, set: function (v) { real[f] = v; } });
+        });
+        return c;
+      }))"));
+    QJSValue pairs = js.newArray(uint(scene.params.size()));
+    for (int i = 0; i < scene.params.size(); ++i) {
+        QJSValue pair = js.newArray(2);
+        pair.setProperty(0, scene.params[i].first);
+        pair.setProperty(1, scene.params[i].second);
+        pairs.setProperty(quint32(i), pair);
+    }
+    const QJSValue fx = js.globalObject().property(QStringLiteral("TarvoEngine")).property(QStringLiteral("create"))
+                            .call({scene.effect, pairs, scene.width, scene.height});
+    QList<QImage> images;
+    for (int k = -1; k < letters; ++k) {
+        QImage image(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        canvas.begin(&painter);
+        const QJSValue r = fx.property(QStringLiteral("draw")).callWithInstance(fx, {only.call({real, k}), ms});
+        canvas.end();
+        painter.end();
+        if (r.isError())
+            return {};
+        images << image;
+    }
+    return images;
+}
+
+SettingsRecord withField(SettingsRecord r, const char *control, const QString &text)
+{
+    r.fieldText[fieldIndex(QString::fromLatin1(control))] = text;
+    return r;
+}
+
 // Texts of many scripts and of every kind of character the engine splits.
 const QStringList &sampleTexts()
 {
@@ -101,6 +174,13 @@ private slots:
     void sameTimeSamePicture();
     void sceneFollowsTheTag();
     void unknownEffectDrawsNothing();
+    void loopsComeRound_data();
+    void loopsComeRound();
+    void stillEffectsHaveNoLoop_data();
+    void stillEffectsHaveNoLoop();
+    void rippleLettersMakeRoom_data();
+    void rippleLettersMakeRoom();
+    void rippleStartsAtRestAndMovesAtOnce();
     void fontsResolveToInstalledFaces_data();
     void fontsResolveToInstalledFaces();
     void splitsIntoCharactersAsPeopleSeeThem_data();
@@ -220,6 +300,164 @@ void TestEffectEngine::unknownEffectDrawsNothing()
     QVERIFY(engine.errorString().contains(QStringLiteral("clock")));
     s.effect = QStringLiteral("zoom");
     QVERIFY(!engine.frame(s, 0).isNull());
+}
+
+void TestEffectEngine::loopsComeRound_data()
+{
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<bool>("startUp");
+    for (int i = 0; i < int(effects().size()); ++i) {
+        const QByteArray name = effects()[size_t(i)].caption;
+        QTest::newRow(name + " start-up") << i << true;
+        QTest::newRow(name + " red on blue") << i << false;
+    }
+}
+
+// Every effect comes round: the picture a loop later (and three loops later)
+// is the picture now, at moments inside the loop and at its start; inside the
+// loop it moves; and the loop lasts the same number of steps at another speed.
+void TestEffectEngine::loopsComeRound()
+{
+    QFETCH(int, effect);
+    QFETCH(bool, startUp);
+    SettingsRecord r;
+    if (startUp) {
+        selectTab(r, effect);
+        r.list.add(QStringLiteral("Enter Text Here"), 0xFFFFFF, 10); // the list effects start empty
+    } else {
+        r = recordOn(effect);
+    }
+    const EffectScene scene = sceneOf(r);
+    EffectEngine engine;
+    const double loop = engine.loopMs(scene);
+    QVERIFY2(loop > 0, qPrintable(QStringLiteral("loop %1: %2").arg(loop).arg(engine.errorString())));
+    QVERIFY2(loop < 1e7, qPrintable(QString::number(loop)));
+    // A few pixels of the letters' soft edges may fall differently (the
+    // times are not exact in floating point); nothing more.
+    const int allowed = scene.width * scene.height / 2000;
+    for (double t : {0.0, 0.37 * loop, 1234.5}) {
+        const QImage now = engine.frame(scene, t);
+        QVERIFY(!now.isNull());
+        const int later = differing(now, engine.frame(scene, t + loop), 16);
+        const int muchLater = differing(now, engine.frame(scene, t + 3 * loop), 16);
+        QVERIFY2(later <= allowed && muchLater <= allowed,
+                 qPrintable(QStringLiteral("at %1 ms: %2 and %3 pixels differ a loop (%4 ms) and three later")
+                                .arg(t).arg(later).arg(muchLater).arg(loop)));
+    }
+    int moved = 0;
+    const QImage first = engine.frame(scene, 0);
+    for (double f : {0.11, 0.23, 0.37, 0.52, 0.68, 0.81, 0.93})
+        moved = qMax(moved, differing(first, engine.frame(scene, loop * f), 16));
+    QVERIFY2(moved > 3 * allowed, "nothing moves inside the loop");
+
+    // Another speed: as many steps to a loop.
+    SettingsRecord slower = r;
+    slower.speedDisplay[effect] = QStringLiteral("37");
+    const EffectScene other = sceneOf(slower);
+    const double steps = loop / engine.stepMs(scene), otherSteps = engine.loopMs(other) / engine.stepMs(other);
+    QVERIFY(engine.stepMs(other) != engine.stepMs(scene));
+    QVERIFY2(qAbs(otherSteps / steps - 1) < 1e-9, qPrintable(QStringLiteral("%1 and %2").arg(steps).arg(otherSteps)));
+}
+
+void TestEffectEngine::stillEffectsHaveNoLoop_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Zoom, no size change") << "Zoom" << "txtSizechangeZoom";
+    QTest::newRow("Ripple, no rise") << "Ripple" << "txtVerticalRipple";
+    QTest::newRow("Curtain, no rise") << "Curtain" << "txtVertCurtain";
+    QTest::newRow("Marquee, no scroll") << "Marquee" << "txtHorizMarquee";
+    QTest::newRow("Undulate, no rise") << "Undulate" << "txtVerticalUndulate";
+    QTest::newRow("Morph, no stretch") << "Morph" << "txtHorizontalMorph";
+}
+
+// An effect whose numbers keep it still has a loop of 0, and indeed stands still.
+void TestEffectEngine::stillEffectsHaveNoLoop()
+{
+    QFETCH(QString, effect);
+    QFETCH(QString, field);
+    const SettingsRecord r = withField(recordOn(effectIndex(effect)), field.toLatin1().constData(), QStringLiteral("0"));
+    const EffectScene scene = sceneOf(r);
+    EffectEngine engine;
+    QCOMPARE(engine.loopMs(scene), 0.0);
+    const QImage first = engine.frame(scene, 0);
+    QVERIFY(!first.isNull());
+    for (double t : {40.0, 777.0, 12345.0})
+        QCOMPARE(differing(first, engine.frame(scene, t)), 0);
+}
+
+void TestEffectEngine::rippleLettersMakeRoom_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("bold");
+    QTest::newRow("Tarvo ripple") << "Tarvo ripple" << "MS Sans Serif" << "20" << 0;
+    QTest::newRow("bold, large") << "WAVE Tarmac" << "Arial" << "36" << 1;
+    QTest::newRow("serif") << "Trim wall" << "Times New Roman" << "28" << 0;
+    QTest::newRow("right to left") << QStringLiteral("Tarvo שלום עולם") << "Arial" << "24" << 0;
+}
+
+// At every moment of a loop each letter, drawn alone, inks pixels no other
+// letter inks: a swollen letter pushes its neighbours aside.
+void TestEffectEngine::rippleLettersMakeRoom()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, font);
+    QFETCH(QString, size);
+    QFETCH(int, bold);
+    SettingsRecord r;
+    selectTab(r, effectIndex(QStringLiteral("Ripple")));
+    r.stringCenterText = text;
+    r.sampleFontName = font;
+    r.fontSizeBox = size;
+    r.boldState = bold;
+    r.appletText[1] = QStringLiteral("120");
+    const EffectScene scene = sceneOf(r);
+    EffectEngine engine;
+    const double loop = engine.loopMs(scene);
+    QVERIFY(loop > 0);
+    const int moments = 48;
+    int worst = 0;
+    double worstAt = 0;
+    for (int m = 0; m < moments; ++m) {
+        const double t = loop * m / moments;
+        const QList<QImage> alone = lettersAlone(scene, t, int(text.size()));
+        QCOMPARE(alone.size(), int(text.size()) + 1);
+        // A pixel is a letter's ink where the letter covers at least a third of it.
+        const QImage ground = alone.first().convertToFormat(QImage::Format_RGB32);
+        QVector<int> owners(scene.width * scene.height, 0);
+        for (int k = 1; k < alone.size(); ++k) {
+            const QImage img = alone[k].convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb a = img.pixel(x, y), b = ground.pixel(x, y);
+                    owners[y * img.width() + x] += qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)),
+                                                                                     qAbs(qBlue(a) - qBlue(b)))) > 85;
+                }
+        }
+        const int overlapping = int(std::count_if(owners.cbegin(), owners.cend(), [](int n) { return n > 1; }));
+        if (overlapping > worst) {
+            worst = overlapping;
+            worstAt = t;
+        }
+    }
+    QVERIFY2(worst == 0, qPrintable(QStringLiteral("%1 pixels inked by two letters at %2 ms of %3")
+                                        .arg(worst).arg(worstAt).arg(loop)));
+}
+
+// The loop starts with the line at rest (as it stands when the ripple does not
+// rise) and the ripple sets off at once.
+void TestEffectEngine::rippleStartsAtRestAndMovesAtOnce()
+{
+    SettingsRecord r;
+    selectTab(r, effectIndex(QStringLiteral("Ripple")));
+    const EffectScene scene = sceneOf(r);
+    const EffectScene atRest = sceneOf(withField(r, "txtVerticalRipple", QStringLiteral("0")));
+    EffectEngine engine;
+    const QImage first = engine.frame(scene, 0);
+    QCOMPARE(differing(first, engine.frame(atRest, 0)), 0);
+    QVERIFY2(differing(first, engine.frame(scene, 40)) > 0, "the line still rests a frame (40 ms) in");
 }
 
 void TestEffectEngine::fontsResolveToInstalledFaces_data()

@@ -1,8 +1,9 @@
-// The export dialog, driven by its controls' names: its defaults, an export to
-// a file chosen through the file dialog in each format and what the dialog
-// then says, the name and folder its save box offers, Show Folder, the WebP
-// quality, Cancel while the progress bar runs, a failure (memory running out
-// among them) shown as a message, and the question before a long export.
+// The export dialog, driven by its controls' names: its defaults, one loop or
+// whole loops of a looping animation, an export to a file chosen through the
+// file dialog in each format and what the dialog then says, the name and
+// folder its save box offers, Show Folder, the WebP quality, Cancel while the
+// progress bar runs, a failure (memory running out among them) shown as a
+// message, and the question before a long export.
 #include "window_test.h"
 
 #include "core/export_naming.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +74,9 @@ private slots:
     void cancelDuringProgress();
     void failureShownAsMessage();
     void cancelWhenIdleCloses();
+    void oneLoopByDefault_data();
+    void oneLoopByDefault();
+    void aLengthIsMadeWholeLoops();
     void offersTheEffectInTheLastFolder();
     void showFolderOpensTheFolder();
     void f1OpensTheExportPage();
@@ -139,6 +144,10 @@ void TestExportDialog::defaults()
     QCOMPARE(control<QProgressBar>(d, "prgExport")->value(), 0);
     QVERIFY(control<QPushButton>(d, "sscmdExport")->isEnabled());
     QVERIFY(control<QPushButton>(d, "sscmdCancel")->isEnabled());
+    // No loop told: the length in seconds, as it is.
+    QVERIFY(!control<QRadioButton>(d, "optOneLoop")->isEnabled());
+    QVERIFY(control<QRadioButton>(d, "optLength")->isChecked());
+    QCOMPARE(control<QLabel>(d, "lblPlan")->text(), QStringLiteral("5.0 s, 125 frames"));
     QVERIFY(m_drawn.isEmpty());
 }
 
@@ -255,6 +264,79 @@ void TestExportDialog::cancelWhenIdleCloses()
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Rejected));
     QVERIFY(m_drawn.isEmpty());
+}
+
+void TestExportDialog::oneLoopByDefault_data()
+{
+    QTest::addColumn<double>("loopMs");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("saves");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<double>("frameMs"); // effect time from frame to frame
+    QTest::newRow("2.41 s") << 2410.0 << "One loop (2.4 s)" << "1 loop: 2.4 s, 60 frames" << 60 << 2410.0 / 60;
+    QTest::newRow("0.75 s") << 750.0 << "One loop (0.8 s)" << "1 loop: 0.8 s, 19 frames" << 19 << 750.0 / 19;
+    QTest::newRow("still") << 0.0 << "One loop (the picture stands still: one frame)"
+                           << "1 frame (the picture stands still)" << 1 << 40.0;
+    QTest::newRow("beyond the limit") << 61234.0 << "One loop is 61.2 s, over the 60 s limit: the first 60 s"
+                                      << "60.0 s, 1500 frames" << 1500 << 40.0;
+}
+
+// Told the loop, the dialog offers one loop, chosen; Export draws frames that
+// sample the loop evenly, so the one after the last would be the first again.
+void TestExportDialog::oneLoopByDefault()
+{
+    QFETCH(double, loopMs);
+    QFETCH(QString, choice);
+    QFETCH(QString, saves);
+    QFETCH(int, frames);
+    QFETCH(double, frameMs);
+    ExportDialog *d = open();
+    d->setLoopLength(loopMs);
+    auto *oneLoop = control<QRadioButton>(d, "optOneLoop");
+    QCOMPARE(oneLoop->text(), choice);
+    QVERIFY(oneLoop->isEnabled());
+    QVERIFY(oneLoop->isChecked());
+    QCOMPARE(control<QLabel>(d, "lblPlan")->text(), saves);
+
+    const QString path = m_dir->filePath("loop.webp");
+    m_doubles->files->answers << path;
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->messages->count(), 0);
+    QCOMPARE(m_drawn.size(), frames);
+    for (int i = 0; i < frames; ++i)
+        QVERIFY2(qAbs(m_drawn[i] - i * frameMs) < 1e-6, qPrintable(QStringLiteral("frame %1 drawn at %2 ms, not %3")
+                                                                       .arg(i)
+                                                                       .arg(m_drawn[i])
+                                                                       .arg(i * frameMs)));
+    QCOMPARE(entries(m_dir->path()), QStringList{"loop.webp"});
+}
+
+// Typing a length chooses it; it is made the nearest whole number of loops,
+// and the dialog says so before anything is drawn.
+void TestExportDialog::aLengthIsMadeWholeLoops()
+{
+    ExportDialog *d = open();
+    d->setLoopLength(2400);
+    retype(d, "txtSeconds", "6.1");
+    QVERIFY(control<QRadioButton>(d, "optLength")->isChecked());
+    QVERIFY(!control<QRadioButton>(d, "optOneLoop")->isChecked());
+    QCOMPARE(control<QLabel>(d, "lblPlan")->text(), QStringLiteral("3 loops: 7.2 s, 180 frames"));
+    retype(d, "txtFps", "10");
+    QCOMPARE(control<QLabel>(d, "lblPlan")->text(), QStringLiteral("3 loops: 7.2 s, 72 frames"));
+    // Back to one loop, by keys as a user would, and to the length again.
+    auto *oneLoop = control<QRadioButton>(d, "optOneLoop");
+    oneLoop->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(oneLoop, Qt::Key_Space);
+    QVERIFY(oneLoop->isChecked());
+    QCOMPARE(control<QLabel>(d, "lblPlan")->text(), QStringLiteral("1 loop: 2.4 s, 24 frames"));
+    retype(d, "txtSeconds", "6");
+    QCOMPARE(control<QLabel>(d, "lblPlan")->text(), QStringLiteral("3 loops: 7.2 s, 72 frames"));
+
+    m_doubles->files->answers << m_dir->filePath("loops.gif");
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->messages->count(), 0);
+    QCOMPARE(m_drawn.size(), 72);
+    QCOMPARE(m_drawn.last(), 71 * 100.0);
 }
 
 // The save box offers "<effect>.gif"; after an export, in the folder exported

@@ -1,7 +1,8 @@
 // The live preview: it plays the selected tab's effect with the settings as
 // they are at each frame, so every change shows on the next frame; its clock
-// pauses, resumes and restarts; a large applet is scaled down; F5 shows and
-// hides it, and the settings file remembers which.
+// pauses, resumes and restarts; its timeline shows the moment in the effect's
+// loop and dragging it goes to any moment; a large applet is scaled down; F5
+// shows and hides it, and the settings file remembers which.
 #include "format/profile_file.h"
 #include "window_test.h"
 
@@ -18,7 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
+#include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +73,21 @@ int differingPixels(const QImage &a, const QImage &b)
     for (int row = 0; row < x.height(); ++row)
         for (int col = 0; col < x.width(); ++col)
             n += x.pixel(col, row) != y.pixel(col, row);
+    return n;
+}
+
+// Pixels that differ by more than a GIF palette's rounding.
+int clearlyDiffering(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return qMax(a.width() * a.height(), b.width() * b.height());
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            n += qAbs(qRed(p) - qRed(q)) > 40 || qAbs(qGreen(p) - qGreen(q)) > 40 || qAbs(qBlue(p) - qBlue(q)) > 40;
+        }
     return n;
 }
 
@@ -255,6 +274,134 @@ private slots:
         m_now += 250;
         live().showFrame();
         QCOMPARE(live().effectTime(), 250.0);
+    }
+
+    // The timeline runs through the effect's loop with the clock and shows
+    // the moment and the loop in seconds.
+    void timelineFollowsTheLoop()
+    {
+        clickTab(2); // Zoom
+        live().showFrame();
+        const double loop = live().loopMs();
+        EffectEngine engine;
+        QCOMPARE(loop, engine.loopMs(sceneOf(m_form->snapshot())));
+        QVERIFY(loop > 1000);
+        auto *slider = control<QSlider>(&live(), "sldTimeline");
+        auto *time = control<QLabel>(&live(), "lblTime");
+        QVERIFY(slider->isEnabled());
+        QCOMPARE(slider->minimum(), 0);
+        QCOMPARE(slider->maximum(), int(loop));
+        QCOMPARE(slider->value(), 0);
+        const QString whole = QString::number(loop / 1000, 'f', 1) + QStringLiteral(" s");
+        QCOMPARE(time->text(), QStringLiteral("0.0 / ") + whole);
+        m_now += qint64(loop) + 1500; // past the end: round again
+        live().showFrame();
+        QCOMPARE(slider->value(), 1500);
+        QCOMPARE(time->text(), QStringLiteral("1.5 / ") + whole);
+        // It takes the focus by Tab, next to Pause, and its keys go to a
+        // moment as dragging does: paused there.
+        slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_Tab);
+        QCOMPARE(live().focusWidget(), control(&live(), "cmdPlay"));
+        QTest::keyClick(live().focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(live().focusWidget(), slider);
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        QVERIFY(!live().isPlaying());
+        QCOMPARE(live().effectTime(), double(1500 + slider->pageStep()));
+        QCOMPARE(slider->value(), 1500 + slider->pageStep());
+        click(&live(), "cmdPlay");
+        // An effect that stands still has no loop to show.
+        retype("txtSizechangeZoom", "0");
+        pressEnter(m_form);
+        live().showFrame();
+        QCOMPARE(live().loopMs(), 0.0);
+        QVERIFY(!slider->isEnabled());
+        QCOMPARE(time->text(), QStringLiteral("still"));
+    }
+
+    // Dragging the timeline pauses the preview at the moment dragged to, and
+    // that moment's picture is the exported file's frame of that moment; Play
+    // goes on from there.
+    void draggingTheTimelineGoesToAMoment()
+    {
+        clickTab(6); // Curtain, whose loop at 10 frames a second falls on whole milliseconds
+        retype("txtCurtain", "Anna");
+        click("sscmdAddCurtain");
+        retype("txtCurtain", "Bertil");
+        click("sscmdAddCurtain");
+        retype("txtVertCurtain", "20");
+        pressEnter(m_form);
+        live().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&live()));
+        live().showFrame();
+        const double loop = live().loopMs();
+        QVERIFY(loop > 0);
+
+        // Save one loop at 10 frames a second: frame i shows the moment i * 100 ms.
+        const QString path = tempFile(QStringLiteral("curtain.gif"));
+        m_doubles->files->answers << path;
+        QTimer::singleShot(0, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmExport") && w->isVisible()) {
+                    retype(w, "txtFps", "10");
+                    click(w, "sscmdExport");
+                    click(w, "sscmdCancel"); // the dialog stays open to say what it saved
+                }
+        });
+        click(&live(), "cmdExport");
+        QList<QImage> frames;
+        QImageReader reader(path);
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+            frames << frame;
+        QCOMPARE(frames.size(), int(std::lround(loop / 100)));
+        QVERIFY(live().isPlaying());
+
+        // Take hold of the handle and drag it along until it stands on the
+        // moment of a frame where the curtain moves.
+        auto *slider = control<QSlider>(&live(), "sldTimeline");
+        const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
+        const int y = slider->height() / 2;
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(handle / 2 + 1, y));
+        QVERIFY(slider->isSliderDown());
+        QVERIFY(!live().isPlaying()); // taking hold pauses
+        int at = -1;
+        for (int x = handle / 2 + 2; x < slider->width() && at < 0; ++x) {
+            QTest::mouseMove(slider, QPoint(x, y));
+            const int v = slider->value(), k = v / 100;
+            if (v > 0 && v % 100 == 0 && k + 1 < frames.size()
+                && clearlyDiffering(frames[k - 1], frames[k + 1]) > 1000)
+                at = x;
+        }
+        QVERIFY2(at >= 0, "no place on the timeline stands on a frame's moment");
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(at, y));
+        const int moment = slider->value();
+        const int i = moment / 100;
+        QCOMPARE(live().effectTime(), double(moment));
+        QVERIFY(!live().isPlaying());
+        QCOMPARE(control<QPushButton>(&live(), "cmdPlay")->text(), QStringLiteral("&Play"));
+        QCOMPARE(control<QLabel>(&live(), "lblTime")->text(),
+                 QString::number(moment / 1000.0, 'f', 1) + QStringLiteral(" / ")
+                     + QString::number(loop / 1000, 'f', 1) + QStringLiteral(" s"));
+
+        // The same picture as the file's frame of that moment, unlike its neighbours'.
+        const int same = clearlyDiffering(live().picture(), frames[i]);
+        const int before = clearlyDiffering(live().picture(), frames[i - 1]);
+        const int after = clearlyDiffering(live().picture(), frames[i + 1]);
+        QVERIFY2(same <= 30 && before > 10 * qMax(same, 30) && after > 10 * qMax(same, 30),
+                 qPrintable(QStringLiteral("frame %1: %2 pixels differ, %3 from the one before, %4 from the one after")
+                                .arg(i)
+                                .arg(same)
+                                .arg(before)
+                                .arg(after)));
+
+        // The clock stands until Play, and goes on from the moment dragged to.
+        m_now += 3000;
+        live().showFrame();
+        QCOMPARE(live().effectTime(), double(moment));
+        click(&live(), "cmdPlay");
+        m_now += 250;
+        live().showFrame();
+        QCOMPARE(live().effectTime(), moment + 250.0);
     }
 
     // Export saves what the preview plays, at the applet's size.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tarvo-code --export, run as a user would, with no display:
-#   a GIF and a WebP of the asked length, frame rate and applet size
+#   a GIF and a WebP of the asked frame rate and applet size; one loop by
+#   default, the same as --seconds loop
 #   a saved project's effect and size are what is exported
 #   bad requests exit 2, say why and leave no file; an existing file survives
 #   an effect with nothing to show is refused; a name that is not UTF-8 is used
@@ -22,11 +23,24 @@ unset DISPLAY
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-# The default: 5 s at 25 frames a second of Zoom at 600 x 100, 4/100 s a frame.
+# The default: one loop at 25 frames a second of Zoom at 600 x 100, 4/100 s a
+# frame, the same file as --seconds loop asks for.
 if ! "$prog" --export zoom.gif 2> err; then fail "a GIF export failed: $(cat err)"; fi
-[ "$(identify zoom.gif | wc -l)" -eq 125 ] || fail "zoom.gif has $(identify zoom.gif | wc -l) frames, not 125"
+[ -s err ] && fail "a loop export said: $(cat err)"
+frames=$(identify zoom.gif | wc -l)
+[ "$frames" -gt 10 ] || fail "zoom.gif has $frames frames"
 [ "$(identify -format '%W x %H\n' zoom.gif | sort -u)" = "600 x 100" ] || fail "zoom.gif is not 600 x 100"
 [ "$(identify -format '%T\n' zoom.gif | sort -u)" = "4" ] || fail "zoom.gif frames do not last 4/100 s"
+"$prog" --export loop.gif --seconds loop 2> err || fail "--seconds loop failed: $(cat err)"
+cmp -s zoom.gif loop.gif || fail "--seconds loop is not the default"
+# A length is made whole loops: about three of Undulate's loops hold three
+# times its frames (give or take the one the rounding moves).
+"$prog" --effect Undulate --export one.gif 2> err || fail "an Undulate export failed: $(cat err)"
+one=$(identify one.gif | wc -l)
+"$prog" --effect Undulate --export three.gif --seconds "$(awk -v f="$one" 'BEGIN { print 3.2 * f / 25 }')" 2> err ||
+  fail "a length export failed: $(cat err)"
+three=$(identify three.gif | wc -l)
+[ $((three - 3 * one)) -ge -1 ] && [ $((three - 3 * one)) -le 1 ] || fail "three.gif has $three frames, not 3 x $one"
 
 # Another effect, length and rate; WebP.
 if ! "$prog" --effect Wanderer --export wander.webp --seconds 1 --fps 20 2> err; then
@@ -38,8 +52,8 @@ fi
 
 # A project's own applet size is the picture's size.
 "$prog" --new --save small.tvp 2>/dev/null || fail "could not make a project"
-if "$prog" --export from-project.gif --seconds 0.2 --fps 10 small.tvp 2> err; then
-  [ "$(identify from-project.gif | wc -l)" -eq 2 ] || fail "from-project.gif has $(identify from-project.gif | wc -l) frames, not 2"
+if "$prog" --export from-project.gif --fps 10 small.tvp 2> err; then
+  [ "$(identify -format '%W x %H\n' from-project.gif | sort -u)" = "600 x 100" ] || fail "from-project.gif is not 600 x 100"
 else
   fail "export from a project failed: $(cat err)"
 fi
@@ -55,7 +69,9 @@ while IFS='|' read -r args reason; do
 done <<'CASES'
 --export out.bmp|none of these
 --export out.gif --seconds 0|seconds
---export out.gif --seconds abc|--seconds needs a number
+--export out.gif --seconds abc|--seconds needs "loop" or a number
+--export out.gif --seconds loops|--seconds needs "loop" or a number
+--export out.gif --seconds 61|at most 60 seconds
 --export out.gif --fps 0|frame
 --export out.gif --fps 2.5|--fps needs a whole number
 --export out.gif --page|use one of them

@@ -1,0 +1,260 @@
+// Exports that loop: tarvo-code --export, run as a user would, saves one loop
+// of the effect by default (or the nearest whole number of loops to a length),
+// and the file, read back by a decoder of its own (ffmpeg for GIF, libwebp's
+// animation decoder for WebP), steps from its last frame to its first no more
+// than between any two neighbouring frames inside it.
+#include "core/effect_catalogue.h"
+#include "core/loop_timing.h"
+#include "core/settings_record.h"
+#include "core/tab_selection.h"
+#include "engine/effect_engine.h"
+#include "export/animation_export.h"
+#include "format/project_file.h"
+#include "generator/effect_scene.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <webp/demux.h>
+
+#include <algorithm>
+
+using namespace tarvo;
+
+namespace {
+
+QString program()
+{
+    const QString dir = qEnvironmentVariable("TARVO_BIN_DIR");
+    return dir.isEmpty() ? QString() : dir + QStringLiteral("/tarvo-code");
+}
+
+struct Run {
+    int code = -1;
+    QByteArray err;
+};
+
+Run run(const QStringList &arguments, const QString &folder)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), folder);
+    const QString runtime = folder + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    p.setProcessEnvironment(env);
+    p.start(program(), arguments);
+    Run r;
+    if (!p.waitForFinished(300000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// Every frame of a GIF, as ffmpeg decodes it (one picture per frame of the file).
+QList<QImage> framesByFfmpeg(const QString &path, QSize size)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-fps_mode", "passthrough", "-f", "rawvideo",
+                                        "-pix_fmt", "rgb24", "-"});
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        return {};
+    const QByteArray raw = p.readAllStandardOutput();
+    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 3;
+    QList<QImage> frames;
+    for (qsizetype at = 0; at + frameBytes <= raw.size(); at += frameBytes) {
+        frames << QImage(reinterpret_cast<const uchar *>(raw.constData() + at), size.width(), size.height(),
+                         size.width() * 3, QImage::Format_RGB888)
+                      .convertToFormat(QImage::Format_RGB32);
+    }
+    return frames;
+}
+
+// Every frame of a WebP file, as libwebp's animation decoder gives them; a
+// frame the encoder merged with the next (the same picture) counts as often
+// as the frames of `frameMs` it lasts.
+QList<QImage> framesByLibwebp(const QString &path, double frameMs)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    WebPData data{reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
+    WebPAnimInfo info;
+    QList<QImage> frames;
+    if (decoder && WebPAnimDecoderGetInfo(decoder, &info)) {
+        uint8_t *pixels = nullptr;
+        int end = 0; // the time the frame ends
+        while (WebPAnimDecoderHasMoreFrames(decoder) && WebPAnimDecoderGetNext(decoder, &pixels, &end)) {
+            const QImage frame = QImage(pixels, int(info.canvas_width), int(info.canvas_height),
+                                        QImage::Format_RGBA8888)
+                                     .convertToFormat(QImage::Format_RGB32);
+            while (frames.size() < std::lround(end / frameMs))
+                frames << frame;
+        }
+    }
+    if (decoder)
+        WebPAnimDecoderDelete(decoder);
+    return frames;
+}
+
+// How much one picture changes into the next: the pixels that differ by more
+// than a palette's or a lossy coder's noise.
+int change(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            n += qAbs(qRed(p[x]) - qRed(q[x])) > 40 || qAbs(qGreen(p[x]) - qGreen(q[x])) > 40
+                || qAbs(qBlue(p[x]) - qBlue(q[x])) > 40;
+    }
+    return n;
+}
+
+// The settings of the main window at start-up, with two lines in the list of
+// Curtain and Marquee (which start empty), on the effect's tab; its Delay
+// slider moved to `slider` unless that is -1.
+SettingsRecord startUp(const QString &effect, int slider = -1)
+{
+    SettingsRecord r;
+    r.list.add(QStringLiteral("Tarvo loops"), 0xFFFFFF, 10);
+    r.list.add(QStringLiteral("without a jump"), 0xFFFFFF, 10);
+    const int i = effectIndex(effect);
+    selectTab(r, i);
+    if (slider >= 0) {
+        r.sliderValue[i] = slider;
+        r.speedDisplay[i] = speedDisplayText(effects()[size_t(i)], slider);
+    }
+    return r;
+}
+
+EffectScene startUpScene(const QString &effect, int slider = -1) { return sceneOf(startUp(effect, slider)); }
+
+} // namespace
+
+class TestExportLoops : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void loopsWithoutAJump_data();
+    void loopsWithoutAJump();
+    void aLoopLongerThanTheLimitIsCut();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestExportLoops::initTestCase()
+{
+    QVERIFY2(!program().isEmpty(), "TARVO_BIN_DIR is not set");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-version")});
+    QVERIFY2(ffmpeg.waitForFinished() && ffmpeg.exitCode() == 0, "ffmpeg is missing");
+}
+
+void TestExportLoops::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestExportLoops::loopsWithoutAJump_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("seconds"); // empty: the default, one loop
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<int>("slider"); // the Delay slider; -1: as at start-up
+    EffectEngine engine;
+    for (const Effect &e : effects()) {
+        const QString caption = QString::fromLatin1(e.caption);
+        // Where the limit would cut the loop at start-up, a shorter delay.
+        const bool cut = engine.loopMs(startUpScene(caption)) > kMaxExportSeconds * 1000;
+        QTest::addRow("%s gif%s", e.caption, cut ? ", faster" : "")
+            << caption << "out.gif" << QString() << 10 << (cut ? 47 : -1);
+    }
+    QTest::newRow("Zoom webp") << "Zoom" << "out.webp" << QString() << 25 << -1;
+    QTest::newRow("Ripple webp") << "Ripple" << "out.webp" << QString() << 20 << -1;
+    QTest::newRow("Zoom gif, 7 s") << "Zoom" << "out.gif" << "7" << 25 << -1;
+    QTest::newRow("Undulate gif, 5 s") << "Undulate" << "out.gif" << "5" << 25 << -1;
+}
+
+void TestExportLoops::loopsWithoutAJump()
+{
+    QFETCH(QString, effect);
+    QFETCH(QString, file);
+    QFETCH(QString, seconds);
+    QFETCH(int, fps);
+    QFETCH(int, slider);
+    const EffectScene scene = startUpScene(effect, slider);
+    EffectEngine engine;
+    const double loop = engine.loopMs(scene);
+    QVERIFY2(loop > 0, qPrintable(engine.errorString()));
+    QVERIFY2(loop <= kMaxExportSeconds * 1000, qPrintable(QString::number(loop)));
+    const LoopPlan plan = planLoops(loop, fps, seconds.isEmpty() ? 0 : seconds.toDouble(), kMaxExportSeconds);
+
+    const QString project = m_dir->filePath(QStringLiteral("loops.tvp"));
+    QVERIFY(saveProject(startUp(effect, slider), project).ok);
+    QStringList args{"--effect", effect, "--export", file, "--fps", QString::number(fps), project};
+    if (!seconds.isEmpty())
+        args << "--seconds" << seconds;
+    const Run r = run(args, m_dir->path());
+    QVERIFY2(r.code == 0, r.err.constData());
+    QCOMPARE(r.err, QByteArray());
+    const QString path = m_dir->filePath(file);
+    const QSize size(scene.width, scene.height);
+    const QList<QImage> frames = file.endsWith(QLatin1String(".gif")) ? framesByFfmpeg(path, size)
+                                                                       : framesByLibwebp(path, 1000.0 / fps);
+
+    // One loop, or the whole loops nearest the length asked.
+    const double wanted = seconds.isEmpty() ? 1 : seconds.toDouble() * 1000 / loop;
+    QCOMPARE(plan.loops, qMax(1, int(std::lround(wanted))));
+    QCOMPARE(frames.size(), int(std::lround(plan.loops * loop * fps / 1000)));
+    QVERIFY(frames.size() > 2);
+
+    int largest = 0;
+    for (int i = 1; i < frames.size(); ++i)
+        largest = qMax(largest, change(frames[i - 1], frames[i]));
+    const int wrap = change(frames.last(), frames.first());
+    QVERIFY2(largest > 0, "the animation does not move");
+    QVERIFY2(wrap <= largest, qPrintable(QStringLiteral("last to first changes %1 pixels, the largest step inside "
+                                                        "%2 (%3 frames, loop %4 ms)")
+                                             .arg(wrap)
+                                             .arg(largest)
+                                             .arg(frames.size())
+                                             .arg(loop)));
+}
+
+// An effect whose loop lasts longer than the 60 s limit saves the first 60 s
+// and says so on standard error; the export still succeeds.
+void TestExportLoops::aLoopLongerThanTheLimitIsCut()
+{
+    // Wanderer's slow path at 250 ms a step takes minutes to come round.
+    const EffectScene scene = startUpScene(QStringLiteral("Wanderer"));
+    EffectEngine engine;
+    const double loop = engine.loopMs(scene);
+    QVERIFY2(loop > kMaxExportSeconds * 1000, qPrintable(QString::number(loop)));
+    const Run r = run({"--effect", "Wanderer", "--export", "out.gif", "--fps", "2"}, m_dir->path());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("tarvo-code: one loop lasts %1 s, longer than the 60 s limit: the first 60 s are "
+                            "saved, which do not loop seamlessly\n")
+                 .arg(loop / 1000, 0, 'f', 1));
+    QCOMPARE(framesByFfmpeg(m_dir->filePath("out.gif"), QSize(scene.width, scene.height)).size(), 120);
+}
+
+QTEST_MAIN(TestExportLoops)
+#include "tst_export_loops.moc"
