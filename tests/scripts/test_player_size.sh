@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The browser player stays one small file: resources/tarvo-player.js (the file
 # users copy, and the file the program's effect engine runs) is at most
-# 30000 bytes, and the program's copy of it is the same bytes.
+# 64000 bytes (its own tables of Unicode character classes for text in every
+# script included), and the program's copy of it is the same bytes.
 set -euo pipefail
 src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 player="$src/resources/tarvo-player.js"
-limit=30000
+limit=64000
 size=$(wc -c < "$player")
 failed=0
 if [ "$size" -gt "$limit" ]; then
