@@ -446,6 +446,11 @@ private slots:
     // with the user's settings as they were.
     void exportOutOfMemoryKeepsTheWork()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps its own reserve of address space and aborts
+        // instead of failing an allocation once a limit is reached.
+        QSKIP("address-space limits do not apply under AddressSanitizer");
+#endif
         clickTab(2); // Zoom
         retype("txtStringCenter", "Keep me");
         AppletSizeDialog *dialog = m_form->appletSizeDialog();

@@ -170,7 +170,9 @@ for record in (39, 40):
     data[at:at + 6] = bytes([4, 0]) + b"2048"
 open(path, "wb").write(bytes(data))
 PY
-if command -v prlimit >/dev/null; then
+# (Under AddressSanitizer, whose shadow memory needs terabytes of address
+# space, a limit only stops the program from starting: not run there.)
+if command -v prlimit >/dev/null && ! ldd "$prog" 2>/dev/null | grep -q libasan; then
   for limit in 300 600; do
     for suffix in gif webp png mp4 webm; do
       prlimit --as=$((limit * 1024 * 1024)) "$prog" --export "mem.$suffix" --seconds 2 large.tvp 2> err; rc=$?
