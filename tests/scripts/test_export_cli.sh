@@ -123,7 +123,8 @@ rm -f "$name"
 # Progress: on a terminal a line that counts up to 100 %; nothing otherwise.
 if command -v script >/dev/null; then
   script -qec "'$prog' --export progress.gif --seconds 1 --fps 20" typescript >/dev/null 2>&1
-  grep -q "exporting progress.gif: 100% (20 of 20 frames)" typescript ||
+  # (The length asked is made whole loops of the effect: the count is the plan's.)
+  tr '\r' '\n' < typescript | grep -Eq "exporting progress.gif: 100% \(([0-9]+) of \1 frames\)" ||
     fail "no progress on a terminal: $(tr '\r' '\n' < typescript | tail -3)"
   rm -f typescript
 fi

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # tarvo-code --export of every effect to every format, each file read back by
 # a decoder that is not Tarvo's: gifsicle for GIF, webpmux for WebP, ffprobe
-# for animated PNG, MP4 and WebM. Each must hold the asked number of frames of
-# the applet's size, each frame timed to where the next begins, and the whole
-# length. The project is the demo project (every effect has its text or lines).
+# for animated PNG, MP4 and WebM. The length asked is made whole loops of the
+# effect, so the GIF's frame count (read by gifsicle, a whole number of 1/10 s
+# frames, at least one) sets the length the other four formats must hold: the
+# same frames of the applet's size, each timed to where the next begins, and
+# the whole length. An effect whose loop is longer than the limit may say so.
+# The project is the demo project (every effect has its text or lines).
 # Every file lives in this script's own temporary folder.
 set -uo pipefail
 src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -24,7 +27,6 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 seconds=1.2
 fps=10
-frames=12
 effects=(Ricochet Hopscotch Zoom Slither Serpent Ripple Curtain Wanderer Marquee Scatter Undulate Morph)
 for effect in "${effects[@]}"; do
   for suffix in gif webp png mp4 webm; do
@@ -33,7 +35,7 @@ for effect in "${effects[@]}"; do
       fail "$out: $(cat err)"
       continue
     fi
-    [ -s err ] && fail "$out: said something: $(cat err)"
+    grep -v 'longer than the 60 s limit' err | grep -q . && fail "$out: said something: $(cat err)"
     case $suffix in
     gif)
       info=$(gifsicle --info "$out")
@@ -42,7 +44,10 @@ for effect in "${effects[@]}"; do
       # Each frame 1/10 s ("delay 0.10s").
       delays=$(grep -o 'delay [0-9.]*s' <<<"$info" | awk '{print $2 + 0}' | sort -u | tr '\n' ' ')
       loops=$(grep -c 'loop forever' <<<"$info")
-      [ "$n" -eq "$frames" ] || fail "$out: $n frames, not $frames"
+      frames=$n
+      length=$(awk -v n="$n" -v fps="$fps" 'BEGIN { print n / fps }')
+      lengthMs=$((n * 1000 / fps))
+      [ "$n" -ge 1 ] || fail "$out: no frames"
       [ "$size" = "600x100" ] || fail "$out: size $size"
       [ "$delays" = "0.1 " ] || fail "$out: delays $delays"
       [ "$loops" -eq 1 ] || fail "$out: does not loop for ever"
@@ -59,7 +64,7 @@ for effect in "${effects[@]}"; do
       # The encoder joins frames where nothing changed, lengthening the one
       # before: at most the asked number, the length exact either way.
       [ "$n" -ge 1 ] && [ "$n" -le "$frames" ] || fail "$out: $n frames"
-      [ "$total" -eq 1200 ] || fail "$out: lasts $total ms, not 1200"
+      [ "$total" -eq "$lengthMs" ] || fail "$out: lasts $total ms, not $lengthMs"
       for d in $durations; do
         [ $((d % 100)) -eq 0 ] || fail "$out: a frame lasts $d ms, no whole number of 100 ms frames"
       done
@@ -76,9 +81,9 @@ for effect in "${effects[@]}"; do
       [ "$codec" = "$expected" ] || fail "$out: codec $codec, not $expected"
       [ "$size" = "600x100" ] || fail "$out: size $size"
       [ "$n" = "$frames" ] || fail "$out: $n frames, not $frames"
-      # Frame i starts at i/10 s, and the last ends at 1.2 s (to 0.5 ms, WebM's time base).
-      bad=$(awk -F, -v fps="$fps" '{ if ($1 - (NR - 1) / fps > 0.0005 || (NR - 1) / fps - $1 > 0.0005) print NR; end = $1 + $2 }
-        END { if (end - 1.2 > 0.0005 || 1.2 - end > 0.0005) print "end " end }' <<<"$times")
+      # Frame i starts at i/10 s, and the last ends at the GIF's length (to 0.5 ms, WebM's time base).
+      bad=$(awk -F, -v fps="$fps" -v len="$length" '{ if ($1 - (NR - 1) / fps > 0.0005 || (NR - 1) / fps - $1 > 0.0005) print NR; end = $1 + $2 }
+        END { if (end - len > 0.0005 || len - end > 0.0005) print "end " end }' <<<"$times")
       [ -z "$bad" ] || fail "$out: frames off their times: $bad"
       ;;
     esac
