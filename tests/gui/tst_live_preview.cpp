@@ -64,20 +64,9 @@ int redPixels(const QImage &image)
     return n;
 }
 
-int differingPixels(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return qMax(a.width() * a.height(), b.width() * b.height());
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    int n = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col)
-            n += x.pixel(col, row) != y.pixel(col, row);
-    return n;
-}
-
-// Pixels that differ by more than a GIF palette's rounding.
-int clearlyDiffering(const QImage &a, const QImage &b)
+// Pixels whose colours differ by more than `tolerance` in a channel (any
+// difference at all by default).
+int differingPixels(const QImage &a, const QImage &b, int tolerance = 0)
 {
     if (a.size() != b.size())
         return qMax(a.width() * a.height(), b.width() * b.height());
@@ -86,10 +75,14 @@ int clearlyDiffering(const QImage &a, const QImage &b)
     for (int row = 0; row < x.height(); ++row)
         for (int col = 0; col < x.width(); ++col) {
             const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            n += qAbs(qRed(p) - qRed(q)) > 40 || qAbs(qGreen(p) - qGreen(q)) > 40 || qAbs(qBlue(p) - qBlue(q)) > 40;
+            n += qAbs(qRed(p) - qRed(q)) > tolerance || qAbs(qGreen(p) - qGreen(q)) > tolerance
+                 || qAbs(qBlue(p) - qBlue(q)) > tolerance;
         }
     return n;
 }
+
+// Pixels that differ by more than a GIF palette's rounding.
+int clearlyDiffering(const QImage &a, const QImage &b) { return differingPixels(a, b, 40); }
 
 QString iniText(const QString &path)
 {
