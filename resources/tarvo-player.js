@@ -397,6 +397,7 @@
     if (isList) this.lines = lines.length ? lines : [text || ''];
     else this.lines = [text != null ? text : lines.join(' ')];
     this.text = this.lines.join(' ');
+    this.isList = isList;
 
     var family = FAMILIES[String(p.font || '').trim().toLowerCase()] || FAMILIES.dialog;
     var style = String(p.style || '').toLowerCase();
@@ -428,21 +429,44 @@
 
   Effect.prototype.font = function (px) { return this.fontHead + px + this.fontTail; };
 
-  // Measures the text once per context: each line's width, each letter's place
-  // in the text; then the effect's own set-up from its values.
+  // Measures the text once per context: each letter's place in the text; then
+  // the effect's own set-up from its values. A list effect draws whole lines,
+  // and only those in view: its letters are never placed, and a line is
+  // measured when first needed (lineWidth), so a list of thousands of lines
+  // costs what its text costs.
   Effect.prototype.layout = function (c) {
     var i;
     c.font = this.font(this.size);
     this.lineHeight = this.size * 1.25;
-    this.lineWidths = [];
-    for (i = 0; i < this.lines.length; i++) this.lineWidths.push(c.measureText(this.lines[i]).width);
-    this.chars = graphemes(this.text);
+    this.lineWidths = new Array(this.lines.length);
+    this.ctx = c;
+    this.chars = this.isList ? [] : graphemes(this.text);
     this.placeLetters(c);
     this.letters = [];
     for (i = 0; i < this.chars.length; i++) if (/\S/.test(this.chars[i])) this.letters.push(i);
     this.state = {};
     if (this.setup) this.setup(this, this.state);
     this.measured = c;
+  };
+
+  // The width of line i in the effect's font, measured once.
+  Effect.prototype.lineWidth = function (i) {
+    var w = this.lineWidths[i];
+    if (w === undefined) {
+      var c = this.ctx, font = c.font;
+      c.font = this.font(this.size);
+      w = this.lineWidths[i] = c.measureText(this.lines[i]).width;
+      c.font = font;
+    }
+    return w;
+  };
+
+  // The rows of a column of n lines, centred, that cross the canvas: from
+  // rows.first to rows.end (exclusive), the first row's middle at rows.top + k * lineHeight.
+  Effect.prototype.rows = function (n) {
+    var lh = this.lineHeight, top = (this.height - n * lh) / 2 + lh / 2;
+    var first = Math.max(0, Math.floor(-top / lh)), end = Math.min(n, Math.ceil((this.height - top) / lh) + 1);
+    return { first: first, end: Math.max(first, end), top: top };
   };
 
   // Every frame starts from the same state: background, text colour, font.
@@ -543,9 +567,8 @@
   Effect.prototype.still = function (c) {
     this.begin(c);
     try {
-      var n = this.lines.length, lh = this.lineHeight;
-      var top = (this.height - n * lh) / 2 + lh / 2;
-      for (var i = 0; i < n; i++) c.fillText(this.lines[i], this.centreX(this.lineWidths[i]), top + i * lh);
+      var r = this.rows(this.lines.length), lh = this.lineHeight;
+      for (var i = r.first; i < r.end; i++) c.fillText(this.lines[i], this.centreX(this.lineWidth(i)), r.top + i * lh);
     } finally {
       c.restore();
     }
@@ -723,7 +746,7 @@
     var first = page * st.perPage, n = Math.min(st.perPage, p.lines.length - first);
     var top = (H - n * p.lineHeight) / 2 + p.lineHeight / 2;
     for (var i = 0; i < n; i++) {
-      var w = p.lineWidths[first + i];
+      var w = p.lineWidth(first + i);
       c.fillText(p.lines[first + i], st.centre ? p.centreX(w) : Math.min(4, W / 10), top + i * p.lineHeight);
     }
     var edge = H * (1 - open);
@@ -758,25 +781,34 @@
   };
 
   // Marquee: the lines scroll from right to left, one after another, moving
-  // `horizontal` pixels per step.
+  // `horizontal` pixels per step. st.starts[i]: where line i starts, from the
+  // first line's start.
   SETUP.marquee = function (p, st) {
     st.dx = p.num('horizontal', 10);
     st.gap = Math.max(p.size * 3, 12);
     st.length = 0;
-    for (var i = 0; i < p.lines.length; i++) st.length += p.lineWidths[i] + st.gap;
+    st.starts = [];
+    for (var i = 0; i < p.lines.length; i++) {
+      st.starts.push(st.length);
+      st.length += p.lineWidth(i) + st.gap;
+    }
     st.loop = period(st.length + p.width, st.dx);
   };
   DRAW.marquee = function (p, s, st) {
-    var c = p.ctx, y = p.height / 2, x;
+    var c = p.ctx, y = p.height / 2, x, n = p.lines.length;
     if (!(st.dx > 0)) {
       x = p.centreX(st.length - st.gap);
     } else {
       x = p.width - wrap(st.dx * s + p.width / 3, st.length + p.width);   // starts in view
     }
-    for (var i = 0; i < p.lines.length; i++) {
-      c.fillText(p.lines[i], x, y);
-      x += p.lineWidths[i] + st.gap;
+    // Only the lines in view (a letter's overhang beyond its advance included):
+    // the first that ends right of the left edge, found by halving.
+    var margin = p.size, lo = 0, hi = n;
+    while (lo < hi) {
+      var mid = (lo + hi) >> 1;
+      if (x + st.starts[mid] + p.lineWidth(mid) > -margin) hi = mid; else lo = mid + 1;
     }
+    for (var i = lo; i < n && x + st.starts[i] < p.width + margin; i++) c.fillText(p.lines[i], x + st.starts[i], y);
   };
 
   // Scatter: the letters fly in from scattered places, settle into the text,

@@ -197,6 +197,8 @@ private slots:
     void laidOutTextsStayWithinTheirBudget_data();
     void laidOutTextsStayWithinTheirBudget();
     void laysOutWithinItsBudgetLeastRecentlyUsedFirst();
+    void longListsDrawOnlyTheLinesInView_data();
+    void longListsDrawOnlyTheLinesInView();
 };
 
 void TestEffectEngine::loads()
@@ -747,6 +749,106 @@ void TestEffectEngine::laysOutWithinItsBudgetLeastRecentlyUsedFirst()
     canvas.forgetTexts();
     QCOMPARE(canvas.textCount(), 0);
     QCOMPARE(canvas.textBytes(), 0);
+}
+
+void TestEffectEngine::longListsDrawOnlyTheLinesInView_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<QString>("horizontal");   // Marquee's pixels a step; empty: the initial value
+    QTest::addColumn<bool>("resting");          // the resting picture instead of the frames
+    QTest::newRow("Marquee scrolling") << "marquee" << "" << false;
+    QTest::newRow("Marquee standing") << "marquee" << "0" << false;
+    QTest::newRow("Marquee resting") << "marquee" << "" << true;
+    QTest::newRow("Curtain") << "curtain" << "" << false;
+    QTest::newRow("Curtain resting") << "curtain" << "" << true;
+}
+
+// A list of 2,000 lines on a context that records what is drawn and measured
+// (each character 7 pixels wide): at times all over the loop, the lines drawn
+// are a few consecutive ones, each near the canvas, and the lines on either
+// side of them are wholly off it, so nothing in view is left out. A curtain
+// measures only the lines it shows.
+void TestEffectEngine::longListsDrawOnlyTheLinesInView()
+{
+    QFETCH(QString, effect);
+    QFETCH(QString, horizontal);
+    QFETCH(bool, resting);
+    constexpr int kLines = 2000, kWidth = 600, kHeight = 100;
+    QJSEngine js;
+    QVERIFY(!js.evaluate(playerScript(), QStringLiteral("tarvo-player.js")).isError());
+    const QJSValue run = js.evaluate(QStringLiteral(R"(
+        (function (effect, horizontal, lines, width, height) {
+          var ctx = { drawn: [], measured: 0, fillStyle: '', font: '', globalAlpha: 1, textBaseline: '', textAlign: '',
+                      measureText: function (t) { this.measured++; return { width: 7 * t.length }; },
+                      fillText: function (t, x, y) { if (/^Line /.test(t)) this.drawn.push([+t.slice(5), x, y]); } };
+          ['save', 'restore', 'translate', 'rotate', 'scale', 'fillRect', 'beginPath', 'rect', 'clip']
+            .forEach(function (n) { ctx[n] = function () {}; });
+          var params = [];
+          for (var i = 1; i <= lines; i++) params.push(['line' + i, 'Line ' + i]);
+          if (horizontal) params.push(['horizontal', horizontal]);
+          var fx = TarvoEngine.create(effect, params, width, height);
+          return { fx: fx, ctx: ctx, loop: fx.loop(ctx) };
+        }))"));
+    const QJSValue made = run.call({effect, horizontal, kLines, kWidth, kHeight});
+    QVERIFY2(!made.isError(), qPrintable(made.toString()));
+    const QJSValue fx = made.property(QStringLiteral("fx"));
+    QJSValue ctx = made.property(QStringLiteral("ctx"));
+    const double loop = made.property(QStringLiteral("loop")).toNumber();
+    QVERIFY(resting || horizontal == QLatin1String("0") || loop > 0);
+    for (const double at : {0.0, 0.1, 0.37, 0.5, 0.83, 0.9999}) {
+        ctx.setProperty(QStringLiteral("drawn"), js.newArray());
+        const QJSValue r = resting ? fx.property(QStringLiteral("still")).callWithInstance(fx, {ctx})
+                                   : fx.property(QStringLiteral("draw")).callWithInstance(fx, {ctx, at * loop});
+        QVERIFY2(!r.isError(), qPrintable(r.toString()));
+        const QJSValue drawn = ctx.property(QStringLiteral("drawn"));
+        const int n = drawn.property(QStringLiteral("length")).toInt();
+        struct Line {
+            int number;
+            double x, y, width;
+        };
+        QVector<Line> shown;
+        for (int i = 0; i < n; ++i) {
+            const QJSValue d = drawn.property(quint32(i));
+            const int number = d.property(0).toInt();
+            shown.append({number, d.property(1).toNumber(), d.property(2).toNumber(),
+                          7.0 * QStringLiteral("Line %1").arg(number).size()});
+        }
+        const QString when = QStringLiteral("at %1 of the loop: %2 lines drawn").arg(at).arg(n);
+        // A curtain between pages may show none; a marquee always shows some.
+        QVERIFY2(n <= 12, qPrintable(when));
+        if (shown.isEmpty())
+            continue;
+        const bool across = effect == QLatin1String("marquee") && !resting;
+        for (int i = 0; i < shown.size(); ++i) {
+            const Line &l = shown[i];
+            QVERIFY2(i == 0 || l.number == shown[i - 1].number + 1, qPrintable(when));
+            if (across)
+                QVERIFY2(l.x < kWidth + 20 && l.x + l.width > -20, qPrintable(when));
+            else
+                QVERIFY2(l.y > -20 && l.y < kHeight + 20, qPrintable(when));
+        }
+        if (effect == QLatin1String("curtain") && !resting)
+            continue;   // a page of lines, the next page later
+        QVERIFY2(shown.size() >= 2, qPrintable(when));
+        // The lines' spacing, the same throughout; the neighbours beyond the
+        // first and last drawn lines lie wholly outside the canvas.
+        const Line &first = shown.front(), &last = shown.back();
+        const double step = across ? shown[1].x - first.x - first.width : shown[1].y - first.y;
+        for (int i = 1; i < shown.size(); ++i) {
+            const double s = across ? shown[i].x - shown[i - 1].x - shown[i - 1].width : shown[i].y - shown[i - 1].y;
+            QVERIFY2(qAbs(s - step) < 1e-6, qPrintable(when));
+        }
+        if (across) {
+            QVERIFY2(first.number == 1 || first.x - step <= 0, qPrintable(when));
+            QVERIFY2(last.number == kLines || last.x + last.width + step >= kWidth, qPrintable(when));
+        } else {
+            QVERIFY2(first.number == 1 || first.y - step / 2 <= 0, qPrintable(when));
+            QVERIFY2(last.number == kLines || last.y + step / 2 >= kHeight, qPrintable(when));
+        }
+    }
+    if (effect == QLatin1String("curtain"))
+        QVERIFY2(ctx.property(QStringLiteral("measured")).toInt() <= 100,
+                 qPrintable(ctx.property(QStringLiteral("measured")).toString()));
 }
 
 QTEST_MAIN(TestEffectEngine)
