@@ -50,12 +50,14 @@ QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
 qint64 frameBytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
 
-// The frame as the encoders take it: RGBX8888 of `size`, opaque. A frame with
-// transparent pixels is drawn over black first; an opaque one (the effects
-// paint their background everywhere) is only reordered.
-QImage encodable(const QImage &drawn, QSize size)
+// The frame as an encoder takes it: `format` (RGB32 or RGBX8888) of `size`,
+// opaque. A frame with transparent pixels is drawn over black first; an opaque
+// one (the effects paint their background everywhere) is taken as it is when
+// the encoder reads RGB32, reordered otherwise. Given the only reference to
+// the drawn picture, nothing is copied.
+QImage encodable(QImage drawn, QSize size, QImage::Format format)
 {
-    QImage frame = drawn.size() == size ? drawn
+    QImage frame = drawn.size() == size ? std::move(drawn)
                                         : drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (frame.isNull())
         return frame;
@@ -86,7 +88,7 @@ QImage encodable(const QImage &drawn, QSize size)
             frame = black;
         }
     }
-    return frame.convertToFormat(QImage::Format_RGBX8888);
+    return std::move(frame).convertToFormat(format);
 }
 
 // One format's encoder, frames numbered from 0.
@@ -147,6 +149,13 @@ private:
     VideoEncoder m_video;
 };
 
+// The layout of the frames the request's encoder reads: the WebP encoder's
+// RGBX8888, the others' RGB32 (as the engine draws them).
+QImage::Format frameFormatOf(const ExportRequest &request)
+{
+    return exportFormatOf(request.path) == ExportFormat::WebP ? QImage::Format_RGBX8888 : QImage::Format_RGB32;
+}
+
 WebPOptions webpOptionsOf(const ExportRequest &request)
 {
     WebPOptions options;
@@ -205,28 +214,6 @@ QString undrawnReason(QSize size, int index)
     return QStringLiteral("frame %1 could not be drawn").arg(index + 1);
 }
 
-// The first frames drawn once: by the estimate, then by the export itself.
-class SampleFrames {
-public:
-    SampleFrames(const FrameSource &frames, int fps) : m_frames(frames), m_fps(fps) {}
-    QImage at(int index)
-    {
-        const auto kept = m_kept.find(index);
-        if (kept != m_kept.end()) {
-            QImage image = kept->second;
-            m_kept.erase(kept);
-            return image;
-        }
-        return m_frames(index * 1000.0 / m_fps);
-    }
-    void keep(int index, const QImage &image) { m_kept[index] = image; }
-
-private:
-    const FrameSource &m_frames;
-    int m_fps;
-    std::map<int, QImage> m_kept;
-};
-
 // The frames a lossy WebP holds for their palette.
 qint64 paletteGroupBytes(const ExportRequest &request)
 {
@@ -237,38 +224,37 @@ qint64 paletteGroupBytes(const ExportRequest &request)
 
 constexpr int kSampleFrames = 3;
 
-ExportEstimate estimateFrom(const ExportRequest &request, SampleFrames &frames)
+// The picture of frame i.
+QImage frameAt(const FrameSource &frames, const ExportRequest &request, int i)
+{
+    return frames(i * 1000.0 / request.fps);
+}
+
+ExportEstimate estimateFrom(const ExportRequest &request, const FrameSource &frames)
 {
     ExportEstimate estimate;
     const int count = exportFrameCount(request);
     const int samples = std::min(count, kSampleFrames);
     QElapsedTimer timer;
     timer.start();
-    std::vector<QImage> images;
-    for (int i = 0; i < samples; ++i) {
-        const QImage drawn = frames.at(i);
-        const QImage frame = drawn.isNull() ? drawn : encodable(drawn, request.size);
+    // Two encoders side by side, one given the first frame alone and one all
+    // of the samples: the difference is what a frame after the first adds.
+    // One picture is held at a time (the export draws them again).
+    CountingSink firstSink, allSink;
+    const std::unique_ptr<Encoder> one = encoderFor(request, 1, firstSink);
+    const std::unique_ptr<Encoder> all = encoderFor(request, samples, allSink);
+    bool ok = one && all && one->start() && all->start();
+    for (int i = 0; ok && i < samples; ++i) {
+        QImage drawn = frameAt(frames, request, i);
+        const QImage frame = drawn.isNull() ? drawn : encodable(std::move(drawn), request.size, frameFormatOf(request));
         if (frame.isNull())
             return estimate;
-        frames.keep(i, drawn);
-        images.push_back(frame);
+        ok = (i > 0 || one->add(frame, 0)) && all->add(frame, i);
     }
-    // The first frame alone, then all of the samples: the difference is what
-    // a frame after the first adds.
-    qint64 first = 0, all = 0;
-    for (int n : {1, samples}) {
-        CountingSink sink;
-        const std::unique_ptr<Encoder> encoder = encoderFor(request, n, sink);
-        bool ok = encoder && encoder->start();
-        for (int i = 0; ok && i < n; ++i)
-            ok = encoder->add(images[size_t(i)], i);
-        if (!ok || !encoder->finish())
-            return estimate;
-        (n == 1 ? first : all) = sink.size();
-        if (n == samples)
-            break;
-    }
-    const double perFrame = samples > 1 ? double(all - first) / (samples - 1) : 0;
+    if (!ok || !one->finish() || !all->finish())
+        return estimate;
+    const qint64 first = firstSink.size(), allBytes = allSink.size();
+    const double perFrame = samples > 1 ? double(allBytes - first) / (samples - 1) : 0;
     estimate.known = true;
     estimate.fileBytes = first + qint64(std::llround(perFrame * (count - 1)));
     estimate.seconds = timer.nsecsElapsed() / 1e9 / samples * count;
@@ -306,10 +292,9 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
         return failed(notSaved(request, file.error()));
 
     const int count = exportFrameCount(request);
-    SampleFrames source(frames, request.fps);
     const bool webp = exportFormatOf(request.path) == ExportFormat::WebP;
     if (exportIsLarge(request) || (webp && !webpSurelyFits(request))) {
-        const ExportEstimate estimate = estimateFrom(request, source);
+        const ExportEstimate estimate = estimateFrom(request, frames);
         if (estimate.known && webp && estimate.memoryBytes > kWebPMemoryBudget) {
             return failed(QStringLiteral("A WebP file of this animation would need about %1 MB of memory to "
                                          "make, more than the %2 MB allowed: make it shorter or smaller, or save "
@@ -331,10 +316,10 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
     if (!encoder->start())
         return encoderFailed(*encoder);
     for (int i = 0; i < count; ++i) {
-        const QImage drawn = source.at(i);
+        QImage drawn = frameAt(frames, request, i);
         if (drawn.isNull())
             return failed(notMade(undrawnReason(request.size, i)));
-        const QImage frame = encodable(drawn, request.size);
+        const QImage frame = encodable(std::move(drawn), request.size, frameFormatOf(request));
         if (frame.isNull())
             return failed(notMade(noMemoryReason()));
         if (!encoder->add(frame, i))
@@ -460,8 +445,7 @@ ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &f
     if (!exportRequestProblem(request).isEmpty() || !frames)
         return ExportEstimate();
     try {
-        SampleFrames source(frames, request.fps);
-        return estimateFrom(request, source);
+        return estimateFrom(request, frames);
     } catch (const std::bad_alloc &) {
         return ExportEstimate();
     }

@@ -3,11 +3,10 @@
 #include "export/export_reasons.h"
 #include "export/output_file.h"
 
-#include "export/palette.h"
-
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tarvo {
 
@@ -44,11 +43,65 @@ struct GifEncoder::GifFile {
     }
 };
 
+// The frames waiting for their palette, each pixel the number of its exact
+// colour among the group's, and how many pixels of the group have each colour.
+struct GifEncoder::Group {
+    static constexpr size_t kMostColours = 65536;
+    struct Frame {
+        std::vector<quint16> pixels;
+        int delayCs;
+    };
+    std::unordered_map<quint32, quint16> numbers;
+    std::vector<quint32> colours, counts;
+    std::vector<Frame> frames;
+
+    // The frame's pixels as colour numbers into `out`; false, with the group
+    // as it was, when its colours would pass kMostColours. `coarse` keeps
+    // five bits a channel, at most 32,768 colours.
+    bool take(const QImage &frame, quint16 *out, bool coarse)
+    {
+        const size_t before = colours.size();
+        const bool bytes = frame.format() == QImage::Format_RGBX8888 || frame.format() == QImage::Format_RGBA8888;
+        const int w = frame.width();
+        quint16 *at = out;
+        for (int y = 0; y < frame.height(); ++y) {
+            const uchar *p = frame.constScanLine(y);
+            quint32 last = 0xFFFFFFFF;
+            quint16 number = 0;
+            for (int x = 0; x < w; ++x, p += 4) {
+                quint32 rgb = rgbAt(p, bytes);
+                if (coarse)
+                    rgb = (rgb & 0xF8F8F8) | 0x040404;
+                if (rgb != last) {
+                    last = rgb;
+                    const auto found = numbers.find(rgb);
+                    if (found != numbers.end()) {
+                        number = found->second;
+                    } else {
+                        if (colours.size() == kMostColours) {
+                            for (size_t i = before; i < colours.size(); ++i)
+                                numbers.erase(colours[i]);
+                            colours.resize(before);
+                            return false;
+                        }
+                        number = quint16(colours.size());
+                        numbers.emplace(rgb, number);
+                        colours.push_back(rgb);
+                    }
+                }
+                *at++ = number;
+            }
+        }
+        counts.resize(colours.size(), 0);
+        for (const quint16 *p = out; p != at; ++p)
+            ++counts[*p];
+        return true;
+    }
+};
+
 GifEncoder::GifEncoder(QSize size, ByteSink &sink, GifOptions options)
     : m_size(size), m_options(options), m_sink(sink)
 {
-    if (m_options.framesPerPalette <= 0)
-        m_options.framesPerPalette = framesPerPalette(size);
 }
 
 GifEncoder::~GifEncoder() = default;
@@ -65,11 +118,42 @@ bool GifEncoder::fail(const QString &why)
     return false;
 }
 
+qint64 GifEncoder::heldBytes() const
+{
+    if (!m_group)
+        return 0;
+    qint64 bytes = 0;
+    for (const Group::Frame &frame : m_group->frames)
+        bytes += qint64(frame.pixels.size() * sizeof(quint16));
+    return bytes;
+}
+
 bool GifEncoder::addFrame(const QImage &frame, int delayCs)
 {
-    m_pending.push_back({frame, delayCs});
-    if (int(m_pending.size()) >= m_options.framesPerPalette)
-        return flush();
+    const size_t pixels = size_t(m_size.width()) * size_t(m_size.height());
+    if (frame.size() != m_size || frame.depth() != 32)
+        return fail(QStringLiteral("a frame is not of the animation's size"));
+    if (m_group && !m_group->frames.empty()) {
+        const bool full = (m_options.framesPerPalette > 0
+                           && int(m_group->frames.size()) >= m_options.framesPerPalette)
+            || heldBytes() + qint64(pixels * sizeof(quint16)) > m_options.groupBytes;
+        if (full && !flush())
+            return false;
+    }
+    if (!m_group)
+        m_group = std::make_unique<Group>();
+    std::vector<quint16> numbers(pixels);
+    if (!m_group->take(frame, numbers.data(), false)) {
+        // More colours than a group numbers: the frames before go with their
+        // own palette, and this one starts a group, alone if it must be.
+        if (!m_group->frames.empty() && !flush())
+            return false;
+        m_group = std::make_unique<Group>();
+        if (!m_group->take(frame, numbers.data(), false))
+            m_group->take(frame, numbers.data(), true);
+    }
+    m_group->frames.push_back({std::move(numbers), delayCs});
+    m_mostHeld = std::max(m_mostHeld, heldBytes());
     return true;
 }
 
@@ -87,19 +171,18 @@ bool GifEncoder::finish()
     return true;
 }
 
-// One palette for every pending frame, then each frame mapped to it and written.
+// One palette for the group's frames, then each frame mapped to it and written.
 bool GifEncoder::flush()
 {
-    if (m_pending.empty())
+    if (!m_group || m_group->frames.empty())
         return true;
-    const int w = m_size.width(), h = m_size.height();
+    Group &group = *m_group;
     SharedPalette palette;
-    std::vector<QImage> images;
-    for (const Pending &frame : m_pending)
-        images.push_back(frame.image);
-    if (!palette.build(images, m_options.quality))
+    if (!palette.build(group.colours, group.counts, m_options.quality))
         return fail(palette.error());
-    images.clear();
+    std::vector<unsigned char> indexOf(group.colours.size());
+    for (size_t i = 0; i < group.colours.size(); ++i)
+        indexOf[i] = palette.indexOf(group.colours[i]);
     int tableSize = 2; // a colour table holds a power of two of colours
     while (tableSize < int(palette.colours().size()))
         tableSize *= 2;
@@ -114,15 +197,29 @@ bool GifEncoder::flush()
     const bool first = !m_gif;
     if (first && !open(map.p))
         return false;
-    m_previous.clear();
-    for (Pending &frame : m_pending) {
-        std::vector<unsigned char> indices(size_t(w) * size_t(h));
-        palette.map(frame.image, indices.data());
-        frame.image = QImage(); // freed as soon as it is mapped
-        if (!writeFrame(std::move(indices), frame.delayCs, first ? nullptr : map.p))
+    // Across a change of palette, a pixel is unchanged when its colour is:
+    // same[a * 256 + b] for index a of the last palette and b of this one.
+    std::vector<unsigned char> same;
+    if (!m_previous.empty()) {
+        same.assign(256 * 256, 0);
+        for (size_t a = 0; a < m_previousColours.size(); ++a) {
+            for (size_t b = 0; b < palette.colours().size(); ++b) {
+                const PaletteColour &x = m_previousColours[a], &y = palette.colours()[b];
+                same[a * 256 + b] = x.r == y.r && x.g == y.g && x.b == y.b;
+            }
+        }
+    }
+    for (size_t k = 0; k < group.frames.size(); ++k) {
+        Group::Frame &frame = group.frames[k];
+        std::vector<unsigned char> indices(frame.pixels.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = indexOf[frame.pixels[i]];
+        std::vector<quint16>().swap(frame.pixels); // freed as soon as it is mapped
+        if (!writeFrame(std::move(indices), frame.delayCs, first ? nullptr : map.p, k == 0 && !same.empty() ? &same : nullptr))
             return false;
     }
-    m_pending.clear();
+    m_previousColours = palette.colours();
+    m_group.reset();
     return true;
 }
 
@@ -146,24 +243,26 @@ bool GifEncoder::open(ColorMapObject *globalMap)
     return true;
 }
 
-// Writes the rectangle that differs from the previous frame (the whole frame
-// at a group's start), left in place for the next frame to draw over.
-bool GifEncoder::writeFrame(std::vector<unsigned char> &&indices, int delayCs, ColorMapObject *localMap)
+// Writes the rectangle that differs from the previous frame (the whole first
+// frame), left in place for the next frame to draw over. `sameColour` (see
+// flush) when the previous frame has another palette; else indices compare.
+bool GifEncoder::writeFrame(std::vector<unsigned char> &&indices, int delayCs, ColorMapObject *localMap,
+                            const std::vector<unsigned char> *sameColour)
 {
     const int w = m_size.width(), h = m_size.height();
     int left = 0, top = 0, right = w - 1, bottom = h - 1;
-    if (!m_previous.empty()) {
+    const auto changedBox = [&](auto same) {
         left = w, top = h, right = -1, bottom = -1;
         for (int y = 0; y < h; ++y) {
             const unsigned char *now = indices.data() + size_t(y) * w;
             const unsigned char *before = m_previous.data() + size_t(y) * w;
             int x0 = 0;
-            while (x0 < w && now[x0] == before[x0])
+            while (x0 < w && same(before[x0], now[x0]))
                 ++x0;
             if (x0 == w)
                 continue;
             int x1 = w - 1;
-            while (now[x1] == before[x1])
+            while (same(before[x1], now[x1]))
                 --x1;
             left = std::min(left, x0);
             right = std::max(right, x1);
@@ -172,6 +271,12 @@ bool GifEncoder::writeFrame(std::vector<unsigned char> &&indices, int delayCs, C
         }
         if (right < 0) // nothing changed: a frame still needs one pixel
             left = top = right = bottom = 0;
+    };
+    if (!m_previous.empty() && sameColour) {
+        const unsigned char *table = sameColour->data();
+        changedBox([table](unsigned char a, unsigned char b) { return table[a * 256 + b] != 0; });
+    } else if (!m_previous.empty()) {
+        changedBox([](unsigned char a, unsigned char b) { return a == b; });
     }
 
     GifFileType *gif = m_gif->gif;

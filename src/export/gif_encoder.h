@@ -3,12 +3,20 @@
 // gathered in groups that share one palette (export/palette.h, made by
 // libimagequant from all their colours); the first group's palette
 // is the file's global colour table, later groups carry theirs with each
-// frame. Within a group a frame stores only the rectangle that changed since
-// the frame before, drawn over it. Palettes are shared because the effects are
+// frame. A frame stores only the rectangle whose colours changed since the
+// frame before, drawn over it. Palettes are shared because the effects are
 // a few flat colours and their blends: one palette for all frames keeps a
 // still pixel the same from frame to frame and saves a colour table a frame
 // (bench/bench_export compares).
+//
+// Memory: while a group waits for its palette, each of its frames is kept as
+// two bytes a pixel (the number of its exact colour among the group's), and
+// the group ends before those exceed GifOptions::groupBytes. A group ends too
+// when its exact colours would pass 65,536; a frame that alone has more is
+// kept at five bits a channel.
 #pragma once
+
+#include "export/palette.h"
 
 #include <QImage>
 #include <QSize>
@@ -20,10 +28,16 @@ struct ColorMapObject;
 
 namespace tarvo {
 
+// The bytes a palette group's frames may take while they wait for it: at
+// 600 x 100 over 500 frames (a palette change shows as a small jump in the
+// blended edges, so a group is made as long as memory allows), at 2048 x 2048
+// eight.
+inline constexpr qint64 kGifGroupBytes = qint64(64) << 20;
+
 struct GifOptions {
-    // Frames a palette is shared by at the most (so much is kept in memory):
-    // by default as many as fit in 128 MiB.
+    // Frames a palette is shared by at the most; 0: as many as groupBytes holds.
     int framesPerPalette = 0;
+    qint64 groupBytes = kGifGroupBytes; // at least one frame is held, whatever its size
     int quality = 95; // libimagequant's 0-100 aim for the palette
 };
 
@@ -36,7 +50,8 @@ public:
     GifEncoder(const GifEncoder &) = delete;
     GifEncoder &operator=(const GifEncoder &) = delete;
 
-    // `frame` is RGBX8888 of the encoder's size; shown for `delayCs` hundredths.
+    // `frame` is RGBX8888 or RGB32 of the encoder's size; shown for `delayCs`
+    // hundredths. The frame is not kept.
     bool addFrame(const QImage &frame, int delayCs);
     // Writes what is left and ends the file.
     bool finish();
@@ -44,21 +59,24 @@ public:
     // allocation failed, or the sink's own error when a write failed.
     QString error() const { return m_error; }
     bool writeFailed() const { return m_writeFailed; }
+    // The bytes of the frames waiting for their palette: now, and the most so far.
+    qint64 heldBytes() const;
+    qint64 mostHeldBytes() const { return m_mostHeld; }
 
 private:
-    struct Pending {
-        QImage image;
-        int delayCs;
-    };
+    struct Group;
     bool flush();
-    bool writeFrame(std::vector<unsigned char> &&indices, int delayCs, ColorMapObject *localMap);
+    bool writeFrame(std::vector<unsigned char> &&indices, int delayCs, ColorMapObject *localMap,
+                    const std::vector<unsigned char> *sameColour);
     bool open(ColorMapObject *globalMap);
     bool fail(const QString &why);
 
     QSize m_size;
     GifOptions m_options;
-    std::vector<Pending> m_pending;
-    std::vector<unsigned char> m_previous; // the last frame's indices in this group; empty at a group's start
+    std::unique_ptr<Group> m_group;
+    qint64 m_mostHeld = 0;
+    std::vector<unsigned char> m_previous; // the last frame's indices; empty before the first
+    std::vector<PaletteColour> m_previousColours; // the palette they index
     ByteSink &m_sink;
     bool m_writeFailed = false;
     struct GifFile;

@@ -32,6 +32,22 @@ struct LiqImages {
     ~LiqImages() { for (liq_image *i : list) liq_image_destroy(i); }
 };
 
+// The palette libimagequant makes of the histogram, into `colours`.
+bool quantize(liq_histogram *histogram, liq_attr *attr, std::vector<PaletteColour> &colours, QString &error)
+{
+    LiqResult result;
+    const liq_error quantized = liq_histogram_quantize(histogram, attr, &result.p);
+    if (quantized != LIQ_OK) {
+        error = quantized == LIQ_OUT_OF_MEMORY ? noMemoryReason()
+                                               : QStringLiteral("the colours could not be reduced to a palette");
+        return false;
+    }
+    const liq_palette *palette = liq_get_palette(result.p);
+    for (unsigned i = 0; i < palette->count; ++i)
+        colours.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
+    return true;
+}
+
 } // namespace
 
 // A colour met before is looked up.
@@ -87,47 +103,76 @@ bool SharedPalette::build(const std::vector<QImage> &frames, int quality)
             return false;
         }
     }
-    LiqResult result;
-    const liq_error quantized = liq_histogram_quantize(histogram.p, attr.p, &result.p);
-    if (quantized != LIQ_OK) {
-        m_error = quantized == LIQ_OUT_OF_MEMORY ? noMemoryReason()
-                                                 : QStringLiteral("the colours could not be reduced to a palette");
+    return quantize(histogram.p, attr.p, m_colours, m_error);
+}
+
+bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality)
+{
+    m_colours.clear();
+    m_lookup->known.clear();
+    if (colours.empty() || counts.size() != colours.size()) {
+        m_error = QStringLiteral("there are no frames for the palette");
         return false;
     }
-    const liq_palette *palette = liq_get_palette(result.p);
-    for (unsigned i = 0; i < palette->count; ++i)
-        m_colours.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
-    return true;
+    LiqAttr attr;
+    LiqHistogram histogram{attr.p ? liq_histogram_create(attr.p) : nullptr};
+    if (!attr.p || !histogram.p) {
+        m_error = noMemoryReason();
+        return false;
+    }
+    if (liq_set_quality(attr.p, 0, std::clamp(quality, 0, 100)) != LIQ_OK || liq_set_speed(attr.p, 10) != LIQ_OK) {
+        m_error = QStringLiteral("the colour reduction could not start");
+        return false;
+    }
+    std::vector<liq_histogram_entry> entries(colours.size());
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const quint32 c = colours[i];
+        entries[i].color = {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
+                            static_cast<unsigned char>(c), 255};
+        entries[i].count = std::max<quint32>(1, counts[i]);
+    }
+    const liq_error added = liq_histogram_add_colors(histogram.p, attr.p, entries.data(), int(entries.size()), 0);
+    if (added != LIQ_OK) {
+        m_error = added == LIQ_OUT_OF_MEMORY ? noMemoryReason()
+                                             : QStringLiteral("the colour reduction could not read the colours");
+        return false;
+    }
+    return quantize(histogram.p, attr.p, m_colours, m_error);
+}
+
+unsigned char SharedPalette::indexOf(quint32 rgb)
+{
+    auto &known = m_lookup->known;
+    const auto found = known.find(rgb);
+    if (found != known.end())
+        return found->second;
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    int best = 0, bestDistance = INT_MAX;
+    for (size_t i = 0; i < m_colours.size(); ++i) {
+        const PaletteColour &c = m_colours[i];
+        const int dr = r - c.r, dg = g - c.g, db = b - c.b;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = int(i);
+        }
+    }
+    return known[rgb] = static_cast<unsigned char>(best);
 }
 
 void SharedPalette::map(const QImage &frame, unsigned char *out)
 {
-    const auto nearest = [this](quint32 rgb) {
-        const int r = int(rgb >> 16), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-        int best = 0, bestDistance = INT_MAX;
-        for (size_t i = 0; i < m_colours.size(); ++i) {
-            const PaletteColour &c = m_colours[i];
-            const int dr = r - c.r, dg = g - c.g, db = b - c.b;
-            const int distance = dr * dr + dg * dg + db * db;
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = int(i);
-            }
-        }
-        return static_cast<unsigned char>(best);
-    };
     const int w = frame.width();
-    auto &known = m_lookup->known;
+    const bool bytes = frame.format() == QImage::Format_RGBX8888 || frame.format() == QImage::Format_RGBA8888;
     for (int y = 0; y < frame.height(); ++y) {
         const uchar *p = frame.constScanLine(y);
         quint32 last = 0xFFFFFFFF;
         unsigned char lastIndex = 0;
         for (int x = 0; x < w; ++x, p += 4) {
-            const quint32 rgb = quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2];
+            const quint32 rgb = rgbAt(p, bytes);
             if (rgb != last) {
                 last = rgb;
-                const auto found = known.find(rgb);
-                lastIndex = found != known.end() ? found->second : (known[rgb] = nearest(rgb));
+                lastIndex = indexOf(rgb);
             }
             *out++ = lastIndex;
         }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -30,9 +31,16 @@ public:
     // libimagequant's `quality` (0-100). False, with error() (noMemoryReason()
     // when an allocation failed), when it could not be made.
     bool build(const std::vector<QImage> &frames, int quality);
+    // The same from the colours themselves (0xRRGGBB) and how many pixels
+    // have each, as a group of frames counted them: no frame needs keeping
+    // whole for its palette.
+    bool build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality);
     const std::vector<PaletteColour> &colours() const { return m_colours; }
-    // The index of each pixel of `frame`, row by row, into `out`.
+    // The index of each pixel of `frame`, row by row, into `out`. The frame
+    // is RGBX8888 or RGB32.
     void map(const QImage &frame, unsigned char *out);
+    // The index of one colour (0xRRGGBB): the nearest of the palette.
+    unsigned char indexOf(quint32 rgb);
     QString error() const { return m_error; }
 
 private:
@@ -44,5 +52,15 @@ private:
 
 // Frames a palette is shared by by default: as many as fit in 128 MiB.
 int framesPerPalette(QSize size);
+
+// A pixel's colour as 0xRRGGBB: of RGBX8888 when `rgbxBytes`, else of RGB32.
+inline quint32 rgbAt(const uchar *pixel, bool rgbxBytes)
+{
+    if (rgbxBytes)
+        return quint32(pixel[0]) << 16 | quint32(pixel[1]) << 8 | pixel[2];
+    quint32 argb;
+    std::memcpy(&argb, pixel, sizeof argb);
+    return argb & 0xFFFFFF;
+}
 
 } // namespace tarvo

@@ -223,7 +223,7 @@ bool VideoEncoder::open()
     code = av_frame_get_buffer(d->frame, 0);
     if (code < 0)
         return fail(code, QString());
-    d->scale = sws_getContext(c->width, c->height, AV_PIX_FMT_RGB0, c->width, c->height, c->pix_fmt,
+    d->scale = sws_getContext(c->width, c->height, AV_PIX_FMT_0RGB32, c->width, c->height, c->pix_fmt,
                               SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
     if (!d->scale)
         return fail(AVERROR(ENOMEM), QString());
@@ -282,10 +282,12 @@ bool VideoEncoder::addFrame(const QImage &frame, int index)
 {
     if (!d->headerWritten)
         return fail(AVERROR(EINVAL), QStringLiteral("the file was not started"));
-    QImage source = frame;
+    QImage source = frame.convertToFormat(QImage::Format_RGB32);
+    if (source.isNull())
+        return fail(AVERROR(ENOMEM), QString());
     if (d->padded != d->size) {
         // The extra column or row repeats the last, so nothing new shows at the edge.
-        source = frame.copy(QRect(QPoint(0, 0), d->padded));
+        source = source.copy(QRect(QPoint(0, 0), d->padded));
         if (source.isNull())
             return fail(AVERROR(ENOMEM), QString());
         const int w = d->size.width(), h = d->size.height();

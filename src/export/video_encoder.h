@@ -31,7 +31,8 @@ public:
     // Starts the file. False, with error(), when the encoder or the container
     // could not start.
     bool open();
-    // `frame` is RGBX8888 of the size given, frame `index` of the animation.
+    // `frame` is RGB32 (read as it is; any other layout is converted) of the
+    // size given, frame `index` of the animation.
     bool addFrame(const QImage &frame, int index);
     // Encodes what is held back and ends the file.
     bool finish();

@@ -313,6 +313,8 @@ private slots:
     void stillStretchKeepsTheLength_data();
     void stillStretchKeepsTheLength();
     void gifPaletteGroups();
+    void gifGroupHeldWithinItsBytes();
+    void gifFrameOfManyColours();
     void progressCountsEveryFrame();
     void failuresLeaveNothing_data();
     void failuresLeaveNothing();
@@ -741,6 +743,87 @@ void TestAnimationExport::gifPaletteGroups()
     QCOMPARE(d.durations, QList<int>(frames.size(), 5));
     for (int i = 0; i < frames.size(); ++i)
         QVERIFY2(largestDifference(d.frames[i], frames[i]) == 0, qPrintable(QStringLiteral("frame %1").arg(i)));
+}
+
+// At 2048 x 2048 the frames waiting for their palette never take more than
+// the group's bytes (RGBA frames would take 16 MiB each), and every frame
+// comes out as it went in, across the groups' changes of palette.
+void TestAnimationExport::gifGroupHeldWithinItsBytes()
+{
+    const QSize size(2048, 2048);
+    const auto frameAt = [size](int i) {
+        QImage frame(size, QImage::Format_RGB32);
+        frame.fill(i < 6 ? kBlue : QColor(0, 90, 40));
+        QPainter p(&frame);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kRed);
+        p.drawEllipse(QPointF(300 + 97 * i, 1000 - 41 * i), 180.5, 120.5);
+        p.fillRect(QRect(1500, 64 * i, 300, 200), Qt::yellow);
+        return frame;
+    };
+    constexpr int kFrames = 20;
+    MemorySink sink;
+    GifEncoder encoder(size, sink);
+    for (int i = 0; i < kFrames; ++i) {
+        QVERIFY2(encoder.addFrame(frameAt(i), 4), qPrintable(encoder.error()));
+        QVERIFY2(encoder.heldBytes() <= kGifGroupBytes, qPrintable(QString::number(encoder.heldBytes())));
+    }
+    QVERIFY2(encoder.finish(), qPrintable(encoder.error()));
+    QVERIFY(encoder.mostHeldBytes() > 0 && encoder.mostHeldBytes() <= kGifGroupBytes);
+    QCOMPARE(encoder.heldBytes(), 0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath("large.gif"), sink.bytes()));
+    const Decoded d = decodeGif(dir.filePath("large.gif"));
+    QCOMPARE(d.error, QString());
+    QCOMPARE(d.frames.size(), kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        // The flat colours exactly; the blended edges within the palette's reach.
+        const QImage source = frameAt(i);
+        QVERIFY2(meanDifference(d.frames[i], source) < 0.05, qPrintable(QStringLiteral("frame %1").arg(i)));
+        for (const QPoint at : {QPoint(5, 5), QPoint(1600, 64 * i + 100), QPoint(300 + 97 * i, 1000 - 41 * i)})
+            QCOMPARE(d.frames[i].pixel(at), source.pixel(at));
+    }
+}
+
+// A frame of more colours than a group numbers (131,072 here) goes alone with
+// its own palette; the frames before and after it keep their colours exactly.
+void TestAnimationExport::gifFrameOfManyColours()
+{
+    const QSize size(512, 256);
+    QImage many(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            many.setPixel(x, y, qRgb(x & 255, y, (x >> 8) * 200 + 20));
+    }
+    QList<QImage> frames;
+    for (int i = 0; i < 2; ++i) {
+        QImage flat(size, QImage::Format_RGB32);
+        flat.fill(kBlue);
+        QPainter(&flat).fillRect(QRect(40 + 100 * i, 60, 80, 50), kRed);
+        frames << flat;
+    }
+    frames.insert(1, many);
+    frames << frames[0] << many;
+    MemorySink sink;
+    GifEncoder encoder(size, sink);
+    for (const QImage &frame : frames)
+        QVERIFY2(encoder.addFrame(frame, 5), qPrintable(encoder.error()));
+    QVERIFY2(encoder.finish(), qPrintable(encoder.error()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath("many.gif"), sink.bytes()));
+    const Decoded d = decodeGif(dir.filePath("many.gif"));
+    QCOMPARE(d.error, QString());
+    QCOMPARE(d.frames.size(), frames.size());
+    for (int i = 0; i < frames.size(); ++i) {
+        const QString which = QStringLiteral("frame %1").arg(i);
+        if (frames[i] == many)
+            QVERIFY2(meanDifference(d.frames[i], many) < 6, qPrintable(which));
+        else
+            QVERIFY2(largestDifference(d.frames[i], frames[i]) == 0, qPrintable(which));
+    }
 }
 
 void TestAnimationExport::progressCountsEveryFrame()
