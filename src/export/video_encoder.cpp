@@ -29,21 +29,31 @@ constexpr int kIoBufferBytes = 1 << 16;
 // against the ffmpeg program with the same options). H.264 looks 5 frames
 // ahead instead of the preset's 10: at 2048 x 2048 that keeps about 70 MB
 // less in memory, for files no larger.
+//
+// Large frames add their own options (after the others, so they win): each
+// picture H.264 holds then takes tens of megabytes, and its frame threads,
+// B-frames and lookahead hold a dozen and more. One thread, one B-frame and a
+// lookahead of one frame hold a few: at 2048 x 2048, 10 s, the peak falls
+// from about 500 to 230 MB for a file 6% larger. VP9 already looks no frame
+// ahead, and its threads change nothing there.
 struct VideoKindInfo {
     VideoKind kind;
     const char *container;
     const char *encoder;
     AVPixelFormat pixels;
     const char *encoderOptions; // key=value:key=value
+    const char *largeFrameOptions; // from kLargeFramePixels on
     const char *containerOptions;
 };
 
 const VideoKindInfo kVideoKinds[] = {
-    {VideoKind::Apng, "apng", "apng", AV_PIX_FMT_RGB24, "", "plays=0"},
-    {VideoKind::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "preset=veryfast:crf=23:tune=animation:rc-lookahead=5", ""},
+    {VideoKind::Apng, "apng", "apng", AV_PIX_FMT_RGB24, "", "", "plays=0"},
+    {VideoKind::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "preset=veryfast:crf=23:tune=animation:rc-lookahead=5",
+     "threads=1:bf=1:rc-lookahead=1", ""},
     // A cluster a second at most, so that the file is written as it goes.
     {VideoKind::WebM, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P,
-     "deadline=realtime:cpu-used=8:crf=32:b=0:row-mt=1:lag-in-frames=0", "cluster_time_limit=1000:cluster_size_limit=4194304"},
+     "deadline=realtime:cpu-used=8:crf=32:b=0:row-mt=1:lag-in-frames=0", "",
+     "cluster_time_limit=1000:cluster_size_limit=4194304"},
 };
 
 const VideoKindInfo &infoOf(VideoKind kind)
@@ -207,6 +217,8 @@ bool VideoEncoder::open()
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary *options = nullptr;
     setOptions(&options, info.encoderOptions);
+    if (qint64(c->width) * c->height >= kLargeFramePixels)
+        setOptions(&options, info.largeFrameOptions);
     code = avcodec_open2(c, codec, &options);
     av_dict_free(&options);
     if (code < 0)

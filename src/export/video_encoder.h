@@ -15,6 +15,10 @@ namespace tarvo {
 
 class ByteSink;
 
+// From this many pixels a frame, the encoders hold fewer pictures at once
+// (video_encoder.cpp says which options).
+inline constexpr qint64 kLargeFramePixels = qint64(1) << 20;
+
 enum class VideoKind { Apng, Mp4, WebM };
 
 // H.264 and yuv420p want even sizes: an odd width or height gains one column

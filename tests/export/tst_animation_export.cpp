@@ -7,6 +7,7 @@
 #include "export/animation_export.h"
 #include "export/gif_encoder.h"
 #include "export/output_file.h"
+#include "export/video_encoder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -315,6 +316,8 @@ private slots:
     void gifPaletteGroups();
     void gifGroupHeldWithinItsBytes();
     void gifFrameOfManyColours();
+    void largeVideoFramesHeldFew_data();
+    void largeVideoFramesHeldFew();
     void progressCountsEveryFrame();
     void failuresLeaveNothing_data();
     void failuresLeaveNothing();
@@ -824,6 +827,36 @@ void TestAnimationExport::gifFrameOfManyColours()
         else
             QVERIFY2(largestDifference(d.frames[i], frames[i]) == 0, qPrintable(which));
     }
+}
+
+void TestAnimationExport::largeVideoFramesHeldFew_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("2048 x 2048") << QSize(2048, 2048);
+    QTest::newRow("1024 x 1024") << QSize(1024, 1024);
+    QTest::newRow("1600 x 900") << QSize(1600, 900);
+}
+
+// An H.264 encoder given large frames holds only a few pictures at a time:
+// the first coded picture reaches the file by the third frame given (its
+// threads, B-frames and lookahead would hold a dozen).
+void TestAnimationExport::largeVideoFramesHeldFew()
+{
+    QFETCH(QSize, size);
+    QVERIFY(qint64(size.width()) * size.height() >= kLargeFramePixels);
+    MemorySink sink;
+    VideoEncoder encoder(VideoKind::Mp4, size, 25, sink);
+    QVERIFY2(encoder.open(), qPrintable(encoder.error()));
+    const qint64 header = sink.bytes().size();
+    int given = 0;
+    while (sink.bytes().size() == header && given < 20) {
+        QImage frame(size, QImage::Format_RGB32);
+        frame.fill(kBlue);
+        QPainter(&frame).fillRect(QRect(40 * given, size.height() / 2, 300, 200), kRed);
+        QVERIFY2(encoder.addFrame(frame, given++), qPrintable(encoder.error()));
+    }
+    QVERIFY2(given <= 3, qPrintable(QStringLiteral("%1 frames before the first reached the file").arg(given)));
+    QVERIFY2(encoder.finish(), qPrintable(encoder.error()));
 }
 
 void TestAnimationExport::progressCountsEveryFrame()
