@@ -237,24 +237,34 @@ ExportEstimate estimateFrom(const ExportRequest &request, const FrameSource &fra
     const int samples = std::min(count, kSampleFrames);
     QElapsedTimer timer;
     timer.start();
-    // Two encoders side by side, one given the first frame alone and one all
-    // of the samples: the difference is what a frame after the first adds.
-    // One picture is held at a time (the export draws them again).
-    CountingSink firstSink, allSink;
-    const std::unique_ptr<Encoder> one = encoderFor(request, 1, firstSink);
-    const std::unique_ptr<Encoder> all = encoderFor(request, samples, allSink);
-    bool ok = one && all && one->start() && all->start();
-    for (int i = 0; ok && i < samples; ++i) {
-        QImage drawn = frameAt(frames, request, i);
-        const QImage frame = drawn.isNull() ? drawn : encodable(std::move(drawn), request.size, frameFormatOf(request));
-        if (frame.isNull())
+    // The first frame alone, then all of the samples: the difference is what
+    // a frame after the first adds. One encoder is held at a time, and beside
+    // the picture in hand only the first (the export draws the frames again).
+    qint64 first = 0, all = 0;
+    QImage firstFrame;
+    for (int n : {1, samples}) {
+        CountingSink sink;
+        const std::unique_ptr<Encoder> encoder = encoderFor(request, n, sink);
+        bool ok = encoder && encoder->start();
+        for (int i = 0; ok && i < n; ++i) {
+            QImage frame = firstFrame;
+            if (i > 0 || frame.isNull()) {
+                QImage drawn = frameAt(frames, request, i);
+                frame = drawn.isNull() ? drawn : encodable(std::move(drawn), request.size, frameFormatOf(request));
+            }
+            if (frame.isNull())
+                return estimate;
+            if (i == 0)
+                firstFrame = frame;
+            ok = encoder->add(frame, i);
+        }
+        if (!ok || !encoder->finish())
             return estimate;
-        ok = (i > 0 || one->add(frame, 0)) && all->add(frame, i);
+        (n == 1 ? first : all) = sink.size();
+        if (n == samples)
+            break;
     }
-    if (!ok || !one->finish() || !all->finish())
-        return estimate;
-    const qint64 first = firstSink.size(), allBytes = allSink.size();
-    const double perFrame = samples > 1 ? double(allBytes - first) / (samples - 1) : 0;
+    const double perFrame = samples > 1 ? double(all - first) / (samples - 1) : 0;
     estimate.known = true;
     estimate.fileBytes = first + qint64(std::llround(perFrame * (count - 1)));
     estimate.seconds = timer.nsecsElapsed() / 1e9 / samples * count;
