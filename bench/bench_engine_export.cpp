@@ -10,11 +10,18 @@
 // export no slower than the peer's encoding for GIF and WebP, within 1.2 times
 // for the others, and its WebP no larger than its GIF.
 //
-// Then the memory of a large streamed export: GIF and MP4 of 2048 x 2048,
-// 10 s, each in a process of its own, its peak resident memory beside the size
-// of a frame and of the GIF's palette group.
+// Then the memory of a large streamed export: GIF, MP4, animated PNG and WebM
+// of 2048 x 2048, 10 s (Zoom), each in a process of its own: its peak resident
+// memory above the memory before it, beside the file's size and the frame set,
+// the frames the format must hold at once: for GIF the palette group (its
+// frames at two bytes a pixel, kGifGroupBytes), for MP4 the pictures H.264
+// holds with the large-frame options (one in its lookahead, one B-frame, one
+// reference, the one being coded), counted at the frame's own four bytes a
+// pixel; the animated PNG and the WebM encoders hold the frame before and the
+// one being coded. "rest" is the growth beyond the frame set.
 //
 // Usage: bench_engine_export [seconds [effect...]]   (default 5 s, every effect)
+//        bench_engine_export --large   (only the memory of the large streamed exports)
 //        bench_engine_export --peak FILE SIDE SECONDS   (one export; prints its memory)
 // Files go to a temporary folder of this program's own.
 #include "core/effect_catalogue.h"
@@ -23,6 +30,7 @@
 #include "core/tab_selection.h"
 #include "engine/effect_engine.h"
 #include "export/animation_export.h"
+#include "export/gif_encoder.h"
 #include "generator/effect_scene.h"
 
 #include <QCoreApplication>
@@ -164,6 +172,41 @@ int peak(const QString &path, int side, double seconds)
     return result.ok ? 0 : 1;
 }
 
+// The memory of each large streamed export, in files in `dir`.
+void largeExports(const QString &dir)
+{
+    std::printf("large streamed export, 2048 x 2048, 10 s at %d fps (Zoom); memory in MB\n", kFps);
+    const double frameMb = 2048.0 * 2048 * 4 / (1 << 20);
+    struct Large {
+        const char *suffix;
+        double setMb;      // the frame set
+        const char *set;   // what it is
+    };
+    const Large large[] = {
+        {"gif", double(kGifGroupBytes) / (1 << 20), "the palette group"},
+        {"mp4", 4 * frameMb, "4 pictures H.264 holds"},
+        {"png", 2 * frameMb, "2 pictures"},
+        {"webm", 2 * frameMb, "2 pictures"},
+    };
+    std::printf("one frame %.0f MB\n", frameMb);
+    std::printf("%-5s %9s %9s %9s %9s %9s %10s %9s  %s\n", "fmt", "before", "peak", "growth", "set", "rest",
+                "file MB", "ms", "frame set");
+    for (const Large &l : large) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--peak", QDir(dir).filePath(QStringLiteral("large.") + QLatin1String(l.suffix)), "2048", "10"});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::printf("%-5s failed: %s\n", l.suffix, child.readAllStandardOutput().constData());
+            continue;
+        }
+        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+        const double before = f.value(0).toDouble() / 1024, top = f.value(1).toDouble() / 1024;
+        std::printf("%-5s %9.0f %9.0f %9.0f %9.0f %9.0f %10.2f %9.0f  %s\n", l.suffix, before, top, top - before,
+                    l.setMb, top - before - l.setMb, f.value(2).toDouble() / (1 << 20), f.value(3).toDouble(), l.set);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -173,6 +216,13 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "--peak") == 0)
         return peak(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
+    if (argc == 2 && std::strcmp(argv[1], "--large") == 0) {
+        QTemporaryDir dir;
+        if (!dir.isValid())
+            return 1;
+        largeExports(dir.path());
+        return 0;
+    }
     const double seconds = argc > 1 ? std::max(0.2, std::atof(argv[1])) : 5.0;
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -231,27 +281,9 @@ int main(int argc, char **argv)
         QDir(frames).removeRecursively();
         std::fflush(stdout);
     }
-    std::printf("time aims missed: %d of %d; WebP larger than GIF: %d of %d effects\n", missed,
+    std::printf("time aims missed: %d of %d; WebP larger than GIF: %d of %d effects\n\n", missed,
                 measured * int(sizeof kPeers / sizeof kPeers[0]), webpLarger, measured);
 
-    std::printf("\nlarge streamed export, 2048 x 2048, 10 s at %d fps (Zoom); memory in MB\n", kFps);
-    const double frameMb = 2048.0 * 2048 * 4 / (1 << 20);
-    // The GIF's palette group: as many frames as fit in 128 MiB.
-    const double groupMb = std::max(1.0, std::floor(128 / frameMb)) * frameMb;
-    std::printf("one frame %.0f MB, the GIF's palette group %.0f MB\n", frameMb, groupMb);
-    std::printf("%-5s %9s %9s %9s %10s %9s\n", "fmt", "before", "peak", "growth", "file MB", "ms");
-    for (const char *suffix : {"gif", "mp4"}) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--peak", dir.filePath(QStringLiteral("large.") + QLatin1String(suffix)), "2048", "10"});
-        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-            std::printf("%-5s failed: %s\n", suffix, child.readAllStandardOutput().constData());
-            continue;
-        }
-        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-        const double before = f.value(0).toDouble() / 1024, top = f.value(1).toDouble() / 1024;
-        std::printf("%-5s %9.0f %9.0f %9.0f %10.1f %9.0f\n", suffix, before, top, top - before,
-                    f.value(2).toDouble() / (1 << 20), f.value(3).toDouble());
-    }
+    largeExports(dir.path());
     return 0;
 }
