@@ -19,6 +19,9 @@
 #include <map>
 #include <memory>
 #include <new>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tarvo {
 
@@ -148,6 +151,18 @@ public:
 private:
     VideoEncoder m_video;
 };
+
+// Returns the memory freed within the process to the system. The encoders
+// allocate and free buffers of a frame's size at every frame; the C library
+// keeps freed ones of that size for reuse, and the holes they leave between
+// live allocations add up (at 2048 x 2048 an animated PNG grew past a
+// gigabyte), so a large export gives them back after each frame.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // The layout of the frames the request's encoder reads: the WebP encoder's
 // RGBX8888, the others' RGB32 (as the engine draws them).
@@ -323,6 +338,7 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
         return failed(encoder.writeFailed() ? notSaved(request, encoder.error()) : notMade(encoder.error()));
     };
     const std::unique_ptr<Encoder> encoder = encoderFor(request, count, file);
+    const bool trim = qint64(request.size.width()) * request.size.height() >= kLargeFramePixels;
     if (!encoder->start())
         return encoderFailed(*encoder);
     for (int i = 0; i < count; ++i) {
@@ -334,6 +350,8 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
             return failed(notMade(noMemoryReason()));
         if (!encoder->add(frame, i))
             return encoderFailed(*encoder);
+        if (trim)
+            giveBackFreedMemory();
         if (progress && !progress(i + 1, count)) {
             ExportResult result;
             result.cancelled = true;
