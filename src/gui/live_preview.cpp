@@ -2,11 +2,11 @@
 
 #include "core/messages.h"
 #include "core/seams.h"
-#include "engine/effect_engine.h"
 #include "gui/export_dialog.h"
 #include "gui/live_timeline.h"
 #include "gui/help_viewer.h"
 #include "gui/main_form.h"
+#include "gui/motion.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -152,16 +152,21 @@ double LivePreview::clockTime() const
 
 void LivePreview::showFrame()
 {
-    if (!m_engine)
-        m_engine = std::make_unique<EffectEngine>(); // the script is loaded on the first frame
+    // The engine's module is loaded, and the script in it, on the first frame.
+    QString notLoaded;
+    if (!m_engine) {
+        if (Motion *motion = loadMotion(&notLoaded))
+            m_engine = motion->newEngine();
+    }
     m_scene = m_source ? m_source() : EffectScene();
     m_shownAt = clockTime();
 
     m_problem.clear();
     m_picture = QImage();
     const QSize applet(m_scene.width, m_scene.height);
-    if (!m_engine->isReady()) {
-        m_problem = QStringLiteral("The effect engine could not be loaded: ") + m_engine->errorString();
+    if (!m_engine || !m_engine->isReady()) {
+        m_problem = QStringLiteral("The effect engine could not be loaded: ")
+                    + (m_engine ? m_engine->errorString() : notLoaded);
     } else if (m_scene.effect.isEmpty()) {
         m_problem = QStringLiteral("No effect is selected.");
     } else if (applet.width() <= 0 || applet.height() <= 0) {
@@ -308,7 +313,14 @@ void LivePreview::exportAnimation()
     }
     // The export draws with an engine of its own, the scene as it is now, so
     // the playing preview and the export never take turns with one engine.
-    auto engine = std::make_shared<EffectEngine>();
+    QString why;
+    Motion *motion = loadMotion(&why);
+    if (!motion) {
+        showMessage(Message{QStringLiteral("The animation could not be made: %1. Nothing was saved.").arg(why),
+                            appTitle(), MsgIcon::Exclamation});
+        return;
+    }
+    std::shared_ptr<FrameEngine> engine = motion->newEngine();
     ExportDialog dialog(QSize(scene.width, scene.height),
                         [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
     dialog.setLoopLength(engine->loopMs(scene));

@@ -28,7 +28,7 @@ class QTimer;
 
 namespace tarvo {
 
-class EffectEngine;
+class FrameEngine;
 class LiveCanvas;
 class LiveTimeline;
 
@@ -123,7 +123,7 @@ private:
 
     SceneSource m_source;
     Clock m_clock;
-    std::unique_ptr<EffectEngine> m_engine;
+    std::unique_ptr<FrameEngine> m_engine;
     QTimer *m_timer = nullptr;
     LiveCanvas *m_canvas = nullptr;
     QPushButton *m_play = nullptr;
