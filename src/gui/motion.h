@@ -55,6 +55,7 @@ using MotionEntry = Motion *(*)();
 
 // The loaded module's Motion; loads the module on the first call. Null when
 // it cannot be loaded, `why` then says why (a sentence without its full stop).
+// Any thread may ask.
 Motion *loadMotion(QString *why = nullptr);
 
 } // namespace tarvo
