@@ -16,7 +16,8 @@
 #include <QtTest>
 
 #include <new>
-#include <sys/resource.h>
+
+#include "../support/address_space.h"
 
 using namespace tarvo;
 
@@ -767,18 +768,8 @@ void TestEffectEngine::shortOfMemoryFailsInsteadOfEndingTheProgram()
     const QImage expected = engine.frame(scene, 1000);
     QVERIFY(!expected.isNull());
 
-    QFile status(QStringLiteral("/proc/self/status"));
-    QVERIFY(status.open(QIODevice::ReadOnly));
-    qint64 vmKb = 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            vmKb = line.mid(7).trimmed().split(' ').first().toLongLong();
-    QVERIFY(vmKb > 0);
     struct rlimit old;
-    QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
-    struct rlimit tight = old;
-    tight.rlim_cur = rlim_t((vmKb + 8 * 1024) * 1024); // 8 MB more than now
-    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    QVERIFY(testsupport::limitAddressSpace(8 * 1024, old)); // 8 MB more than now
     QImage picture(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied);
     bool drawn = true, thrown = false;
     QString why;

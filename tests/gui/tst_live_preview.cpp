@@ -5,6 +5,7 @@
 // shows and hides it, and the settings file remembers which.
 #include "format/profile_file.h"
 #include "window_test.h"
+#include "address_space.h"
 
 #include "format/app_settings.h"
 #include "core/messages.h"
@@ -505,16 +506,7 @@ private slots:
             QVERIFY(exportDialog);
             retype(exportDialog, "txtSeconds", "1");
             // What the process holds now and 48 MB more: three frames of 16 MB.
-            QFile status(QStringLiteral("/proc/self/status"));
-            QVERIFY(status.open(QIODevice::ReadOnly));
-            qint64 vmKb = 0;
-            for (const QByteArray &line : status.readAll().split('\n'))
-                if (line.startsWith("VmSize:"))
-                    vmKb = line.mid(7).trimmed().split(' ').first().toLongLong();
-            QVERIFY(vmKb > 0);
-            struct rlimit tight = old;
-            tight.rlim_cur = rlim_t((vmKb + 48 * 1024) * 1024);
-            limited = setrlimit(RLIMIT_AS, &tight) == 0;
+            limited = limitAddressSpace(48 * 1024, old);
             QVERIFY(limited);
             click(exportDialog, "sscmdExport");
             restore();
