@@ -1,7 +1,8 @@
 // Export of every effect as the program makes it, side by side with the
-// programs people would otherwise use. The effect engine draws each effect
-// (600 x 100, the start-up settings with the effect's tab selected, a list
-// effect given two lines) at 25 frames a second; the program exports it to
+// programs people would otherwise use. The effect engine draws one loop of
+// each effect (600 x 100, the start-up settings with the effect's tab
+// selected, a list effect given two lines; a loop longer than the export's
+// limit is cut there) at 25 frames a second; the program exports it to
 // each format, drawing included, and the peers encode the same frames, saved
 // as PNG files beforehand (not timed): ImageMagick's convert for GIF, img2webp
 // with its defaults for WebP, ffmpeg for animated PNG, MP4 (libx264 with the
@@ -14,11 +15,14 @@
 // 10 s, each in a process of its own, its peak resident memory beside the size
 // of a frame and of the GIF's palette group.
 //
-// Usage: bench_engine_export [seconds [effect...]]   (default 5 s, every effect)
+// Usage: bench_engine_export [--formats gif,webp,...] [--no-large] [loop|seconds [effect...]]
+//        (default every format, one loop of every effect, then the large export;
+//        the WebP is weighed against the program's GIF even when gif is not listed)
 //        bench_engine_export --peak FILE SIDE SECONDS   (one export; prints its memory)
 // Files go to a temporary folder of this program's own.
 #include "core/effect_catalogue.h"
 #include "core/line_list.h"
+#include "core/loop_timing.h"
 #include "core/settings_record.h"
 #include "core/tab_selection.h"
 #include "engine/effect_engine.h"
@@ -114,14 +118,16 @@ Figure runPeer(const Peer &peer, const QString &frames, const QString &out, int 
     return f;
 }
 
-Figure runExport(EffectEngine &engine, const EffectScene &scene, const QString &path, double seconds)
+// The whole export as tarvo-code makes it: the frames at the plan's moments.
+Figure runExport(EffectEngine &engine, const EffectScene &scene, const QString &path, const LoopPlan &plan)
 {
     Figure f;
-    ExportRequest request(path, QSize(scene.width, scene.height), seconds, kFps);
+    ExportRequest request(path, QSize(scene.width, scene.height), plan.seconds(), kFps);
+    const double scale = plan.timeScale();
     QElapsedTimer t;
     t.start();
-    const ExportResult result =
-        exportAnimation(request, [&engine, &scene](double ms) { return engine.frame(scene, ms); });
+    const ExportResult result = exportAnimation(
+        request, [&engine, &scene, scale](double ms) { return engine.frame(scene, ms * scale); });
     if (!result.ok) {
         std::fprintf(stderr, "export failed: %s\n", qPrintable(result.error));
         return f;
@@ -173,7 +179,22 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "--peak") == 0)
         return peak(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
-    const double seconds = argc > 1 ? std::max(0.2, std::atof(argv[1])) : 5.0;
+    QStringList formats; // empty: every one
+    bool large = true;
+    int arg = 1;
+    for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
+        if (std::strcmp(argv[arg], "--no-large") == 0) {
+            large = false;
+        } else if (std::strcmp(argv[arg], "--formats") == 0 && arg + 1 < argc) {
+            formats = QString::fromLocal8Bit(argv[++arg]).split(QLatin1Char(','));
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", argv[arg]);
+            return 2;
+        }
+    }
+    // 0: one loop of each effect.
+    const double seconds
+        = arg < argc && std::strcmp(argv[arg], "loop") != 0 ? std::max(0.2, std::atof(argv[arg])) : 0;
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -182,14 +203,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "engine: %s\n", qPrintable(engine.errorString()));
         return 1;
     }
-    const int count = int(std::lround(seconds * kFps));
-    std::printf("%.1f s at %d fps (%d frames), 600 x 100, engine frames; times in ms, sizes in bytes\n", seconds,
-                kFps, count);
+    if (seconds > 0)
+        std::printf("the whole loops nearest %.1f s", seconds);
+    else
+        std::printf("one loop");
+    std::printf(" at %d fps, 600 x 100, engine frames; times in ms, sizes in bytes\n", kFps);
     std::printf("%-10s %-5s %9s %9s %9s %9s %7s %s\n", "effect", "fmt", "tarvo ms", "bytes", "peer ms", "bytes",
                 "ratio", "aim");
-    int missed = 0, webpLarger = 0;
+    int missed = 0, webpLarger = 0, timed = 0;
     QStringList only;
-    for (int i = 2; i < argc; ++i)
+    for (int i = arg + 1; i < argc; ++i)
         only << QString::fromLocal8Bit(argv[i]);
     int measured = 0;
     for (int e = 0; e < kEffectCount; ++e) {
@@ -203,15 +226,26 @@ int main(int argc, char **argv)
                 record.list.add(QString::fromLatin1(line), 0xFFFFFF, 12);
         }
         const EffectScene scene = sceneOf(record);
+        const LoopPlan plan = planLoops(engine.loopMs(scene), kFps, seconds, kMaxExportSeconds);
+        const int count = plan.frames;
+        std::printf("%-10s %s%s\n", effects()[e].caption, qPrintable(loopPlanText(plan)),
+                    plan.cut ? " (the loop cut at the limit)" : "");
         const QString frames = dir.filePath(QStringLiteral("frames%1").arg(e));
         QDir().mkpath(frames);
         const QStringList files = frameFiles(frames, count);
         for (int i = 0; i < count; ++i)
-            engine.frame(scene, i * 1000.0 / kFps).convertToFormat(QImage::Format_RGB32).save(files[i]);
+            engine.frame(scene, i * plan.frameMs).convertToFormat(QImage::Format_RGB32).save(files[i]);
         qint64 gifBytes = -1, webpBytes = -1;
         for (const Peer &peer : kPeers) {
             const QString suffix = QString::fromLatin1(peer.suffix);
-            const Figure own = runExport(engine, scene, dir.filePath(QStringLiteral("own.") + suffix), seconds);
+            if (!formats.isEmpty() && !formats.contains(suffix)) {
+                // The WebP's size is weighed against the program's GIF even without its peer.
+                if (suffix == QLatin1String("gif") && formats.contains(QLatin1String("webp")))
+                    gifBytes = runExport(engine, scene, dir.filePath(QStringLiteral("own.gif")), plan).bytes;
+                continue;
+            }
+            ++timed;
+            const Figure own = runExport(engine, scene, dir.filePath(QStringLiteral("own.") + suffix), plan);
             const Figure other = runPeer(peer, frames, dir.filePath(QStringLiteral("peer.") + suffix), count);
             const double ratio = other.ms > 0 ? own.ms / other.ms : 0;
             const bool met = ratio > 0 && ratio <= peer.aim;
@@ -224,15 +258,19 @@ int main(int argc, char **argv)
                         (long long)own.bytes, other.ms, (long long)other.bytes, ratio,
                         met ? "met" : "MISSED");
         }
-        const bool smaller = webpBytes >= 0 && webpBytes <= gifBytes;
-        webpLarger += smaller ? 0 : 1;
-        std::printf("%-10s webp/gif size %.2f %s\n", effects()[e].caption, double(webpBytes) / double(gifBytes),
-                    smaller ? "met" : "MISSED");
+        if (gifBytes >= 0 && webpBytes >= 0) {
+            const bool smaller = webpBytes <= gifBytes;
+            webpLarger += smaller ? 0 : 1;
+            std::printf("%-10s webp/gif size %.3f %s\n", effects()[e].caption,
+                        double(webpBytes) / double(gifBytes), smaller ? "met" : "MISSED");
+        }
         QDir(frames).removeRecursively();
         std::fflush(stdout);
     }
-    std::printf("time aims missed: %d of %d; WebP larger than GIF: %d of %d effects\n", missed,
-                measured * int(sizeof kPeers / sizeof kPeers[0]), webpLarger, measured);
+    std::printf("time aims missed: %d of %d; WebP larger than GIF: %d of %d effects\n", missed, timed, webpLarger,
+                measured);
+    if (!large)
+        return 0;
 
     std::printf("\nlarge streamed export, 2048 x 2048, 10 s at %d fps (Zoom); memory in MB\n", kFps);
     const double frameMb = 2048.0 * 2048 * 4 / (1 << 20);
