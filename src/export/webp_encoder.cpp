@@ -323,9 +323,9 @@ void walk(const quint32 *px, int w, int h, Visit &&visit)
     }
 }
 
-// The VP8L chunk of `w` x `h` ARGB pixels, rows `stride` apart; `alpha`
-// tells the reader whether any is transparent.
-std::vector<unsigned char> codeOwn(const quint32 *argb, int stride, int w, int h, bool alpha)
+} // namespace
+
+std::vector<unsigned char> codeLosslessPicture(const quint32 *argb, int stride, int w, int h, bool alpha)
 {
     // The rows one after the other, as the copies reach across their ends.
     std::vector<quint32> rows;
@@ -387,8 +387,6 @@ std::vector<unsigned char> codeOwn(const quint32 *argb, int stride, int w, int h
         chunk.push_back(0);
     return chunk;
 }
-
-} // namespace
 
 WebPEncoder::WebPEncoder(QSize size, WebPOptions options)
     : m_size(size), m_options(options), m_canvas(size_t(std::max(0, size.width())) * size_t(std::max(0, size.height())))
@@ -497,7 +495,7 @@ bool WebPEncoder::addPicture(const std::vector<quint32> &argb, int startMs)
     // transparent (which makes long runs of a picture that changes in few
     // places). Without loss, the library's coding of the pixels as they are
     // competes too: its predictors pay off on the many blends of the colours.
-    std::vector<unsigned char> opaque = codeOwn(rect, w, rw, rh, false);
+    std::vector<unsigned char> opaque = codeLosslessPicture(rect, w, rw, rh, false);
     if (m_options.lossless) {
         std::vector<unsigned char> library;
         if (!code(rect, w, rw, rh, library))
@@ -515,7 +513,7 @@ bool WebPEncoder::addPicture(const std::vector<quint32> &argb, int startMs)
             for (int x = 0; x < rw; ++x)
                 out[x] = now[x] == before[x] ? kTransparent : now[x];
         }
-        clear = codeOwn(sub.data(), rw, rw, rh, true);
+        clear = codeLosslessPicture(sub.data(), rw, rw, rh, true);
     }
     if (!clear.empty() && (opaque.empty() || clear.size() < opaque.size())) {
         frame.blend = true;

@@ -43,6 +43,11 @@ struct WebPOptions {
     int framesPerPalette = 0; // 0: as many as fit in 128 MiB
 };
 
+// The VP8L chunk ("VP8L", its size, the coded picture) of `w` x `h` ARGB
+// pixels, rows `stride` pixels apart, as our own coder codes it; `alpha` tells
+// a reader whether any pixel is transparent. At most 16384 x 16384.
+std::vector<unsigned char> codeLosslessPicture(const quint32 *argb, int stride, int w, int h, bool alpha);
+
 class WebPEncoder {
 public:
     explicit WebPEncoder(QSize size, WebPOptions options = {});
