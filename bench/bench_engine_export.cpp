@@ -7,9 +7,11 @@
 // as PNG files beforehand (not timed): ImageMagick's convert for GIF, img2webp
 // with its defaults for WebP, ffmpeg for animated PNG, MP4 (libx264 with the
 // program's preset and quality) and WebM (libvpx-vp9 with the program's
-// settings). Prints time and size of each, and the aims: the program's whole
-// export no slower than the peer's encoding for GIF and WebP, within 1.2 times
-// for the others, and its WebP no larger than its GIF.
+// settings). Prints time (wall clock and processor) and size of each, and the
+// aims: the program's whole export no slower than the peer's encoding for GIF
+// and WebP, within 1.2 times for the others (judged by processor time, which
+// other work on a shared machine barely changes), and its WebP no larger than
+// its GIF.
 //
 // Then the memory of a large streamed export: GIF and MP4 of 2048 x 2048,
 // 10 s, each in a process of its own, its peak resident memory beside the size
@@ -98,14 +100,26 @@ const Peer kPeers[] = {
 };
 
 struct Figure {
-    double ms = -1;
+    double ms = -1;    // wall-clock time
+    double cpuMs = -1; // processor time, which other work on the machine barely changes
     qint64 bytes = -1;
 };
+
+// Processor time (user and system) of this process, or of its children that
+// have ended, in ms.
+double cpuMs(int who)
+{
+    struct rusage usage;
+    getrusage(who, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 Figure runPeer(const Peer &peer, const QString &frames, const QString &out, int count)
 {
     Figure f;
     QProcess process;
+    const double cpu = cpuMs(RUSAGE_CHILDREN);
     QElapsedTimer t;
     t.start();
     process.start(QString::fromLatin1(peer.program), peer.arguments(frames, out, count));
@@ -114,6 +128,7 @@ Figure runPeer(const Peer &peer, const QString &frames, const QString &out, int 
         return f;
     }
     f.ms = t.nsecsElapsed() / 1e6;
+    f.cpuMs = cpuMs(RUSAGE_CHILDREN) - cpu;
     f.bytes = QFileInfo(out).size();
     return f;
 }
@@ -124,6 +139,7 @@ Figure runExport(EffectEngine &engine, const EffectScene &scene, const QString &
     Figure f;
     ExportRequest request(path, QSize(scene.width, scene.height), plan.seconds(), kFps);
     const double scale = plan.timeScale();
+    const double cpu = cpuMs(RUSAGE_SELF);
     QElapsedTimer t;
     t.start();
     const ExportResult result = exportAnimation(
@@ -133,6 +149,7 @@ Figure runExport(EffectEngine &engine, const EffectScene &scene, const QString &
         return f;
     }
     f.ms = t.nsecsElapsed() / 1e6;
+    f.cpuMs = cpuMs(RUSAGE_SELF) - cpu;
     f.bytes = QFileInfo(path).size();
     return f;
 }
@@ -207,9 +224,12 @@ int main(int argc, char **argv)
         std::printf("the whole loops nearest %.1f s", seconds);
     else
         std::printf("one loop");
-    std::printf(" at %d fps, 600 x 100, engine frames; times in ms, sizes in bytes\n", kFps);
-    std::printf("%-10s %-5s %9s %9s %9s %9s %7s %s\n", "effect", "fmt", "tarvo ms", "bytes", "peer ms", "bytes",
-                "ratio", "aim");
+    std::printf(" at %d fps, 600 x 100, engine frames; times in ms (wall clock and processor), sizes in bytes;\n"
+                "the ratios of both times, the aim judged by the processor's (a machine shared with other work\n"
+                "stretches the wall clock of either side at random)\n",
+                kFps);
+    std::printf("%-10s %-5s %9s %9s %9s %9s %9s %9s %7s %7s %s\n", "effect", "fmt", "tarvo ms", "cpu", "bytes",
+                "peer ms", "cpu", "bytes", "wall", "cpu", "aim");
     int missed = 0, webpLarger = 0, timed = 0;
     QStringList only;
     for (int i = arg + 1; i < argc; ++i)
@@ -228,8 +248,13 @@ int main(int argc, char **argv)
         const EffectScene scene = sceneOf(record);
         const LoopPlan plan = planLoops(engine.loopMs(scene), kFps, seconds, kMaxExportSeconds);
         const int count = plan.frames;
-        std::printf("%-10s %s%s\n", effects()[e].caption, qPrintable(loopPlanText(plan)),
-                    plan.cut ? " (the loop cut at the limit)" : "");
+        // The drawing alone, which every export of the program includes.
+        const double drawCpu = cpuMs(RUSAGE_SELF);
+        for (int i = 0; i < count; ++i)
+            engine.frame(scene, i * plan.frameMs);
+        std::printf("%-10s %s%s; drawing alone %.1f ms of processor time\n", effects()[e].caption,
+                    qPrintable(loopPlanText(plan)), plan.cut ? " (the loop cut at the limit)" : "",
+                    cpuMs(RUSAGE_SELF) - drawCpu);
         const QString frames = dir.filePath(QStringLiteral("frames%1").arg(e));
         QDir().mkpath(frames);
         const QStringList files = frameFiles(frames, count);
@@ -247,16 +272,17 @@ int main(int argc, char **argv)
             ++timed;
             const Figure own = runExport(engine, scene, dir.filePath(QStringLiteral("own.") + suffix), plan);
             const Figure other = runPeer(peer, frames, dir.filePath(QStringLiteral("peer.") + suffix), count);
-            const double ratio = other.ms > 0 ? own.ms / other.ms : 0;
+            const double wallRatio = other.ms > 0 ? own.ms / other.ms : 0;
+            const double ratio = other.cpuMs > 0 ? own.cpuMs / other.cpuMs : 0;
             const bool met = ratio > 0 && ratio <= peer.aim;
             missed += met ? 0 : 1;
             if (suffix == QLatin1String("gif"))
                 gifBytes = own.bytes;
             if (suffix == QLatin1String("webp"))
                 webpBytes = own.bytes;
-            std::printf("%-10s %-5s %9.1f %9lld %9.1f %9lld %7.3f %s\n", effects()[e].caption, peer.suffix, own.ms,
-                        (long long)own.bytes, other.ms, (long long)other.bytes, ratio,
-                        met ? "met" : "MISSED");
+            std::printf("%-10s %-5s %9.1f %9.1f %9lld %9.1f %9.1f %9lld %7.3f %7.3f %s\n", effects()[e].caption,
+                        peer.suffix, own.ms, own.cpuMs, (long long)own.bytes, other.ms, other.cpuMs,
+                        (long long)other.bytes, wallRatio, ratio, met ? "met" : "MISSED");
         }
         if (gifBytes >= 0 && webpBytes >= 0) {
             const bool smaller = webpBytes <= gifBytes;
