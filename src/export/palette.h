@@ -30,6 +30,11 @@ public:
     // libimagequant's `quality` (0-100). False, with error() (noMemoryReason()
     // when an allocation failed), when it could not be made.
     bool build(const std::vector<QImage> &frames, int quality);
+    // The same palette made a frame at a time (a frame may go as soon as it
+    // is added): begin(), add() each frame, finish().
+    bool begin(int quality);
+    bool add(const QImage &frame);
+    bool finish();
     const std::vector<PaletteColour> &colours() const { return m_colours; }
     // The index of each pixel of `frame`, row by row, into `out`.
     void map(const QImage &frame, unsigned char *out);
@@ -37,8 +42,10 @@ public:
 
 private:
     struct Lookup;
+    struct Histogram;
     std::vector<PaletteColour> m_colours;
     std::unique_ptr<Lookup> m_lookup;
+    std::unique_ptr<Histogram> m_histogram;
     QString m_error;
 };
 

@@ -27,10 +27,10 @@ void putChunkHeader(std::vector<unsigned char> &out, const char *tag, quint32 si
     putLE(out, size, 4);
 }
 
-// A small lossless coder of its own for the pictures the library codes
-// poorly: a frame of a few colours, where the library always takes a palette
-// whose table and packed symbols cost more than the pixels. This one codes
-// the colours as they are (green, and red and blue less green), each pixel a
+// Our own lossless coder (VP8L), for the pictures the library codes poorly: a
+// rectangle of a few colours, for which the library always takes a palette
+// whose table and packed symbols cost more than the pixels. It codes the
+// colours as they are (green, and red and blue less green), each pixel a
 // literal or a copy of the run to its left or of the row above, with one set
 // of prefix codes for the whole picture.
 
@@ -403,10 +403,10 @@ bool WebPEncoder::fail(const QString &why)
     return false;
 }
 
-// The coded picture of `w` x `h` ARGB pixels (rows `stride` apart): the
+// The library's coding of `w` x `h` ARGB pixels (rows `stride` apart): the
 // chunks of a frame's data (a VP8L chunk), taken from the RIFF file the
 // library writes around it.
-bool WebPEncoder::code(const quint32 *argb, int stride, int w, int h, std::vector<unsigned char> &chunks)
+bool WebPEncoder::codeByLibrary(const quint32 *argb, int stride, int w, int h, std::vector<unsigned char> &chunks)
 {
     WebPConfig config;
     WebPPicture picture;
@@ -451,24 +451,24 @@ bool WebPEncoder::code(const quint32 *argb, int stride, int w, int h, std::vecto
     return true;
 }
 
-// One frame's colours (opaque ARGB, the canvas's size): only the rectangle that
-// changed since the canvas is stored, and a frame that changes nothing only
-// lengthens the one before.
-bool WebPEncoder::addPicture(const std::vector<quint32> &argb, int startMs)
+// One frame's colours (opaque ARGB, the canvas's size; outside `changed` the
+// same as the canvas): only the rectangle that changed since the canvas is
+// stored, and a frame that changes nothing only lengthens the one before.
+bool WebPEncoder::addPicture(const std::vector<quint32> &argb, int startMs, const QRect &changed)
 {
     const int w = m_size.width(), h = m_size.height();
     int left = 0, top = 0, right = w - 1, bottom = h - 1;
     if (!m_frames.empty()) {
         left = w, top = h, right = -1, bottom = -1;
-        for (int y = 0; y < h; ++y) {
+        for (int y = changed.top(); y <= changed.bottom(); ++y) {
             const quint32 *now = argb.data() + size_t(y) * size_t(w);
             const quint32 *before = m_canvas.data() + size_t(y) * size_t(w);
-            int x0 = 0;
-            while (x0 < w && now[x0] == before[x0])
+            int x0 = changed.left();
+            while (x0 <= changed.right() && now[x0] == before[x0])
                 ++x0;
-            if (x0 == w)
+            if (x0 > changed.right())
                 continue;
-            int x1 = w - 1;
+            int x1 = changed.right();
             while (now[x1] == before[x1])
                 --x1;
             left = std::min(left, x0);
@@ -498,7 +498,7 @@ bool WebPEncoder::addPicture(const std::vector<quint32> &argb, int startMs)
     std::vector<unsigned char> opaque = codeLosslessPicture(rect, w, rw, rh, false);
     if (m_options.lossless) {
         std::vector<unsigned char> library;
-        if (!code(rect, w, rw, rh, library))
+        if (!codeByLibrary(rect, w, rw, rh, library))
             return false;
         if (library.size() < opaque.size())
             opaque = std::move(library);
@@ -531,8 +531,8 @@ bool WebPEncoder::addPicture(const std::vector<quint32> &argb, int startMs)
 
 bool WebPEncoder::addFrame(const QImage &frame, int startMs)
 {
+    const int w = m_size.width(), h = m_size.height();
     if (m_options.lossless) {
-        const int w = m_size.width(), h = m_size.height();
         std::vector<quint32> argb(size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y) {
             const uchar *p = frame.constScanLine(y);
@@ -540,39 +540,103 @@ bool WebPEncoder::addFrame(const QImage &frame, int startMs)
             for (int x = 0; x < w; ++x, p += 4)
                 out[x] = 0xFF000000u | quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2];
         }
-        return addPicture(argb, startMs);
+        return addPicture(argb, startMs, QRect(0, 0, w, h));
     }
-    m_pending.push_back({frame, startMs});
+    // The frame counts towards its group's palette, and waits for it as the
+    // rectangle where it differs from the frame before.
+    if (!m_palette) {
+        m_palette = std::make_unique<SharedPalette>();
+        if (!m_palette->begin(m_options.quality) || !m_palette->add(frame))
+            return fail(m_palette->error());
+    } else if (!m_palette->add(frame)) {
+        return fail(m_palette->error());
+    }
+    QRect changed(0, 0, w, h);
+    if (m_raw.empty()) {
+        m_raw.resize(size_t(w) * size_t(h));
+        m_rawShown = m_raw;
+    } else {
+        changed = QRect();
+        for (int y = 0; y < h; ++y) {
+            const quint32 *now = reinterpret_cast<const quint32 *>(frame.constScanLine(y));
+            const quint32 *before = m_raw.data() + size_t(y) * size_t(w);
+            int x0 = 0;
+            while (x0 < w && now[x0] == before[x0])
+                ++x0;
+            if (x0 == w)
+                continue;
+            int x1 = w - 1;
+            while (now[x1] == before[x1])
+                --x1;
+            changed |= QRect(x0, y, x1 - x0 + 1, 1);
+        }
+    }
+    Pending pending;
+    pending.rect = changed;
+    pending.startMs = startMs;
+    pending.pixels.resize(size_t(changed.width()) * size_t(changed.height()));
+    for (int y = 0; y < changed.height(); ++y) {
+        const quint32 *row = reinterpret_cast<const quint32 *>(frame.constScanLine(changed.top() + y)) + changed.left();
+        std::memcpy(pending.pixels.data() + size_t(y) * size_t(changed.width()), row, size_t(changed.width()) * 4);
+        std::memcpy(m_raw.data() + size_t(changed.top() + y) * size_t(w) + size_t(changed.left()), row,
+                    size_t(changed.width()) * 4);
+    }
+    m_pending.push_back(std::move(pending));
     if (int(m_pending.size()) >= m_options.framesPerPalette)
         return flush();
     return true;
 }
 
-// The pending frames' palette, then each frame in its colours.
+// The pending frames' palette, then each frame in its colours: the whole
+// picture once for a new palette, then the rectangles that change.
 bool WebPEncoder::flush()
 {
     if (m_pending.empty())
         return true;
-    SharedPalette palette;
-    {
-        std::vector<QImage> images;
-        for (const Pending &frame : m_pending)
-            images.push_back(frame.image);
-        if (!palette.build(images, m_options.quality))
-            return fail(palette.error());
-    }
+    const std::unique_ptr<SharedPalette> palette = std::move(m_palette);
+    if (!palette->finish())
+        return fail(palette->error());
     std::vector<quint32> colours;
-    for (const PaletteColour &c : palette.colours())
+    for (const PaletteColour &c : palette->colours())
         colours.push_back(0xFF000000u | quint32(c.r) << 16 | quint32(c.g) << 8 | c.b);
-    const size_t pixels = size_t(m_size.width()) * size_t(m_size.height());
-    std::vector<unsigned char> indices(pixels);
-    std::vector<quint32> argb(pixels);
+    const int w = m_size.width(), h = m_size.height();
+    if (m_mapped.empty())
+        m_mapped.resize(size_t(w) * size_t(h));
+    std::vector<unsigned char> indices;
+    // The pixels of `rect` of the picture as shown, in the palette's colours.
+    const auto mapRect = [&](const QRect &rect) {
+        std::vector<quint32> pixels(size_t(rect.width()) * size_t(rect.height()));
+        for (int y = 0; y < rect.height(); ++y) {
+            std::memcpy(pixels.data() + size_t(y) * size_t(rect.width()),
+                        m_rawShown.data() + size_t(rect.top() + y) * size_t(w) + size_t(rect.left()),
+                        size_t(rect.width()) * 4);
+        }
+        const QImage image(reinterpret_cast<const uchar *>(pixels.data()), rect.width(), rect.height(),
+                           rect.width() * 4, QImage::Format_RGBX8888);
+        indices.resize(pixels.size());
+        palette->map(image, indices.data());
+        for (int y = 0; y < rect.height(); ++y) {
+            quint32 *out = m_mapped.data() + size_t(rect.top() + y) * size_t(w) + size_t(rect.left());
+            const unsigned char *in = indices.data() + size_t(y) * size_t(rect.width());
+            for (int x = 0; x < rect.width(); ++x)
+                out[x] = colours[in[x]];
+        }
+    };
+    bool first = true;
     for (Pending &frame : m_pending) {
-        palette.map(frame.image, indices.data());
-        frame.image = QImage(); // freed as soon as it is mapped
-        for (size_t i = 0; i < pixels; ++i)
-            argb[i] = colours[indices[i]];
-        if (!addPicture(argb, frame.startMs))
+        const QRect &rect = frame.rect;
+        for (int y = 0; y < rect.height(); ++y) {
+            std::memcpy(m_rawShown.data() + size_t(rect.top() + y) * size_t(w) + size_t(rect.left()),
+                        frame.pixels.data() + size_t(y) * size_t(rect.width()), size_t(rect.width()) * 4);
+        }
+        std::vector<quint32>().swap(frame.pixels); // freed as soon as it is shown
+        // A new palette may give any pixel another colour.
+        const QRect changed = first ? QRect(0, 0, w, h) : rect;
+        first = false;
+        if (changed.isEmpty())
+            continue; // nothing changed: the frame before lasts longer
+        mapRect(changed);
+        if (!addPicture(m_mapped, frame.startMs, changed))
             return false;
     }
     m_pending.clear();

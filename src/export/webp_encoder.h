@@ -23,14 +23,17 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace tarvo {
 
 class ByteSink;
+class SharedPalette;
 
 inline constexpr int kDefaultWebPQuality = 95;
 
@@ -38,8 +41,10 @@ struct WebPOptions {
     bool lossless = false;
     // Lossy: the palette's quality (0-100, libimagequant's aim).
     int quality = kDefaultWebPQuality;
-    int method = 1;     // of the library's lossless coding: 0 (fastest) to 6 (smallest)
-    float effort = 25;  // of the library's lossless coding (0-100)
+    // Without loss the library's coding competes with ours, at this method,
+    // 0 (fastest) to 6 (smallest), and effort (0-100).
+    int method = 1;
+    float effort = 25;
     int framesPerPalette = 0; // 0: as many as fit in 128 MiB
 };
 
@@ -65,9 +70,11 @@ public:
     bool writeFailed() const { return m_writeFailed; }
 
 private:
+    // A frame waiting for its group's palette: where it differs from the frame before.
     struct Pending {
-        QImage image;
-        int startMs;
+        QRect rect;
+        std::vector<quint32> pixels; // RGBX8888, the rectangle's rows one after the other
+        int startMs = 0;
     };
     // A frame as stored: its rectangle of the canvas and its coded picture.
     struct Frame {
@@ -78,13 +85,17 @@ private:
     };
     bool fail(const QString &why);
     bool flush();
-    bool addPicture(const std::vector<quint32> &argb, int startMs);
-    bool code(const quint32 *argb, int stride, int w, int h, std::vector<unsigned char> &chunks);
+    bool addPicture(const std::vector<quint32> &argb, int startMs, const QRect &changed);
+    bool codeByLibrary(const quint32 *argb, int stride, int w, int h, std::vector<unsigned char> &chunks);
 
     QSize m_size;
     std::vector<Pending> m_pending;
     WebPOptions m_options;
-    std::vector<quint32> m_canvas; // what a player shows after the last frame
+    std::unique_ptr<SharedPalette> m_palette; // of the pending frames, while they come
+    std::vector<quint32> m_raw;      // the last frame added, RGBX8888
+    std::vector<quint32> m_rawShown; // the last frame coded, RGBX8888
+    std::vector<quint32> m_mapped;   // the same in its palette's colours, ARGB
+    std::vector<quint32> m_canvas;   // what a player shows after the last frame
     std::vector<Frame> m_frames;
     bool m_alpha = false;
     bool m_writeFailed = false;

@@ -314,6 +314,22 @@ QList<QImage> pixelFixture(const QString &name)
             }
             frames << image;
         }
+    } else if (name == QLatin1String("still noise, new colours")) {
+        // Noise of more colours than a palette holds stands still while a box
+        // beside it takes a new colour every two frames: each palette
+        // approximates the same noise in its own way.
+        QRandomGenerator random(9);
+        QImage still(64, 32, QImage::Format_RGB32);
+        for (int y = 0; y < still.height(); ++y) {
+            for (int x = 0; x < still.width(); ++x)
+                still.setPixel(x, y, x < 32 ? 0xFF000000u | random.bounded(0x1000000u) : qRgb(0, 0, 0));
+        }
+        for (int i = 0; i < 6; ++i) {
+            QImage image = still;
+            const QColor colours[3] = {Qt::red, Qt::green, Qt::blue};
+            QPainter(&image).fillRect(QRect(34 + i, 8, 20, 16), colours[i / 2]);
+            frames << image;
+        }
     } else if (name == QLatin1String("odd places")) {
         frames << flat(QSize(33, 17), qRgb(10, 20, 30));
         for (const QPoint &at : {QPoint(5, 3), QPoint(6, 4), QPoint(32, 16), QPoint(1, 1)}) {
@@ -969,17 +985,22 @@ void TestAnimationExport::webpKeepsEveryPixel_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<bool>("lossless");
+    QTest::addColumn<int>("group"); // frames a palette is shared by; 0: the default
     // Without loss the library's coding competes with our own; in the
-    // palette (the GIF's, so the GIF shows what to expect) ours codes every frame.
+    // palette (the GIF's, so the GIF shows what to expect) ours codes every
+    // frame, and a new palette every two frames colours the whole picture anew.
+    QTest::newRow("moving box, a palette every two frames") << "moving box" << false << 2;
+    QTest::newRow("odd places, a palette every two frames") << "odd places" << false << 2;
+    QTest::newRow("still noise, a palette every two frames") << "still noise, new colours" << false << 2;
     for (bool lossless : {true, false}) {
         const char *how = lossless ? "lossless" : "palette";
-        QTest::addRow("noise: more colours than any palette, %s", how) << "noise" << lossless;
-        QTest::addRow("one pixel changes at odd places, %s", how) << "odd places" << lossless;
-        QTest::addRow("1 x 1, a frame repeated, %s", how) << "one pixel" << lossless;
-        QTest::addRow("runs longer than a copy can be, %s", how) << "runs longer than a copy" << lossless;
-        QTest::addRow("rare colours, %s", how) << "rare colours" << lossless;
-        QTest::addRow("rare runs: codes cut to 15 bits, %s", how) << "rare runs" << lossless;
-        QTest::addRow("moving box, %s", how) << "moving box" << lossless;
+        QTest::addRow("noise: more colours than any palette, %s", how) << "noise" << lossless << 0;
+        QTest::addRow("one pixel changes at odd places, %s", how) << "odd places" << lossless << 0;
+        QTest::addRow("1 x 1, a frame repeated, %s", how) << "one pixel" << lossless << 0;
+        QTest::addRow("runs longer than a copy can be, %s", how) << "runs longer than a copy" << lossless << 0;
+        QTest::addRow("rare colours, %s", how) << "rare colours" << lossless << 0;
+        QTest::addRow("rare runs: codes cut to 15 bits, %s", how) << "rare runs" << lossless << 0;
+        QTest::addRow("moving box, %s", how) << "moving box" << lossless << 0;
     }
 }
 
@@ -990,6 +1011,7 @@ void TestAnimationExport::webpKeepsEveryPixel()
 {
     QFETCH(QString, fixture);
     QFETCH(bool, lossless);
+    QFETCH(int, group);
     QList<QImage> frames = pixelFixture(fixture);
     QVERIFY(!frames.isEmpty());
     const QSize size = frames.first().size();
@@ -998,7 +1020,9 @@ void TestAnimationExport::webpKeepsEveryPixel()
     const int frameMs = 100;
     if (!lossless) {
         MemorySink gifSink;
-        GifEncoder gif(size, gifSink);
+        GifOptions gifOptions;
+        gifOptions.framesPerPalette = group;
+        GifEncoder gif(size, gifSink, gifOptions);
         for (const QImage &frame : frames)
             QVERIFY(gif.addFrame(frame.convertToFormat(QImage::Format_RGBX8888), frameMs / 10));
         QVERIFY2(gif.finish(), qPrintable(gif.error()));
@@ -1010,6 +1034,7 @@ void TestAnimationExport::webpKeepsEveryPixel()
     }
     WebPOptions options;
     options.lossless = lossless;
+    options.framesPerPalette = group;
     WebPEncoder encoder(size, options);
     for (int i = 0; i < frames.size(); ++i)
         QVERIFY2(encoder.addFrame(pixelFixture(fixture)[i].convertToFormat(QImage::Format_RGBX8888), i * frameMs),
