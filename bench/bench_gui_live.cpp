@@ -8,6 +8,10 @@
 //     frame has been drawn. The parent prints the medians.
 //  2. In one process: the live preview's frame (settings taken from the main
 //     window, the scene made, the picture drawn) for each effect at 600 x 100.
+//  3. Playing a slow frame (2,000 characters on Zoom, 10,000 on Scatter) for
+//     three seconds: the frames shown a second, the time one frame takes, and
+//     the longest the window's thread was kept from its events (what a user
+//     typing would wait), seen by a 5 ms timer on that thread.
 //
 // Usage: bench_gui_live [rounds]
 #include "core/effect_catalogue.h"
@@ -17,6 +21,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
 #include <QEvent>
 #include <QProcess>
 #include <algorithm>
@@ -152,5 +158,51 @@ int main(int argc, char **argv)
         }
         std::printf("  %-10s %7.3f ms\n", effects()[e].caption, median(times));
     }
+
+    // 3. Slow frames while playing.
+    std::printf("playing a long text for 3 s (the window's thread: its longest wait for its events):\n");
+    preview->show();
+    auto *text = form.findChild<QLineEdit *>(QStringLiteral("txtStringCenter"));
+    const struct {
+        const char *caption;
+        int characters;
+    } slow[] = {{"Zoom", 2000}, {"Scatter", 10000}};
+    for (const auto &c : slow) {
+        for (int e = 0; e < kEffectCount; ++e)
+            if (qstrcmp(effects()[e].caption, c.caption) == 0)
+                form.selectTab(e);
+        QString typed;
+        for (int i = 0; typed.size() < c.characters; ++i)
+            typed += QStringLiteral("Moving text %1 ").arg(i);
+        typed.truncate(c.characters);
+        text->setText(typed);
+        QElapsedTimer one;
+        one.start();
+        preview->showFrame();
+        const double frameMs = one.nsecsElapsed() / 1e6;
+        double longestWait = 0, lastShown = preview->effectTime();
+        int shown = 0;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = clock.nsecsElapsed();
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longestWait = std::max(longestWait, (now - last) / 1e6 - 5);
+            last = now;
+            if (preview->effectTime() != lastShown) {
+                lastShown = preview->effectTime();
+                ++shown;
+            }
+        });
+        tick.start(5);
+        while (clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        tick.stop();
+        std::printf("  %-8s %6d characters: %5.1f frames/s, one frame %7.1f ms, longest wait %6.1f ms\n",
+                    c.caption, c.characters, shown / 3.0, frameMs, longestWait);
+    }
+    text->setText(QStringLiteral("Enter Text Here"));
     return 0;
 }

@@ -8,10 +8,15 @@
 //  2. inside one process: windows constructed, shown and painted one after
 //     another; the first main window (fonts, artwork) is reported on its own.
 //
+// Both also in memory: the peak resident memory (VmHWM) of each whole-program
+// start, the main window's against a program that is nothing but a bare Qt
+// window (bench_bare_window, linked with Qt Widgets only).
+//
 // Usage: bench_gui_startup [rounds]
 #include "gui/main_form.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -35,11 +40,27 @@ template <typename Make> qint64 startOnce(Make make)
     return ns;
 }
 
-double median(std::vector<qint64> v)
+// This process's peak resident memory in KiB (VmHWM).
+qint64 peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+qint64 middle(std::vector<qint64> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2] / 1e6;
+    return v[v.size() / 2];
 }
+
+// The median of times in nanoseconds, in milliseconds.
+double median(const std::vector<qint64> &v) { return middle(v) / 1e6; }
 } // namespace
 
 int child(int argc, char **argv, bool mainWindow)
@@ -55,21 +76,29 @@ int child(int argc, char **argv, bool mainWindow)
     w->show();
     QCoreApplication::processEvents();
     w->repaint();
+    std::printf("%lld\n", peakKiB());
+    if (!qEnvironmentVariableIsEmpty("TARVO_BENCH_SMAPS")) {
+        // Where the memory went, for a closer look (its size reads as 0, so no QFile::copy).
+        QFile maps(QStringLiteral("/proc/self/smaps")), out(qEnvironmentVariable("TARVO_BENCH_SMAPS"));
+        if (maps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+            out.write(maps.readAll());
+    }
     delete w;
     return 0;
 }
 
-double processMedian(const QString &program, const char *kind, int rounds, std::vector<qint64> &all)
+// One start of `program` (the child prints its peak memory in KiB): its time
+// to `times`, its memory to `peaks`.
+void startProcess(const QString &program, const QStringList &arguments, std::vector<qint64> &times,
+                  std::vector<qint64> &peaks)
 {
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        QProcess p;
-        p.start(program, {QStringLiteral("--child"), QString::fromLatin1(kind)});
-        p.waitForFinished(-1);
-        all.push_back(t.nsecsElapsed());
-    }
-    return median(all);
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(-1);
+    times.push_back(t.nsecsElapsed());
+    peaks.push_back(p.readAllStandardOutput().trimmed().toLongLong());
 }
 
 int main(int argc, char **argv)
@@ -82,17 +111,23 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 25;
 
     // 1. Whole program starts, alternating.
-    std::vector<qint64> procBare, procMain;
+    std::vector<qint64> procBare, procMain, peakBare, peakMain;
     const QString self = QCoreApplication::applicationFilePath();
+    const QString bareProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_window");
     for (int i = 0; i < rounds; ++i) {
-        processMedian(self, "bare", 1, procBare);
-        processMedian(self, "main", 1, procMain);
+        startProcess(bareProgram, {}, procBare, peakBare);
+        startProcess(self, {QStringLiteral("--child"), QStringLiteral("main")}, procMain, peakMain);
     }
     const double pb = median(procBare), pm = median(procMain);
     std::printf("program start to first paint and exit (median of %d, alternating):\n", rounds);
     std::printf("  bare window program    %8.3f ms\n", pb);
     std::printf("  main window program    %8.3f ms\n", pm);
     std::printf("  main / bare            %8.2f x\n", pm / pb);
+    const double mb0 = middle(peakBare) / 1024.0, mm0 = middle(peakMain) / 1024.0;
+    std::printf("peak resident memory to first paint (median of %d, VmHWM):\n", rounds);
+    std::printf("  bare window program    %8.1f MiB\n", mb0);
+    std::printf("  main window program    %8.1f MiB\n", mm0);
+    std::printf("  main / bare            %8.2f x\n", mm0 / mb0);
 
     auto bare = [] {
         auto *w = new QWidget;

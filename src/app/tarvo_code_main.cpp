@@ -436,8 +436,12 @@ int main(int argc, char *argv[])
         record = newProject(record);
     if (!paths.isEmpty()) {
         const OpenResult opened = openProjectAt(record, native.positional.first());
-        if (!opened.ok)
-            return fail(paths.first() + QStringLiteral(": ") + opened.message.text);
+        if (!opened.ok) {
+            // The path once: in front, unless the message names it already.
+            const QString &text = opened.message.text;
+            return fail(text.contains(QDir::toNativeSeparators(paths.first())) ? text
+                                                                               : paths.first() + QStringLiteral(": ") + text);
+        }
         record = opened.record;
     }
     selectTab(record, tab);

@@ -8,8 +8,32 @@
 #include <QPainter>
 
 #include <cmath>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace tarvo {
+
+namespace {
+
+// The script engine ends the whole program when it cannot get memory. So the
+// script runs only when there is room for what it may ask for: this much
+// address space could be had (asked for and given back at once; no page is
+// touched, so it costs microseconds).
+constexpr size_t kScriptRoom = size_t(32) << 20;
+
+bool roomForScript()
+{
+    void *room = mmap(nullptr, kScriptRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    munmap(room, kScriptRoom);
+    return true;
+}
+
+const char kNoRoom[] = "there is not enough memory to draw the effect";
+
+} // namespace
 
 struct EffectEngine::Private {
     QJSEngine js;
@@ -102,6 +126,10 @@ QString EffectEngine::errorString() const { return d->error; }
 
 bool EffectEngine::draw(QPainter &painter, const EffectScene &scene, double ms)
 {
+    if (!roomForScript()) {
+        d->error = QLatin1String(kNoRoom);
+        return false;
+    }
     if (!isReady() || !d->prepare(scene))
         return false;
     d->canvas.begin(&painter);
@@ -115,15 +143,23 @@ QImage EffectEngine::frame(const EffectScene &scene, double ms)
     if (scene.width <= 0 || scene.height <= 0)
         return QImage();
     QImage image(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw std::bad_alloc();
     image.fill(Qt::transparent);
     QPainter painter(&image);
     const bool ok = draw(painter, scene, ms);
     painter.end();
+    if (!ok && d->error == QLatin1String(kNoRoom))
+        throw std::bad_alloc();
     return ok ? image : QImage();
 }
 
 double EffectEngine::stepMs(const EffectScene &scene)
 {
+    if (!roomForScript()) {
+        d->error = QLatin1String(kNoRoom);
+        return 0;
+    }
     if (!isReady() || !d->prepare(scene))
         return 0;
     return d->effect.property(QStringLiteral("delay")).toNumber();
@@ -131,6 +167,10 @@ double EffectEngine::stepMs(const EffectScene &scene)
 
 double EffectEngine::loopMs(const EffectScene &scene)
 {
+    if (!roomForScript()) {
+        d->error = QLatin1String(kNoRoom);
+        return -1;
+    }
     if (!isReady() || !d->prepare(scene))
         return -1;
     if (!d->loopFn.isCallable()) {

@@ -44,12 +44,15 @@ public:
     // into the rectangle (0, 0, scene.width, scene.height) of the painter's
     // current coordinates. The painter's state is kept. False (and nothing or
     // part of the picture drawn) when the scene names no effect or the script
-    // failed; errorString() says why.
+    // failed, or when there is not enough memory left for the script to run
+    // safely; errorString() says why.
     bool draw(QPainter &painter, const EffectScene &scene, double ms);
 
     // The picture at `ms` as an image of the scene's size (ARGB32 premultiplied,
     // opaque where the effect paints its background, which is everywhere);
-    // a null image for an empty size or a failure.
+    // a null image for an empty size or a failure. Throws std::bad_alloc when
+    // memory runs short (for the picture, or for the script: the engine does
+    // not run the script without room for it, see draw()).
     QImage frame(const EffectScene &scene, double ms);
 
     // Milliseconds per step of the effect, as the script reads the scene's

@@ -24,32 +24,6 @@ namespace tarvo {
 
 namespace {
 
-const ExportFormatInfo kFormats[] = {
-    {ExportFormat::Gif, "GIF image", "gif", "a GIF file", kMaxGifFps},
-    {ExportFormat::WebP, "WebP image", "webp", "a WebP file", kMaxExportFps},
-    {ExportFormat::Apng, "Animated PNG image", "png apng", "an animated PNG file", kMaxExportFps},
-    {ExportFormat::Mp4, "MP4 video", "mp4", "an MP4 video", kMaxExportFps},
-    {ExportFormat::WebM, "WebM video", "webm", "a WebM video", kMaxExportFps},
-};
-
-const ExportFormatInfo *infoOf(ExportFormat format)
-{
-    for (const ExportFormatInfo &info : kFormats) {
-        if (info.format == format)
-            return &info;
-    }
-    return nullptr;
-}
-
-QStringList suffixesOf(const ExportFormatInfo &info)
-{
-    return QString::fromLatin1(info.suffixes).split(QLatin1Char(' '));
-}
-
-QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
-
-qint64 frameBytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
-
 // The frame as the encoders take it: RGBX8888 of `size`, opaque. A frame with
 // transparent pixels is drawn over black first; an opaque one (the effects
 // paint their background everywhere) is only reordered.
@@ -188,11 +162,6 @@ ExportResult failed(const QString &why)
     return result;
 }
 
-QString notSaved(const ExportRequest &request, const QString &why)
-{
-    return QStringLiteral("The animation was not saved to %1: %2.").arg(shown(request.path), why);
-}
-
 QString notMade(const QString &why)
 {
     return QStringLiteral("The animation could not be made: %1. Nothing was saved.").arg(why);
@@ -308,7 +277,7 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
         return failed(unwritable);
     OutputFile file;
     if (!file.open(request.nativePath.isEmpty() ? QFile::encodeName(request.path) : request.nativePath))
-        return failed(notSaved(request, file.error()));
+        return failed(notSaved(request.path, file.error()));
 
     const int count = exportFrameCount(request);
     SampleFrames source(frames, request.fps);
@@ -323,14 +292,14 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
         }
         const qint64 free = file.freeSpace();
         if (estimate.known && free >= 0 && free < estimate.fileBytes) {
-            return failed(notSaved(request, QStringLiteral("the file would take about %1 MB and only %2 MB are "
+            return failed(notSaved(request.path, QStringLiteral("the file would take about %1 MB and only %2 MB are "
                                                            "free there")
                                                 .arg(megabytes(estimate.fileBytes), megabytes(free))));
         }
     }
 
     const auto encoderFailed = [&request](const Encoder &encoder) {
-        return failed(encoder.writeFailed() ? notSaved(request, encoder.error()) : notMade(encoder.error()));
+        return failed(encoder.writeFailed() ? notSaved(request.path, encoder.error()) : notMade(encoder.error()));
     };
     const std::unique_ptr<Encoder> encoder = encoderFor(request, count, file);
     if (!encoder->start())
@@ -353,112 +322,13 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
     if (!encoder->finish())
         return encoderFailed(*encoder);
     if (!file.commit())
-        return failed(notSaved(request, file.error()));
+        return failed(notSaved(request.path, file.error()));
     ExportResult result;
     result.ok = true;
     return result;
 }
 
 } // namespace
-
-const ExportFormatInfo *exportFormats(int *count)
-{
-    if (count)
-        *count = int(sizeof kFormats / sizeof kFormats[0]);
-    return kFormats;
-}
-
-ExportFormat exportFormatOf(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    for (const ExportFormatInfo &info : kFormats) {
-        if (!suffix.isEmpty() && suffixesOf(info).contains(suffix))
-            return info.format;
-    }
-    return ExportFormat::None;
-}
-
-QString exportFileFilter()
-{
-    QStringList filters;
-    for (const ExportFormatInfo &info : kFormats) {
-        QStringList patterns;
-        for (const QString &suffix : suffixesOf(info))
-            patterns << QStringLiteral("*.") + suffix;
-        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(info.label), patterns.join(QLatin1Char(' ')));
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
-int exportFrameCount(const ExportRequest &request)
-{
-    return int(std::lround(request.seconds * request.fps));
-}
-
-int frameStart(int i, int fps, int unit)
-{
-    // i * unit / fps to the nearest whole unit, in integers (halves round up).
-    const qint64 twice = 2 * qint64(i) * unit + fps;
-    return int(twice / (2 * qint64(fps)));
-}
-
-QString exportRequestProblem(const ExportRequest &request)
-{
-    const ExportFormatInfo *format = infoOf(exportFormatOf(request.path));
-    if (!format) {
-        QStringList kinds;
-        for (const ExportFormatInfo &info : kFormats) {
-            QStringList suffixes;
-            for (const QString &suffix : suffixesOf(info))
-                suffixes << QStringLiteral(".") + suffix;
-            kinds << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(info.name), suffixes.join(QStringLiteral(", ")));
-        }
-        const QString last = kinds.takeLast();
-        return QStringLiteral("An animation can be saved as %1 or %2; %3 is none of these.")
-            .arg(kinds.join(QStringLiteral(", ")), last, shown(request.path));
-    }
-    const QSize s = request.size;
-    if (s.width() < 1 || s.height() < 1 || s.width() > kMaxExportSide || s.height() > kMaxExportSide) {
-        return QStringLiteral("The animation must be between 1 x 1 and %1 x %1 pixels; it is %2 x %3.")
-            .arg(kMaxExportSide)
-            .arg(s.width())
-            .arg(s.height());
-    }
-    if (request.fps < 1 || request.fps > kMaxExportFps)
-        return QStringLiteral("The frame rate must be between 1 and %1 frames per second.").arg(kMaxExportFps);
-    if (request.fps > format->maxFps) {
-        QString name = QString::fromLatin1(format->name);
-        name[0] = name[0].toUpper();
-        return QStringLiteral("%1 shows at most %2 frames per second: choose %2 or fewer, or save as WebP, "
-                              "animated PNG, MP4 or WebM.")
-            .arg(name)
-            .arg(format->maxFps);
-    }
-    if (!(request.seconds > 0 && request.seconds <= kMaxExportSeconds)) // NaN fails too
-        return QStringLiteral("The length must be more than 0 and at most %1 seconds.").arg(kMaxExportSeconds);
-    if (exportFrameCount(request) < 1)
-        return QStringLiteral("The animation is shorter than one frame: make it longer or raise the frame rate.");
-    if (request.quality < -1 || request.quality > 100)
-        return QStringLiteral("The quality must be between 0 and 100.");
-    return QString();
-}
-
-QString exportTargetProblem(const ExportRequest &request)
-{
-    const QFileInfo target(request.path);
-    if (!QFileInfo(target.absolutePath()).isDir()) {
-        return notSaved(request,
-                        QStringLiteral("the folder %1 does not exist").arg(shown(target.absolutePath())));
-    }
-    const QString refused
-        = saveRefusalAt(request.nativePath.isEmpty() ? QFile::encodeName(request.path) : request.nativePath);
-    return refused.isEmpty() ? QString() : notSaved(request, refused);
-}
-
-bool exportIsLarge(const ExportRequest &request)
-{
-    return frameBytes(request.size) * exportFrameCount(request) > (qint64(256) << 20);
-}
 
 ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &frames)
 {

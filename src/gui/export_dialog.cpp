@@ -6,6 +6,7 @@
 #include "format/user_state.h"
 #include "gui/help_viewer.h"
 #include "gui/main_form.h"
+#include "gui/motion.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -238,12 +239,21 @@ void ExportDialog::onExport()
         showMessage(Message{problem, appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
         return;
     }
-    if (!confirmLarge(request)) {
+    // The exporters are a module of their own, loaded on the first export.
+    QString why;
+    Motion *motion = loadMotion(&why);
+    if (!motion) {
+        setExporting(false);
+        showMessage(Message{QStringLiteral("The animation could not be made: %1. Nothing was saved.").arg(why),
+                            appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
+        return;
+    }
+    if (!confirmLarge(*motion, request)) {
         setExporting(false);
         return;
     }
-    const ExportResult result
-        = exportAnimation(request, frames, [this](int done, int total) { return onProgress(done, total); });
+    const ExportResult result = motion->exportAnimation(
+        request, frames, [this](int done, int total) { return onProgress(done, total); });
     setExporting(false);
     if (result.ok) {
         // Said in the dialog, which stays open for its Show Folder button.
@@ -267,11 +277,11 @@ void ExportDialog::onExport()
 
 // A large export is measured on its first frames; when it will take long or
 // make a large file, the user is told how long and how large and decides.
-bool ExportDialog::confirmLarge(const ExportRequest &request)
+bool ExportDialog::confirmLarge(Motion &motion, const ExportRequest &request)
 {
     if (!exportIsLarge(request))
         return true;
-    const ExportEstimate estimate = estimateExport(request, m_frames);
+    const ExportEstimate estimate = motion.estimateExport(request, m_frames);
     if (!estimate.known || (estimate.seconds <= kAskSeconds && estimate.fileBytes <= kAskBytes))
         return true;
     const QString text = QStringLiteral("This export will take about %1 and make a file of about %2 MB. Export it?")

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "core/loop_timing.h"
-#include "export/animation_export.h"
+#include "export/export_request.h"
 
 #include <QDialog>
 
@@ -28,6 +28,8 @@ class QRadioButton;
 class QSpinBox;
 
 namespace tarvo {
+
+class Motion;
 
 class ExportDialog : public QDialog {
     Q_OBJECT
@@ -62,7 +64,7 @@ private slots:
 
 private:
     bool onProgress(int done, int total);
-    bool confirmLarge(const ExportRequest &request);
+    bool confirmLarge(Motion &motion, const ExportRequest &request);
     void setExporting(bool on);
     void showPlan();
 

@@ -2,11 +2,12 @@
 
 #include "core/messages.h"
 #include "core/seams.h"
-#include "engine/effect_engine.h"
 #include "gui/export_dialog.h"
+#include "gui/live_drawer.h"
 #include "gui/live_timeline.h"
 #include "gui/help_viewer.h"
 #include "gui/main_form.h"
+#include "gui/motion.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -118,6 +119,9 @@ LivePreview::LivePreview(SceneSource source, QWidget *parent)
     connect(m_timeline, &LiveTimeline::grabbed, this, [this] { seek(clockTime()); });
     connect(m_timeline, &LiveTimeline::moved, this, &LivePreview::seek);
 
+    m_drawer = new LiveDrawer(this);
+    connect(m_drawer, &LiveDrawer::drawn, this, &LivePreview::frameDrawn);
+
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setSingleShot(true);
@@ -150,47 +154,56 @@ double LivePreview::clockTime() const
     return m_playing ? double(m_clock() - m_startedAt) : m_pausedAt;
 }
 
-void LivePreview::showFrame()
+// The frame to draw now: the scene of the settings as they are and the
+// clock's moment; false (with the problem shown) when there is nothing to draw.
+bool LivePreview::prepareFrame(FrameRequest &request)
 {
-    if (!m_engine)
-        m_engine = std::make_unique<EffectEngine>(); // the script is loaded on the first frame
-    m_scene = m_source ? m_source() : EffectScene();
-    m_shownAt = clockTime();
-
-    m_problem.clear();
-    m_picture = QImage();
-    const QSize applet(m_scene.width, m_scene.height);
-    if (!m_engine->isReady()) {
-        m_problem = QStringLiteral("The effect engine could not be loaded: ") + m_engine->errorString();
-    } else if (m_scene.effect.isEmpty()) {
-        m_problem = QStringLiteral("No effect is selected.");
-    } else if (applet.width() <= 0 || applet.height() <= 0) {
-        m_problem = QStringLiteral("Nothing to show: the applet's width and height must be numbers above 0.");
-    } else {
-        fitCanvas();
-        const QSize size = m_canvas->size();
-        // Drawn at the screen's pixel density: twice the pixels each way at 2x.
-        const qreal ratio = m_canvas->devicePixelRatioF();
-        QImage picture(QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)),
-                       QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::black);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        if (size != applet)
-            painter.scale(double(size.width()) / applet.width(), double(size.height()) / applet.height());
-        if (m_engine->draw(painter, m_scene, m_shownAt))
-            m_picture = picture;
-        else
-            m_problem = m_engine->errorString();
+    request.scene = m_source ? m_source() : EffectScene();
+    request.ms = clockTime();
+    request.serial = ++m_requested;
+    const QSize applet(request.scene.width, request.scene.height);
+    QString problem;
+    if (request.scene.effect.isEmpty())
+        problem = QStringLiteral("No effect is selected.");
+    else if (applet.width() <= 0 || applet.height() <= 0)
+        problem = QStringLiteral("Nothing to show: the applet's width and height must be numbers above 0.");
+    if (!problem.isEmpty()) {
+        FrameResult result;
+        result.request = request;
+        result.problem = problem;
+        showResult(result);
+        return false;
     }
-    m_loopMs = m_problem.isEmpty() ? m_engine->loopMs(m_scene) : -1;
+    m_scene = request.scene; // the picture's size, for fitting the canvas
+    fitCanvas();
+    request.size = m_canvas->size();
+    request.ratio = m_canvas->devicePixelRatioF();
+    return true;
+}
+
+// Shows a drawn frame, unless a later one is already shown.
+void LivePreview::showResult(const FrameResult &result)
+{
+    if (result.request.serial < m_shownSerial)
+        return;
+    m_shownSerial = result.request.serial;
+    m_scene = result.request.scene;
+    m_shownAt = result.request.ms;
+    m_picture = result.picture;
+    m_problem = result.problem;
+    m_loopMs = result.loopMs;
     m_timeline->showMoment(m_shownAt, m_loopMs);
     m_canvas->show(m_picture, m_problem);
     const QString said = description();
     if (m_canvas->accessibleDescription() != said)
         m_canvas->setAccessibleDescription(said);
+}
+
+void LivePreview::showFrame()
+{
+    FrameRequest request;
+    if (prepareFrame(request))
+        showResult(m_drawer->drawNow(request));
 }
 
 QString LivePreview::description() const
@@ -250,13 +263,30 @@ void LivePreview::arrangeButtons(bool twoRows)
     setTabOrder(m_restart, m_export);
 }
 
-// A played frame; the next one follows after the frame's slot, or after twice
-// the time this one took when that is longer.
+// A played frame, drawn on the drawer's thread while the window goes on
+// taking the user's input; the next one follows after the frame's slot, or
+// after twice the time this one took when that is longer (frameDrawn).
 void LivePreview::nextFrame()
 {
-    const qint64 before = m_clock();
-    showFrame();
-    const qint64 took = qMax<qint64>(0, m_clock() - before);
+    if (m_drawing)
+        return; // the frame being drawn asks for the next one
+    m_askedAt = m_clock();
+    FrameRequest request;
+    if (!prepareFrame(request)) {
+        if (m_playing && isVisible())
+            m_timer->start(m_interval);
+        return;
+    }
+    m_drawing = true;
+    m_drawer->drawLater(request);
+}
+
+void LivePreview::frameDrawn(const FrameResult &result)
+{
+    m_drawing = false;
+    showResult(result);
+    // From asking to showing: the scene, the drawing and the way back.
+    const qint64 took = qMax<qint64>(0, m_clock() - m_askedAt);
     m_interval = int(qBound(qint64(1000 / kFramesPerSecond), 2 * took, qint64(2000)));
     if (m_playing && isVisible())
         m_timer->start(m_interval);
@@ -308,7 +338,14 @@ void LivePreview::exportAnimation()
     }
     // The export draws with an engine of its own, the scene as it is now, so
     // the playing preview and the export never take turns with one engine.
-    auto engine = std::make_shared<EffectEngine>();
+    QString why;
+    Motion *motion = loadMotion(&why);
+    if (!motion) {
+        showMessage(Message{QStringLiteral("The animation could not be made: %1. Nothing was saved.").arg(why),
+                            appTitle(), MsgIcon::Exclamation});
+        return;
+    }
+    std::shared_ptr<FrameEngine> engine = motion->newEngine();
     ExportDialog dialog(QSize(scene.width, scene.height),
                         [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
     dialog.setLoopLength(engine->loopMs(scene));

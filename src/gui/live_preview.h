@@ -1,8 +1,9 @@
 // LivePreview: a window beside the main window that plays the selected tab's
 // effect with the current settings, drawn by the effect engine the browser
-// player runs. It takes the settings afresh for every frame, so whatever the
-// user changes (text, list, font, colours, fields, sliders, applet size) shows
-// on the next frame. Play/Pause stops and resumes the clock, Restart starts the
+// player runs (on a thread of its own, gui/live_drawer.h, so a slow frame
+// never holds up the window). It takes the settings afresh for every frame,
+// so whatever the user changes (text, list, font, colours, fields, sliders,
+// applet size) shows on the next frame. Play/Pause stops and resumes the clock, Restart starts the
 // effect again from its beginning, Export saves it as an animated GIF or WebP.
 // The timeline shows where the effect is in its loop; dragging it pauses the
 // clock at the moment it is dragged to, and Play goes on from there.
@@ -28,8 +29,10 @@ class QTimer;
 
 namespace tarvo {
 
-class EffectEngine;
 class LiveCanvas;
+class LiveDrawer;
+struct FrameRequest;
+struct FrameResult;
 class LiveTimeline;
 
 class LivePreview : public QWidget {
@@ -46,7 +49,8 @@ public:
 
     // Frames per second while playing, when a frame takes at most half its
     // slot; a slower frame spaces the frames out to twice its own time, so
-    // drawing never takes more than half of the window's time from typing.
+    // the drawer's thread takes at most half a processor. Played frames are
+    // drawn while the window goes on taking input; showFrame() waits for its.
     static constexpr int kFramesPerSecond = 50;
     // Milliseconds from the end of one played frame to the next.
     int frameInterval() const { return m_interval; }
@@ -111,6 +115,9 @@ protected:
 
 private:
     void nextFrame();
+    bool prepareFrame(FrameRequest &request);
+    void showResult(const FrameResult &result);
+    void frameDrawn(const FrameResult &result);
     double clockTime() const;
     // The size the picture is shown at, for the scene of the last frame.
     QSize shownPictureSize() const;
@@ -123,7 +130,11 @@ private:
 
     SceneSource m_source;
     Clock m_clock;
-    std::unique_ptr<EffectEngine> m_engine;
+    LiveDrawer *m_drawer = nullptr;
+    bool m_drawing = false;     // a played frame is being drawn
+    qint64 m_askedAt = 0;       // clock time it was asked for
+    quint64 m_requested = 0;    // serial of the last frame asked for
+    quint64 m_shownSerial = 0;  // and of the one shown
     QTimer *m_timer = nullptr;
     LiveCanvas *m_canvas = nullptr;
     QPushButton *m_play = nullptr;

@@ -2,6 +2,7 @@
 
 #include "gui/color_convert.h"
 #include "gui/help_viewer.h"
+#include "gui/module_loader.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QSoundEffect>
 #include <QUrl>
 
 namespace tarvo {
@@ -119,11 +119,12 @@ void QtSound::playAsync(const QString &wavFile)
 {
     if (!QFileInfo::exists(wavFile))
         return; // silence
-    static QPointer<QSoundEffect> effect;
-    if (!effect)
-        effect = new QSoundEffect(qApp);
-    effect->setSource(QUrl::fromLocalFile(wavFile));
-    effect->play(); // asynchronous; no audio device plays nothing
+    // The sound player (Qt Multimedia) is a module of its own, loaded when
+    // the first sound plays; without it the program is silent.
+    using Play = void (*)(const QString &);
+    static const auto play = reinterpret_cast<Play>(moduleEntry(kSoundModule, kSoundEntry));
+    if (play)
+        play(wavFile); // asynchronous; no audio device plays nothing
 }
 
 } // namespace tarvo

@@ -41,6 +41,11 @@ public:
     void showTopic(const QString &helpFile, int topic) override;
 };
 
+// The module tarvo-sound.so (gui/sound_module.cpp) and the function that
+// plays a sound file by it.
+inline constexpr char kSoundModule[] = "tarvo-sound.so";
+inline constexpr char kSoundEntry[] = "tarvo_play_sound";
+
 class QtSound : public SoundSeam {
 public:
     void playAsync(const QString &wavFile) override;

@@ -174,6 +174,7 @@ private slots:
         QTest::newRow("missing value") << QStringList{"--effect"} << "Missing value after '--effect'";
         QTest::newRow("missing file") << QStringList{"/no/such/file.tvp"} << "/no/such/file.tvp: File not found";
         QTest::newRow("damaged file") << QStringList{"@damaged"} << "The project file is damaged (record 7";
+        QTest::newRow("folder as the file") << QStringList{"@folder"} << "is a folder, not a project file";
         QTest::newRow("two files") << QStringList{"a.tvp", "b.tvp"} << "only one project file";
         QTest::newRow("two outputs") << QStringList{"--page", "--files"} << "use one of them";
         QTest::newRow("list line too long") << QStringList{"@long", "--save", "@out"} << "record 47 claims 127 bytes";
@@ -208,9 +209,13 @@ private slots:
         }
         const QString out = m_dir.filePath("out.tvp");
         QFile::remove(out);
+        const QString folder = m_dir.filePath("given.tvp");
+        QVERIFY(QDir().mkpath(folder));
         for (QString &a : args) {
             if (a == "@damaged")
                 a = damaged;
+            else if (a == "@folder")
+                a = folder;
             else if (a == "@long")
                 a = longFile;
             else if (a == "@out")
@@ -224,6 +229,10 @@ private slots:
         QCOMPARE(r.err.count('\n'), 1);
         QVERIFY(r.err.endsWith('\n'));
         QVERIFY(!QFile::exists(out));
+        // A file named on the command line is named once.
+        for (const QString &a : args)
+            if (a.startsWith(QLatin1Char('/')))
+                QVERIFY2(r.err.count(a.toUtf8()) <= 1, r.err.constData());
     }
 
     void help()

@@ -15,6 +15,10 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <new>
+
+#include "../support/address_space.h"
+
 using namespace tarvo;
 
 namespace {
@@ -197,6 +201,7 @@ private slots:
     void laidOutTextsStayWithinTheirBudget_data();
     void laidOutTextsStayWithinTheirBudget();
     void laysOutWithinItsBudgetLeastRecentlyUsedFirst();
+    void shortOfMemoryFailsInsteadOfEndingTheProgram();
 };
 
 void TestEffectEngine::loads()
@@ -747,6 +752,43 @@ void TestEffectEngine::laysOutWithinItsBudgetLeastRecentlyUsedFirst()
     canvas.forgetTexts();
     QCOMPARE(canvas.textCount(), 0);
     QCOMPARE(canvas.textBytes(), 0);
+}
+
+// The script engine ends the program when an allocation fails; so with less
+// address space left than the script may need, the engine does not run the
+// script: draw() says why, frame() throws std::bad_alloc (which an export turns
+// into its message), and with the room back it draws as before.
+void TestEffectEngine::shortOfMemoryFailsInsteadOfEndingTheProgram()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("address-space limits do not apply under AddressSanitizer");
+#endif
+    const EffectScene scene = sceneOf(recordOn(2)); // Zoom
+    EffectEngine engine;
+    const QImage expected = engine.frame(scene, 1000);
+    QVERIFY(!expected.isNull());
+
+    struct rlimit old;
+    QVERIFY(testsupport::limitAddressSpace(8 * 1024, old)); // 8 MB more than now
+    QImage picture(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied);
+    bool drawn = true, thrown = false;
+    QString why;
+    if (!picture.isNull()) {
+        QPainter painter(&picture);
+        drawn = engine.draw(painter, scene, 1000);
+        why = engine.errorString();
+    }
+    try {
+        engine.frame(scene, 1000);
+    } catch (const std::bad_alloc &) {
+        thrown = true;
+    }
+    setrlimit(RLIMIT_AS, &old);
+    QVERIFY(!picture.isNull());
+    QVERIFY(!drawn);
+    QVERIFY2(why.contains(QStringLiteral("not enough memory")), qPrintable(why));
+    QVERIFY(thrown);
+    QCOMPARE(engine.frame(scene, 1000), expected);
 }
 
 QTEST_MAIN(TestEffectEngine)

@@ -5,12 +5,14 @@
 // shows and hides it, and the settings file remembers which.
 #include "format/profile_file.h"
 #include "window_test.h"
+#include "address_space.h"
 
 #include "format/app_settings.h"
 #include "core/messages.h"
 #include "engine/effect_engine.h"
 #include "generator/effect_scene.h"
 #include "gui/applet_size_dialog.h"
+#include "gui/live_drawer.h"
 #include "gui/live_preview.h"
 #include "gui/live_preview_shell.h"
 #include "gui/main_form.h"
@@ -27,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <atomic>
 
 #include <sys/resource.h>
 
@@ -166,6 +170,37 @@ private slots:
         retype("txtStringCenter", "Moving on");
         live().showFrame();
         QCOMPARE(paramValue(live().scene(), QStringLiteral("text")), QStringLiteral("Moving on"));
+        QVERIFY(differingPixels(before, live().picture()) > 50);
+    }
+
+    // Played frames are drawn on the drawer's own thread: while one is being
+    // drawn (held here at its start), the window takes the user's typing, and
+    // the frame after it shows what was typed.
+    void typingGoesOnWhileAFrameIsDrawn()
+    {
+        live().show();
+        QVERIFY(live().isPlaying());
+        const QImage before = live().picture();
+        QVERIFY(!before.isNull());
+        QSemaphore gate;
+        std::atomic<bool> held{false};
+        LiveDrawer::setBeforeDrawing([&] {
+            held = true;
+            gate.acquire();
+        });
+        // Whatever happens below, the drawer is let go (so its thread can end).
+        const auto letGo = qScopeGuard([&] {
+            LiveDrawer::setBeforeDrawing(nullptr);
+            gate.release(1000);
+        });
+        m_now += 500; // the clock moves on: the next played frame differs
+        QTRY_VERIFY(held.load());
+        retype("txtStringCenter", "Typed meanwhile");
+        QCOMPARE(control<QLineEdit>(m_form, "txtStringCenter")->text(), QStringLiteral("Typed meanwhile"));
+        QCOMPARE(live().picture(), before); // that frame is still being drawn
+        LiveDrawer::setBeforeDrawing(nullptr);
+        gate.release(1000);
+        QTRY_COMPARE(paramValue(live().scene(), QStringLiteral("text")), QStringLiteral("Typed meanwhile"));
         QVERIFY(differingPixels(before, live().picture()) > 50);
     }
 
@@ -471,16 +506,7 @@ private slots:
             QVERIFY(exportDialog);
             retype(exportDialog, "txtSeconds", "1");
             // What the process holds now and 48 MB more: three frames of 16 MB.
-            QFile status(QStringLiteral("/proc/self/status"));
-            QVERIFY(status.open(QIODevice::ReadOnly));
-            qint64 vmKb = 0;
-            for (const QByteArray &line : status.readAll().split('\n'))
-                if (line.startsWith("VmSize:"))
-                    vmKb = line.mid(7).trimmed().split(' ').first().toLongLong();
-            QVERIFY(vmKb > 0);
-            struct rlimit tight = old;
-            tight.rlim_cur = rlim_t((vmKb + 48 * 1024) * 1024);
-            limited = setrlimit(RLIMIT_AS, &tight) == 0;
+            limited = limitAddressSpace(48 * 1024, old);
             QVERIFY(limited);
             click(exportDialog, "sscmdExport");
             restore();

@@ -14,7 +14,8 @@ done
 
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-cp "$bin/tarvo" "$work/"
+# The program with its modules, in a folder of its own (its settings file goes there).
+cp "$bin/tarvo" "$bin/tarvo-motion.so" "$bin/tarvo-sound.so" "$work/"
 printf '[SplashScreen]\nOnOffStatus=Off\n' > "$work/tarvo.ini"
 
 exec 3<> <(:)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder (cmake --install --prefix) and
 # checks what a user's system gets:
-#   the layout: programs in bin, the files they read in share/tarvo, the
+#   the layout: programs in bin, the modules tarvo loads in lib/tarvo (or the
+#     system's library folder), the files they read in share/tarvo, the
 #     desktop entry, the icons (SVG and 16 to 256 pixels), the project file
 #     type, the metainfo and the man pages (gzipped) in their usual places,
 #     the copyright file and changelog in share/doc/tarvo, nothing else
@@ -27,8 +28,10 @@ cmake --install "$build" --prefix "$usr" > "$work/install.log" 2>&1 || { cat "$w
 
 # The layout, exactly.
 sizes="16 32 48 64 128 256"
+libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")"
+[ -n "$libdir" ] || fail "CMAKE_INSTALL_LIBDIR is not in the build's cache"
 {
-  printf '%s\n' bin/tarvo bin/tarvo-code \
+  printf '%s\n' bin/tarvo bin/tarvo-code "$libdir/tarvo/tarvo-motion.so" "$libdir/tarvo/tarvo-sound.so" \
     share/tarvo/Tarvo.hlp share/tarvo/tarvo.wav share/tarvo/tarvo-player.js \
     share/applications/tarvo.desktop share/metainfo/io.github.tarvo.Tarvo.metainfo.xml \
     share/mime/packages/tarvo.xml share/man/man1/tarvo.1.gz share/man/man1/tarvo-code.1.gz \

@@ -15,7 +15,8 @@ for tool in Xvfb twm xwininfo import python3; do
 done
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-cp "$bin/tarvo" "$work/"
+# The program with its modules, in a folder of its own (its settings file goes there).
+cp "$bin/tarvo" "$bin/tarvo-motion.so" "$bin/tarvo-sound.so" "$work/"
 printf 'TitleFont "fixed"\nResizeFont "fixed"\nMenuFont "fixed"\nIconFont "fixed"\nIconManagerFont "fixed"\nUsePPosition "on"\nRandomPlacement "on"\n' > "$work/twmrc"
 
 # A project with a small applet on a pure green background: records 2 (the
@@ -55,7 +56,7 @@ run() { # width height scale project
   local width=$1 height=$2 scale=$3 project=$4 display main live
   local dir="$work/run-$width-$scale"
   mkdir -p "$dir/runtime" "$dir/home" && chmod 700 "$dir/runtime"
-  cp "$work/tarvo" "$dir/"
+  cp "$work/tarvo" "$work/tarvo-motion.so" "$work/tarvo-sound.so" "$dir/"
   printf '[SplashScreen]\nOnOffStatus=Off\n' > "$dir/tarvo.ini"
   exec 3<> <(:)
   Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 2>"$dir/xvfb.log" &

@@ -35,7 +35,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 grep -qE '^[^<>]+ <[^@<> ]+@[^@<> ]+\.[^@<> ]+>$' <<<"$(field Maintainer)" \
   || fail "Maintainer is '$(field Maintainer)', not a name and an address"
 depends="$(field Depends)"
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libqt6multimedia6 qt6-qpa-plugins libc6; do
+# The modules' libraries (the script engine, FFmpeg's, Qt Multimedia) too.
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libqt6multimedia6 libqt6qml6 libavcodec59 \
+           qt6-qpa-plugins libc6; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
@@ -48,6 +50,9 @@ for path in ./usr/bin/tarvo ./usr/bin/tarvo-code ./usr/share/tarvo/Tarvo.hlp ./u
   grep -qx -- "$path" "$work/contents" || fail "the package lacks $path"
 done
 grep -q '^\./usr/bin/.*\.\(hlp\|wav\|js\)$' "$work/contents" && fail "the package puts data files into /usr/bin"
+for module in tarvo-motion.so tarvo-sound.so; do
+  grep -qE "^\./usr/lib/([^/]+/)?tarvo/$module\$" "$work/contents" || fail "the package lacks the module $module in usr/lib"
+done
 
 # Debian's own checks: no error (warnings and notes are shown, not failed).
 lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1

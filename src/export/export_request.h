@@ -1,0 +1,105 @@
+// What an animation export is asked for and what it gives back, as plain
+// data, with the checks and tables that need no encoder: the formats and
+// their file names, the limits, why a request or its target is refused, the
+// frames' timing. The windows use this part without the encoders, whose
+// libraries are loaded only when an animation is first made
+// (export/animation_export.h does the work).
+#pragma once
+
+#include "export/webp_encoder.h" // kDefaultWebPQuality
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+namespace tarvo {
+
+enum class ExportFormat { None, Gif, WebP, Apng, Mp4, WebM };
+
+// The formats, in the order the file dialog offers them. A file's format is
+// the one whose suffixes hold its extension (any case); the first suffix is
+// the one a name gets when it has none.
+struct ExportFormatInfo {
+    ExportFormat format;
+    const char *label;    // the file dialog's name of the format
+    const char *suffixes; // separated by blanks
+    const char *name;     // in messages
+    int maxFps;           // the most frames a second the format can time
+};
+const ExportFormatInfo *exportFormats(int *count);
+ExportFormat exportFormatOf(const QString &path);
+// "GIF image (*.gif);;WebP image (*.webp);;..."
+QString exportFileFilter();
+
+inline constexpr int kMaxExportSide = 4096;
+inline constexpr int kMaxExportFps = 100;
+inline constexpr int kMaxGifFps = 50; // a GIF cannot time frames shorter than 2/100 s
+inline constexpr double kMaxExportSeconds = 60;
+inline constexpr qint64 kWebPMemoryBudget = qint64(512) << 20;
+
+struct ExportRequest {
+    ExportRequest() = default;
+    ExportRequest(const QString &path, QSize size, double seconds = 5, int fps = 25)
+        : path(path), size(size), seconds(seconds), fps(fps)
+    {
+    }
+
+    QString path;       // its extension decides the format
+    QSize size;         // of every frame, in pixels
+    double seconds = 5; // length of the animation
+    int fps = 25;       // frames per second
+    // WebP only: the picture quality 0-100 (lossy), or without loss.
+    int quality = -1;   // -1: the default, kDefaultWebPQuality
+    bool lossless = false;
+    // The file's name as the system's bytes, for a name that is not text
+    // (path is then what messages show); empty: the bytes of path.
+    QByteArray nativePath;
+};
+
+// The picture at `ms` milliseconds from the start; an image of the request's
+// size (another size is scaled to it; transparent parts become black).
+using FrameSource = std::function<QImage(double ms)>;
+
+// Called after each frame with the frames done so far and the number in all;
+// false cancels the export.
+using ExportProgress = std::function<bool(int done, int total)>;
+
+struct ExportResult {
+    bool ok = false;
+    bool cancelled = false; // the progress function asked to stop; no message then
+    QString error;          // a sentence for the user when neither ok nor cancelled
+};
+
+// Why the request cannot be exported (empty when it can): the extension, the
+// size, the frame rate, the length, the quality.
+QString exportRequestProblem(const ExportRequest &request);
+
+// Why the request's file cannot be written (empty when it can be tried): a
+// folder that does not exist, a target a save refuses (a folder, a FIFO or
+// device, a read-only file). exportAnimation() checks this first; a caller
+// with a slow start (an engine to load) may ask before it.
+QString exportTargetProblem(const ExportRequest &request);
+
+// The number of frames: seconds * fps, rounded.
+int exportFrameCount(const ExportRequest &request);
+
+// When frame i of `fps` frames a second begins, rounded to a whole `unit`
+// (1000 for milliseconds, 100 for hundredths). A frame lasts from its start to
+// the next one's, so the rounding errors never add up.
+int frameStart(int i, int fps, int unit);
+
+// What an export will cost, measured by drawing and encoding its first three
+// frames and extrapolating: the file's size, the time, and for WebP the memory
+// its encoder needs (0 for the streamed formats, which need a few frames).
+struct ExportEstimate {
+    bool known = false; // false when the sample frames could not be made
+    qint64 fileBytes = 0;
+    double seconds = 0;
+    qint64 memoryBytes = 0;
+};
+// Whether the request is large enough that an estimate is worth its frames:
+// its frames together take more than 256 MiB.
+bool exportIsLarge(const ExportRequest &request);
+} // namespace tarvo
