@@ -1,14 +1,17 @@
 // Export of every effect as the program makes it, side by side with the
-// programs people would otherwise use. The effect engine draws each effect
-// (600 x 100, the start-up settings with the effect's tab selected, a list
-// effect given two lines) at 25 frames a second; the program exports it to
+// programs people would otherwise use. The effect engine draws one loop of
+// each effect (600 x 100, the start-up settings with the effect's tab
+// selected, a list effect given two lines; a loop longer than the export's
+// limit is cut there) at 25 frames a second; the program exports it to
 // each format, drawing included, and the peers encode the same frames, saved
 // as PNG files beforehand (not timed): ImageMagick's convert for GIF, img2webp
 // with its defaults for WebP, ffmpeg for animated PNG, MP4 (libx264 with the
 // program's preset and quality) and WebM (libvpx-vp9 with the program's
-// settings). Prints time and size of each, and the aims: the program's whole
-// export no slower than the peer's encoding for GIF and WebP, within 1.2 times
-// for the others, and its WebP no larger than its GIF.
+// settings). Prints time (wall clock and processor) and size of each, and the
+// aims: the program's whole export no slower than the peer's encoding for GIF
+// and WebP, within 1.2 times for the others (judged by processor time, which
+// other work on a shared machine barely changes), and its WebP no larger than
+// its GIF.
 //
 // Then the memory of a large streamed export: GIF, MP4, animated PNG and WebM
 // of 2048 x 2048, 10 s (Zoom), each in a process of its own: its peak resident
@@ -20,12 +23,15 @@
 // pixel; the animated PNG and the WebM encoders hold the frame before and the
 // one being coded. "rest" is the growth beyond the frame set.
 //
-// Usage: bench_engine_export [seconds [effect...]]   (default 5 s, every effect)
+// Usage: bench_engine_export [--formats gif,webp,...] [--no-large] [loop|seconds [effect...]]
+//        (default every format, one loop of every effect, then the large export;
+//        the WebP is weighed against the program's GIF even when gif is not listed)
 //        bench_engine_export --large   (only the memory of the large streamed exports)
 //        bench_engine_export --peak FILE SIDE SECONDS   (one export; prints its memory)
 // Files go to a temporary folder of this program's own.
 #include "core/effect_catalogue.h"
 #include "core/line_list.h"
+#include "core/loop_timing.h"
 #include "core/settings_record.h"
 #include "core/tab_selection.h"
 #include "engine/effect_engine.h"
@@ -102,14 +108,26 @@ const Peer kPeers[] = {
 };
 
 struct Figure {
-    double ms = -1;
+    double ms = -1;    // wall-clock time
+    double cpuMs = -1; // processor time, which other work on the machine barely changes
     qint64 bytes = -1;
 };
+
+// Processor time (user and system) of this process, or of its children that
+// have ended, in ms.
+double cpuMs(int who)
+{
+    struct rusage usage;
+    getrusage(who, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 Figure runPeer(const Peer &peer, const QString &frames, const QString &out, int count)
 {
     Figure f;
     QProcess process;
+    const double cpu = cpuMs(RUSAGE_CHILDREN);
     QElapsedTimer t;
     t.start();
     process.start(QString::fromLatin1(peer.program), peer.arguments(frames, out, count));
@@ -118,23 +136,28 @@ Figure runPeer(const Peer &peer, const QString &frames, const QString &out, int 
         return f;
     }
     f.ms = t.nsecsElapsed() / 1e6;
+    f.cpuMs = cpuMs(RUSAGE_CHILDREN) - cpu;
     f.bytes = QFileInfo(out).size();
     return f;
 }
 
-Figure runExport(EffectEngine &engine, const EffectScene &scene, const QString &path, double seconds)
+// The whole export as tarvo-code makes it: the frames at the plan's moments.
+Figure runExport(EffectEngine &engine, const EffectScene &scene, const QString &path, const LoopPlan &plan)
 {
     Figure f;
-    ExportRequest request(path, QSize(scene.width, scene.height), seconds, kFps);
+    ExportRequest request(path, QSize(scene.width, scene.height), plan.seconds(), kFps);
+    const double scale = plan.timeScale();
+    const double cpu = cpuMs(RUSAGE_SELF);
     QElapsedTimer t;
     t.start();
-    const ExportResult result =
-        exportAnimation(request, [&engine, &scene](double ms) { return engine.frame(scene, ms); });
+    const ExportResult result = exportAnimation(
+        request, [&engine, &scene, scale](double ms) { return engine.frame(scene, ms * scale); });
     if (!result.ok) {
         std::fprintf(stderr, "export failed: %s\n", qPrintable(result.error));
         return f;
     }
     f.ms = t.nsecsElapsed() / 1e6;
+    f.cpuMs = cpuMs(RUSAGE_SELF) - cpu;
     f.bytes = QFileInfo(path).size();
     return f;
 }
@@ -223,7 +246,22 @@ int main(int argc, char **argv)
         largeExports(dir.path());
         return 0;
     }
-    const double seconds = argc > 1 ? std::max(0.2, std::atof(argv[1])) : 5.0;
+    QStringList formats; // empty: every one
+    bool large = true;
+    int arg = 1;
+    for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
+        if (std::strcmp(argv[arg], "--no-large") == 0) {
+            large = false;
+        } else if (std::strcmp(argv[arg], "--formats") == 0 && arg + 1 < argc) {
+            formats = QString::fromLocal8Bit(argv[++arg]).split(QLatin1Char(','));
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", argv[arg]);
+            return 2;
+        }
+    }
+    // 0: one loop of each effect.
+    const double seconds
+        = arg < argc && std::strcmp(argv[arg], "loop") != 0 ? std::max(0.2, std::atof(argv[arg])) : 0;
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -232,14 +270,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "engine: %s\n", qPrintable(engine.errorString()));
         return 1;
     }
-    const int count = int(std::lround(seconds * kFps));
-    std::printf("%.1f s at %d fps (%d frames), 600 x 100, engine frames; times in ms, sizes in bytes\n", seconds,
-                kFps, count);
-    std::printf("%-10s %-5s %9s %9s %9s %9s %7s %s\n", "effect", "fmt", "tarvo ms", "bytes", "peer ms", "bytes",
-                "ratio", "aim");
-    int missed = 0, webpLarger = 0;
+    if (seconds > 0)
+        std::printf("the whole loops nearest %.1f s", seconds);
+    else
+        std::printf("one loop");
+    std::printf(" at %d fps, 600 x 100, engine frames; times in ms (wall clock and processor), sizes in bytes;\n"
+                "the ratios of both times, the aim judged by the processor's (a machine shared with other work\n"
+                "stretches the wall clock of either side at random)\n",
+                kFps);
+    std::printf("%-10s %-5s %9s %9s %9s %9s %9s %9s %7s %7s %s\n", "effect", "fmt", "tarvo ms", "cpu", "bytes",
+                "peer ms", "cpu", "bytes", "wall", "cpu", "aim");
+    int missed = 0, webpLarger = 0, timed = 0;
     QStringList only;
-    for (int i = 2; i < argc; ++i)
+    for (int i = arg + 1; i < argc; ++i)
         only << QString::fromLocal8Bit(argv[i]);
     int measured = 0;
     for (int e = 0; e < kEffectCount; ++e) {
@@ -253,36 +296,57 @@ int main(int argc, char **argv)
                 record.list.add(QString::fromLatin1(line), 0xFFFFFF, 12);
         }
         const EffectScene scene = sceneOf(record);
+        const LoopPlan plan = planLoops(engine.loopMs(scene), kFps, seconds, kMaxExportSeconds);
+        const int count = plan.frames;
+        // The drawing alone, which every export of the program includes.
+        const double drawCpu = cpuMs(RUSAGE_SELF);
+        for (int i = 0; i < count; ++i)
+            engine.frame(scene, i * plan.frameMs);
+        std::printf("%-10s %s%s; drawing alone %.1f ms of processor time\n", effects()[e].caption,
+                    qPrintable(loopPlanText(plan)), plan.cut ? " (the loop cut at the limit)" : "",
+                    cpuMs(RUSAGE_SELF) - drawCpu);
         const QString frames = dir.filePath(QStringLiteral("frames%1").arg(e));
         QDir().mkpath(frames);
         const QStringList files = frameFiles(frames, count);
         for (int i = 0; i < count; ++i)
-            engine.frame(scene, i * 1000.0 / kFps).convertToFormat(QImage::Format_RGB32).save(files[i]);
+            engine.frame(scene, i * plan.frameMs).convertToFormat(QImage::Format_RGB32).save(files[i]);
         qint64 gifBytes = -1, webpBytes = -1;
         for (const Peer &peer : kPeers) {
             const QString suffix = QString::fromLatin1(peer.suffix);
-            const Figure own = runExport(engine, scene, dir.filePath(QStringLiteral("own.") + suffix), seconds);
+            if (!formats.isEmpty() && !formats.contains(suffix)) {
+                // The WebP's size is weighed against the program's GIF even without its peer.
+                if (suffix == QLatin1String("gif") && formats.contains(QLatin1String("webp")))
+                    gifBytes = runExport(engine, scene, dir.filePath(QStringLiteral("own.gif")), plan).bytes;
+                continue;
+            }
+            ++timed;
+            const Figure own = runExport(engine, scene, dir.filePath(QStringLiteral("own.") + suffix), plan);
             const Figure other = runPeer(peer, frames, dir.filePath(QStringLiteral("peer.") + suffix), count);
-            const double ratio = other.ms > 0 ? own.ms / other.ms : 0;
+            const double wallRatio = other.ms > 0 ? own.ms / other.ms : 0;
+            const double ratio = other.cpuMs > 0 ? own.cpuMs / other.cpuMs : 0;
             const bool met = ratio > 0 && ratio <= peer.aim;
             missed += met ? 0 : 1;
             if (suffix == QLatin1String("gif"))
                 gifBytes = own.bytes;
             if (suffix == QLatin1String("webp"))
                 webpBytes = own.bytes;
-            std::printf("%-10s %-5s %9.1f %9lld %9.1f %9lld %7.3f %s\n", effects()[e].caption, peer.suffix, own.ms,
-                        (long long)own.bytes, other.ms, (long long)other.bytes, ratio,
-                        met ? "met" : "MISSED");
+            std::printf("%-10s %-5s %9.1f %9.1f %9lld %9.1f %9.1f %9lld %7.3f %7.3f %s\n", effects()[e].caption,
+                        peer.suffix, own.ms, own.cpuMs, (long long)own.bytes, other.ms, other.cpuMs,
+                        (long long)other.bytes, wallRatio, ratio, met ? "met" : "MISSED");
         }
-        const bool smaller = webpBytes >= 0 && webpBytes <= gifBytes;
-        webpLarger += smaller ? 0 : 1;
-        std::printf("%-10s webp/gif size %.2f %s\n", effects()[e].caption, double(webpBytes) / double(gifBytes),
-                    smaller ? "met" : "MISSED");
+        if (gifBytes >= 0 && webpBytes >= 0) {
+            const bool smaller = webpBytes <= gifBytes;
+            webpLarger += smaller ? 0 : 1;
+            std::printf("%-10s webp/gif size %.3f %s\n", effects()[e].caption,
+                        double(webpBytes) / double(gifBytes), smaller ? "met" : "MISSED");
+        }
         QDir(frames).removeRecursively();
         std::fflush(stdout);
     }
-    std::printf("time aims missed: %d of %d; WebP larger than GIF: %d of %d effects\n\n", missed,
-                measured * int(sizeof kPeers / sizeof kPeers[0]), webpLarger, measured);
+    std::printf("time aims missed: %d of %d; WebP larger than GIF: %d of %d effects\n", missed, timed, webpLarger,
+                measured);
+    if (!large)
+        return 0;
 
     largeExports(dir.path());
     return 0;

@@ -42,17 +42,27 @@ QImage encodable(QImage drawn, QSize size, QImage::Format format)
         bool opaque = false;
         if (frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_ARGB32) {
             opaque = true;
-            for (int y = 0; y < frame.height() && opaque; ++y) {
+            const int w = frame.width(), h = frame.height();
+            for (int y = 0; y < h && opaque; ++y) {
                 const QRgb *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
-                for (int x = 0; x < frame.width(); ++x) {
+                for (int x = 0; x < w; ++x) {
                     if (qAlpha(line[x]) != 255) {
                         opaque = false;
                         break;
                     }
                 }
             }
-            if (opaque) // alpha 255 everywhere: the same bytes read as RGB32
+            // Alpha 255 everywhere: the same bytes read as RGB32 (in place,
+            // when the encoder takes RGB32), or converted straight from the
+            // drawn picture (which its maker may share, so that reinterpreting
+            // it in place would copy it first).
+            if (opaque && format == QImage::Format_RGB32) {
                 frame.reinterpretAsFormat(QImage::Format_RGB32);
+                return frame;
+            }
+            if (opaque)
+                return QImage(frame.constBits(), w, h, frame.bytesPerLine(), QImage::Format_RGB32)
+                    .convertToFormat(format);
         }
         if (!opaque) {
             QImage black(size, QImage::Format_RGB32);

@@ -20,7 +20,7 @@ struct LiqAttr {
     ~LiqAttr() { if (p) liq_attr_destroy(p); }
 };
 struct LiqHistogram {
-    liq_histogram *p;
+    liq_histogram *p = nullptr;
     ~LiqHistogram() { if (p) liq_histogram_destroy(p); }
 };
 struct LiqResult {
@@ -50,6 +50,13 @@ bool quantize(liq_histogram *histogram, liq_attr *attr, std::vector<PaletteColou
 
 } // namespace
 
+// The colours counted so far.
+struct SharedPalette::Histogram {
+    LiqAttr attr;
+    LiqHistogram histogram{nullptr};
+    int frames = 0;
+};
+
 // A colour met before is looked up.
 struct SharedPalette::Lookup {
     std::unordered_map<quint32, unsigned char> known;
@@ -66,44 +73,77 @@ int framesPerPalette(QSize size)
 
 bool SharedPalette::build(const std::vector<QImage> &frames, int quality)
 {
-    m_colours.clear();
-    m_lookup->known.clear();
     if (frames.empty()) {
+        m_colours.clear();
+        m_lookup->known.clear();
         m_error = QStringLiteral("there are no frames for the palette");
         return false;
     }
-    LiqAttr attr;
-    if (!attr.p) {
+    if (!begin(quality))
+        return false;
+    for (const QImage &frame : frames) {
+        if (!add(frame))
+            return false;
+    }
+    return finish();
+}
+
+bool SharedPalette::begin(int quality)
+{
+    m_colours.clear();
+    m_lookup->known.clear();
+    m_histogram = std::make_unique<Histogram>();
+    if (!m_histogram->attr.p) {
         m_error = noMemoryReason();
         return false;
     }
     // The fastest speed: the finer (and slower) analysis it leaves out is for
     // photographs, not for a few flat colours and their edges.
-    if (liq_set_quality(attr.p, 0, std::clamp(quality, 0, 100)) != LIQ_OK || liq_set_speed(attr.p, 10) != LIQ_OK) {
+    if (liq_set_quality(m_histogram->attr.p, 0, std::clamp(quality, 0, 100)) != LIQ_OK
+        || liq_set_speed(m_histogram->attr.p, 10) != LIQ_OK) {
         m_error = QStringLiteral("the colour reduction could not start");
         return false;
     }
-    LiqHistogram histogram{liq_histogram_create(attr.p)};
-    if (!histogram.p) {
+    m_histogram->histogram.p = liq_histogram_create(m_histogram->attr.p);
+    if (!m_histogram->histogram.p) {
         m_error = noMemoryReason();
         return false;
     }
-    LiqImages images;
-    for (const QImage &frame : frames) {
-        liq_image *image = liq_image_create_rgba(attr.p, frame.constBits(), frame.width(), frame.height(), 0);
-        if (!image) {
-            m_error = QStringLiteral("the colour reduction could not read a frame");
-            return false;
-        }
-        images.list.push_back(image);
-        const liq_error added = liq_histogram_add_image(histogram.p, attr.p, image);
-        if (added != LIQ_OK) {
-            m_error = added == LIQ_OUT_OF_MEMORY ? noMemoryReason()
-                                                 : QStringLiteral("the colour reduction could not read a frame");
-            return false;
-        }
+    return true;
+}
+
+bool SharedPalette::add(const QImage &frame)
+{
+    if (!m_histogram || !m_histogram->histogram.p) {
+        m_error = QStringLiteral("the colour reduction was not started");
+        return false;
     }
-    return quantize(histogram.p, attr.p, m_colours, m_error);
+    LiqImages images;
+    liq_image *image
+        = liq_image_create_rgba(m_histogram->attr.p, frame.constBits(), frame.width(), frame.height(), 0);
+    if (!image) {
+        m_error = QStringLiteral("the colour reduction could not read a frame");
+        return false;
+    }
+    images.list.push_back(image);
+    const liq_error added = liq_histogram_add_image(m_histogram->histogram.p, m_histogram->attr.p, image);
+    if (added != LIQ_OK) {
+        m_error = added == LIQ_OUT_OF_MEMORY ? noMemoryReason()
+                                             : QStringLiteral("the colour reduction could not read a frame");
+        return false;
+    }
+    ++m_histogram->frames;
+    return true;
+}
+
+bool SharedPalette::finish()
+{
+    const std::unique_ptr<Histogram> counted = std::move(m_histogram);
+    if (!counted || !counted->histogram.p || counted->frames == 0) {
+        m_error = QStringLiteral("there are no frames for the palette");
+        return false;
+    }
+    return quantize(counted->histogram.p, counted->attr.p, m_colours, m_error);
 }
 
 bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality)

@@ -35,6 +35,11 @@ public:
     // have each, as a group of frames counted them: no frame needs keeping
     // whole for its palette.
     bool build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality);
+    // The same palette made a frame at a time (a frame may go as soon as it
+    // is added): begin(), add() each frame, finish().
+    bool begin(int quality);
+    bool add(const QImage &frame);
+    bool finish();
     const std::vector<PaletteColour> &colours() const { return m_colours; }
     // The index of each pixel of `frame`, row by row, into `out`. The frame
     // is RGBX8888 or RGB32.
@@ -44,9 +49,11 @@ public:
     QString error() const { return m_error; }
 
 private:
+    struct Histogram;
     struct Lookup;
     std::vector<PaletteColour> m_colours;
     std::unique_ptr<Lookup> m_lookup;
+    std::unique_ptr<Histogram> m_histogram;
     QString m_error;
 };
 

@@ -1,29 +1,39 @@
 // The WebP side of the export: frames in, an endlessly looping animated WebP
-// out (WebPAnimEncoder, which stores of each frame only what changed, and
-// lengthens the frame before where nothing changed at all). The encoder
-// assembles the file in memory; finish() writes it to the sink in one piece.
+// out. Like the GIF, each frame stores only the rectangle that changed since
+// the frame before, either as it is or drawn over it with the unchanged
+// pixels transparent, whichever is smaller; a frame that changes nothing
+// lengthens the one before. The encoder keeps the coded frames; finish()
+// writes the file to the sink.
+//
+// The pictures are coded without loss (VP8L) by a small coder of our own
+// (green, and red and blue less green, each pixel a literal or a copy of the
+// run to its left or of the row above), which packs the effects' few flat
+// colours, and the small rectangles most frames are, tighter than the
+// library's coding: the library takes a palette for any picture of at most
+// 16 colours, whose table and packed symbols cost more than such a picture's
+// pixels. Without loss the library codes each rectangle as well, and the
+// smaller is kept.
 //
 // Lossy by default, the loss being the GIF's: the colours of each group of
 // frames are reduced to a shared palette at `quality` (export/palette.h) and
-// the pictures coded without further loss. Edges stay as sharp as drawn, with
-// none of the blur and ringing of VP8's lossy coding around thin strokes, and
-// a picture of few colours packs tighter than the GIF's LZW packs it, so the
-// file is smaller than the GIF (bench/bench_engine_export, each effect: lossy
-// VP8 coding made files 2-3 times the GIF at quality 50-90). Lossless on
-// request keeps every colour.
+// the pictures coded as above. Edges stay as sharp as drawn, with none of the
+// blur and ringing of VP8's lossy coding around thin strokes, and the file is
+// smaller than the GIF of the same palette (bench/bench_engine_export prints
+// both for every effect). Lossless on request keeps every colour.
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <vector>
-
-struct WebPAnimEncoder;
 
 namespace tarvo {
 
 class ByteSink;
+class SharedPalette;
 
 inline constexpr int kDefaultWebPQuality = 95;
 
@@ -31,10 +41,17 @@ struct WebPOptions {
     bool lossless = false;
     // Lossy: the palette's quality (0-100, libimagequant's aim).
     int quality = kDefaultWebPQuality;
-    int method = 1;     // of the lossless coding: 0 (fastest) to 6 (smallest)
-    float effort = 25;  // of the lossless coding (0-100)
+    // Without loss the library's coding competes with ours, at this method,
+    // 0 (fastest) to 6 (smallest), and effort (0-100).
+    int method = 1;
+    float effort = 25;
     int framesPerPalette = 0; // 0: as many as fit in 128 MiB
 };
+
+// The VP8L chunk ("VP8L", its size, the coded picture) of `w` x `h` ARGB
+// pixels, rows `stride` pixels apart, as our own coder codes it; `alpha` tells
+// a reader whether any pixel is transparent. At most 16384 x 16384.
+std::vector<unsigned char> codeLosslessPicture(const quint32 *argb, int stride, int w, int h, bool alpha);
 
 class WebPEncoder {
 public:
@@ -53,18 +70,34 @@ public:
     bool writeFailed() const { return m_writeFailed; }
 
 private:
+    // A frame waiting for its group's palette: where it differs from the frame before.
     struct Pending {
-        QImage image;
-        int startMs;
+        QRect rect;
+        std::vector<quint32> pixels; // RGBX8888, the rectangle's rows one after the other
+        int startMs = 0;
+    };
+    // A frame as stored: its rectangle of the canvas and its coded picture.
+    struct Frame {
+        int x = 0, y = 0, w = 0, h = 0;
+        int startMs = 0;
+        bool blend = false; // drawn over the canvas, its transparent pixels leaving it as it was
+        std::vector<unsigned char> data;
     };
     bool fail(const QString &why);
     bool flush();
-    bool encode(const QImage &frame, const std::vector<quint32> *colours, const unsigned char *indices, int startMs);
+    bool addPicture(const std::vector<quint32> &argb, int startMs, const QRect &changed);
+    bool codeByLibrary(const quint32 *argb, int stride, int w, int h, std::vector<unsigned char> &chunks);
 
     QSize m_size;
     std::vector<Pending> m_pending;
     WebPOptions m_options;
-    WebPAnimEncoder *m_encoder = nullptr;
+    std::unique_ptr<SharedPalette> m_palette; // of the pending frames, while they come
+    std::vector<quint32> m_raw;      // the last frame added, RGBX8888
+    std::vector<quint32> m_rawShown; // the last frame coded, RGBX8888
+    std::vector<quint32> m_mapped;   // the same in its palette's colours, ARGB
+    std::vector<quint32> m_canvas;   // what a player shows after the last frame
+    std::vector<Frame> m_frames;
+    bool m_alpha = false;
     bool m_writeFailed = false;
     QString m_error;
 };

@@ -8,6 +8,7 @@
 #include "export/gif_encoder.h"
 #include "export/output_file.h"
 #include "export/video_encoder.h"
+#include "export/webp_encoder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,10 +19,12 @@
 #include <QProcess>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gif_lib.h>
+#include <webp/decode.h>
 #include <webp/demux.h>
 
 #include <cmath>
@@ -293,6 +296,184 @@ QRect redBox(const QImage &frame)
     return found;
 }
 
+// Pictures that try the WebP coder's corners, by name (see webpKeepsEveryPixel).
+QList<QImage> pixelFixture(const QString &name)
+{
+    const auto flat = [](QSize size, QRgb colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    QList<QImage> frames;
+    if (name == QLatin1String("noise")) {
+        QRandomGenerator random(7);
+        for (int i = 0; i < 3; ++i) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, 0xFF000000u | random.bounded(0x1000000u));
+            }
+            frames << image;
+        }
+    } else if (name == QLatin1String("still noise, new colours")) {
+        // Noise of more colours than a palette holds stands still while a box
+        // beside it takes a new colour every two frames: each palette
+        // approximates the same noise in its own way.
+        QRandomGenerator random(9);
+        QImage still(64, 32, QImage::Format_RGB32);
+        for (int y = 0; y < still.height(); ++y) {
+            for (int x = 0; x < still.width(); ++x)
+                still.setPixel(x, y, x < 32 ? 0xFF000000u | random.bounded(0x1000000u) : qRgb(0, 0, 0));
+        }
+        for (int i = 0; i < 6; ++i) {
+            QImage image = still;
+            const QColor colours[3] = {Qt::red, Qt::green, Qt::blue};
+            QPainter(&image).fillRect(QRect(34 + i, 8, 20, 16), colours[i / 2]);
+            frames << image;
+        }
+    } else if (name == QLatin1String("odd places")) {
+        frames << flat(QSize(33, 17), qRgb(10, 20, 30));
+        for (const QPoint &at : {QPoint(5, 3), QPoint(6, 4), QPoint(32, 16), QPoint(1, 1)}) {
+            QImage image = frames.first();
+            image.setPixel(at, qRgb(255, 255, 255));
+            frames << image;
+        }
+    } else if (name == QLatin1String("one pixel")) {
+        for (QRgb c : {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)})
+            frames << flat(QSize(1, 1), c);
+    } else if (name == QLatin1String("runs longer than a copy")) {
+        frames << flat(QSize(4096, 3), qRgb(1, 2, 3));
+        QImage corner = frames.first();
+        corner.setPixel(4095, 2, qRgb(9, 9, 9));
+        frames << corner << flat(QSize(4096, 3), qRgb(250, 250, 250));
+    } else if (name == QLatin1String("rare colours")) {
+        // Grey i stands fib(i) times, scattered.
+        std::vector<QRgb> pixels;
+        for (int i = 0, a = 1, b = 1; i < 19; ++i, std::swap(a, b), b += a) {
+            for (int k = 0; k < a; ++k)
+                pixels.push_back(qRgb(i * 13, i * 13, i * 13));
+        }
+        QRandomGenerator random(3);
+        for (size_t i = pixels.size() - 1; i > 0; --i)
+            std::swap(pixels[i], pixels[random.bounded(quint32(i + 1))]);
+        QImage image(110, 100, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        for (size_t i = 0; i < pixels.size() && i < 110 * 100; ++i)
+            image.setPixel(int(i % 110), int(i / 110), pixels[i]);
+        frames << image;
+        image.setPixel(0, 99, qRgb(255, 0, 255));
+        frames << image;
+    } else if (name == QLatin1String("rare runs")) {
+        // Runs of black and white whose lengths fall in 18 classes of the
+        // copies' code, the class of the longest met once, the next once,
+        // then twice, 3, 5, 8 times...: a plain prefix code of them is deeper
+        // than 15 bits. In an order of their own, row after row.
+        const int lengths[18] = {769, 513, 385, 257, 193, 129, 97, 65, 49, 33, 25, 17, 13, 9, 7, 5, 4, 3};
+        std::vector<int> runs;
+        for (int i = 0, a = 1, b = 1; i < 18; ++i, std::swap(a, b), b += a) {
+            for (int k = 0; k < a; ++k)
+                runs.push_back(lengths[i] + 1); // a literal, then the copy
+        }
+        QRandomGenerator random(5);
+        for (size_t i = runs.size() - 1; i > 0; --i)
+            std::swap(runs[i], runs[random.bounded(quint32(i + 1))]);
+        QImage image(400, 120, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QRgb *pixel = reinterpret_cast<QRgb *>(image.bits());
+        const qsizetype count = qsizetype(image.width()) * image.height();
+        qsizetype at = 0;
+        for (size_t i = 0; i < runs.size() && at < count; ++i) {
+            const QRgb colour = i % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            for (int k = 0; k < runs[i] && at < count; ++k)
+                pixel[at++] = colour;
+        }
+        frames << image;
+    } else if (name == QLatin1String("moving box")) {
+        for (int i = 0; i < 6; ++i)
+            frames << movingBox(i * 70.0).convertToFormat(QImage::Format_RGB32);
+    }
+    return frames;
+}
+
+// A picture in which no pixel is its left or upper neighbour (so a coder of
+// copies finds none), drawn from `counts[i]` pixels of colour `colours[i]`.
+QImage withoutCopies(QSize size, const std::vector<QRgb> &colours, std::vector<int> counts)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb left = x > 0 ? image.pixel(x - 1, y) : 0, up = y > 0 ? image.pixel(x, y - 1) : 0;
+            int best = -1; // the colour with the most pixels left that may stand here
+            for (size_t i = 0; i < colours.size(); ++i) {
+                const bool allowed = !(x > 0 && colours[i] == left) && !(y > 0 && colours[i] == up);
+                if (allowed && (best < 0 || counts[i] > counts[size_t(best)]))
+                    best = int(i);
+            }
+            image.setPixel(x, y, colours[size_t(best)]);
+            --counts[size_t(best)];
+        }
+    }
+    return image;
+}
+
+// Pictures for our own lossless coder, by name (see ownCoderKeepsEveryPixel).
+QImage coderFixture(const QString &name)
+{
+    if (name == QLatin1String("rare colours")) {
+        // Colour i stands 1.8^i times: a plain prefix code of such counts
+        // is as deep as there are colours, deeper than the format's 15 bits.
+        std::vector<QRgb> colours;
+        std::vector<int> counts;
+        int total = 0;
+        for (int i = 0; i < 20; ++i) {
+            colours.push_back(qRgb(i * 12, i * 12 + 1, 255 - i * 12));
+            counts.push_back(int(std::lround(std::pow(1.8, i))));
+            total += counts.back();
+        }
+        const QSize size(400, (total + 399) / 400);
+        counts.back() += size.width() * size.height() - total;
+        return withoutCopies(size, colours, counts);
+    }
+    if (name == QLatin1String("noise")) {
+        QRandomGenerator random(11);
+        QImage image(97, 31, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, 0xFF000000u | random.bounded(0x1000000u));
+        }
+        return image;
+    }
+    if (name == QLatin1String("transparent runs")) {
+        QImage image(50, 20, QImage::Format_ARGB32);
+        image.fill(0);
+        for (int x = 3; x < 47; x += 5)
+            image.setPixel(x, x % 20, qRgba(200, 100, 50, 255));
+        return image;
+    }
+    if (name == QLatin1String("one colour, long")) {
+        QImage image(4096, 4, QImage::Format_ARGB32);
+        image.fill(qRgba(7, 8, 9, 255));
+        return image;
+    }
+    if (name == QLatin1String("one pixel")) {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(qRgba(1, 2, 3, 255));
+        return image;
+    }
+    if (name == QLatin1String("grey strokes")) {
+        // Like small text: thin anti-aliased grey strokes on white.
+        QImage image(120, 24, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(90, 90, 90), 1.3));
+        for (int i = 0; i < 11; ++i)
+            p.drawEllipse(QRectF(4 + i * 10.3, 5.5, 7.2, 12.6));
+        return image;
+    }
+    return QImage();
+}
+
 } // namespace
 
 class TestAnimationExport : public QObject {
@@ -318,6 +499,10 @@ private slots:
     void gifFrameOfManyColours();
     void largeVideoFramesHeldFew_data();
     void largeVideoFramesHeldFew();
+    void ownCoderKeepsEveryPixel_data();
+    void ownCoderKeepsEveryPixel();
+    void webpKeepsEveryPixel_data();
+    void webpKeepsEveryPixel();
     void progressCountsEveryFrame();
     void failuresLeaveNothing_data();
     void failuresLeaveNothing();
@@ -857,6 +1042,134 @@ void TestAnimationExport::largeVideoFramesHeldFew()
     }
     QVERIFY2(given <= 3, qPrintable(QStringLiteral("%1 frames before the first reached the file").arg(given)));
     QVERIFY2(encoder.finish(), qPrintable(encoder.error()));
+void TestAnimationExport::ownCoderKeepsEveryPixel_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("stride"); // extra pixels at the end of each row given to the coder
+    QTest::newRow("rare colours: codes cut to 15 bits") << "rare colours" << 0;
+    QTest::newRow("noise") << "noise" << 3;
+    QTest::newRow("transparent runs") << "transparent runs" << 0;
+    QTest::newRow("one colour, runs longer than a copy") << "one colour, long" << 0;
+    QTest::newRow("1 x 1") << "one pixel" << 1;
+    QTest::newRow("grey strokes") << "grey strokes" << 5;
+}
+
+// Our own coder's picture, as the only chunk of a WebP file, read back by
+// libwebp's decoder: every pixel as it was.
+void TestAnimationExport::ownCoderKeepsEveryPixel()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, stride);
+    const QImage picture = coderFixture(fixture);
+    QVERIFY(!picture.isNull());
+    const int w = picture.width(), h = picture.height();
+    std::vector<quint32> argb(size_t(w + stride) * size_t(h), 0x12345678u);
+    bool alpha = false;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            argb[size_t(y) * size_t(w + stride) + size_t(x)] = picture.pixel(x, y);
+            alpha = alpha || qAlpha(picture.pixel(x, y)) != 255;
+        }
+    }
+    const std::vector<unsigned char> chunk = codeLosslessPicture(argb.data(), w + stride, w, h, alpha);
+    QByteArray file("RIFF\0\0\0\0WEBP", 12);
+    file.append(reinterpret_cast<const char *>(chunk.data()), qsizetype(chunk.size()));
+    const quint32 riff = quint32(file.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        file[4 + i] = char(riff >> (8 * i));
+    int dw = 0, dh = 0;
+    uint8_t *decoded = WebPDecodeBGRA(reinterpret_cast<const uint8_t *>(file.constData()), size_t(file.size()), &dw, &dh);
+    QVERIFY2(decoded, "libwebp could not decode the picture");
+    const QImage back = QImage(decoded, dw, dh, QImage::Format_ARGB32).copy();
+    WebPFree(decoded);
+    QCOMPARE(back.size(), picture.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (back.pixel(x, y) != picture.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(back.pixel(x, y), 8, 16)
+                                     .arg(picture.pixel(x, y), 8, 16)));
+        }
+    }
+}
+
+void TestAnimationExport::webpKeepsEveryPixel_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("lossless");
+    QTest::addColumn<int>("group"); // frames a palette is shared by; 0: the default
+    // Without loss the library's coding competes with our own; in the
+    // palette (the GIF's, so the GIF shows what to expect) ours codes every
+    // frame, and a new palette every two frames colours the whole picture anew.
+    QTest::newRow("moving box, a palette every two frames") << "moving box" << false << 2;
+    QTest::newRow("odd places, a palette every two frames") << "odd places" << false << 2;
+    QTest::newRow("still noise, a palette every two frames") << "still noise, new colours" << false << 2;
+    for (bool lossless : {true, false}) {
+        const char *how = lossless ? "lossless" : "palette";
+        QTest::addRow("noise: more colours than any palette, %s", how) << "noise" << lossless << 0;
+        QTest::addRow("one pixel changes at odd places, %s", how) << "odd places" << lossless << 0;
+        QTest::addRow("1 x 1, a frame repeated, %s", how) << "one pixel" << lossless << 0;
+        QTest::addRow("runs longer than a copy can be, %s", how) << "runs longer than a copy" << lossless << 0;
+        QTest::addRow("rare colours, %s", how) << "rare colours" << lossless << 0;
+        QTest::addRow("rare runs: codes cut to 15 bits, %s", how) << "rare runs" << lossless << 0;
+        QTest::addRow("moving box, %s", how) << "moving box" << lossless << 0;
+    }
+}
+
+// A WebP read back by libwebp's decoder shows every frame's pixels for as
+// long as the frame lasts: without loss the very pixels, in the palette those
+// of the GIF of the same frames.
+void TestAnimationExport::webpKeepsEveryPixel()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, lossless);
+    QFETCH(int, group);
+    QList<QImage> frames = pixelFixture(fixture);
+    QVERIFY(!frames.isEmpty());
+    const QSize size = frames.first().size();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const int frameMs = 100;
+    if (!lossless) {
+        MemorySink gifSink;
+        GifOptions gifOptions;
+        gifOptions.framesPerPalette = group;
+        GifEncoder gif(size, gifSink, gifOptions);
+        for (const QImage &frame : frames)
+            QVERIFY(gif.addFrame(frame.convertToFormat(QImage::Format_RGBX8888), frameMs / 10));
+        QVERIFY2(gif.finish(), qPrintable(gif.error()));
+        QVERIFY(writeFile(dir.filePath("a.gif"), gifSink.bytes()));
+        const Decoded expected = decodeGif(dir.filePath("a.gif"));
+        QCOMPARE(expected.error, QString());
+        QCOMPARE(expected.frames.size(), frames.size());
+        frames = expected.frames;
+    }
+    WebPOptions options;
+    options.lossless = lossless;
+    options.framesPerPalette = group;
+    WebPEncoder encoder(size, options);
+    for (int i = 0; i < frames.size(); ++i)
+        QVERIFY2(encoder.addFrame(pixelFixture(fixture)[i].convertToFormat(QImage::Format_RGBX8888), i * frameMs),
+                 qPrintable(encoder.error()));
+    MemorySink sink;
+    QVERIFY2(encoder.finish(int(frames.size()) * frameMs, sink), qPrintable(encoder.error()));
+    QVERIFY(writeFile(dir.filePath("a.webp"), sink.bytes()));
+    const Decoded d = decodeWebP(dir.filePath("a.webp"));
+    QCOMPARE(d.error, QString());
+    QCOMPARE(d.size, size);
+    QVERIFY(d.loopsForever);
+    int shown = 0; // frames of the source the decoded ones cover
+    for (int k = 0; k < d.frames.size(); ++k) {
+        QVERIFY2(d.durations[k] > 0 && d.durations[k] % frameMs == 0, qPrintable(QString::number(d.durations[k])));
+        for (int n = d.durations[k] / frameMs; n > 0; --n, ++shown) {
+            QVERIFY(shown < frames.size());
+            const int difference = largestDifference(d.frames[k], frames[shown]);
+            QVERIFY2(difference == 0, qPrintable(QStringLiteral("frame %1 differs by %2").arg(shown).arg(difference)));
+        }
+    }
+    QCOMPARE(shown, frames.size());
 }
 
 void TestAnimationExport::progressCountsEveryFrame()

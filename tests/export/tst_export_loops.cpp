@@ -2,7 +2,9 @@
 // of the effect by default (or the nearest whole number of loops to a length),
 // and the file, read back by a decoder of its own (ffmpeg for GIF, libwebp's
 // animation decoder for WebP), steps from its last frame to its first no more
-// than between any two neighbouring frames inside it.
+// than between any two neighbouring frames inside it. And every effect's
+// default WebP is no larger than its GIF, holds the same pictures, and its
+// lossless WebP every pixel drawn.
 #include "core/effect_catalogue.h"
 #include "core/loop_timing.h"
 #include "core/settings_record.h"
@@ -14,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +111,27 @@ QList<QImage> framesByLibwebp(const QString &path, double frameMs)
     return frames;
 }
 
+// The frame times of a WebP file as webpmux lists them (empty when it cannot
+// read the file): one duration in ms for each frame the file stores.
+QList<int> durationsByWebpmux(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("webpmux"), {"-info", path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QList<int> durations;
+    int listed = -1;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("Number of frames:"))
+            listed = line.mid(17).trimmed().toInt();
+        const QList<QByteArray> f = line.simplified().split(' ');
+        // "No.: width height alpha x_offset y_offset duration dispose blend image_size compression"
+        if (f.size() == 11 && f[0].endsWith(':') && f[0].chopped(1).toInt() == durations.size() + 1)
+            durations << f[6].toInt();
+    }
+    return listed == durations.size() ? durations : QList<int>();
+}
+
 // How much one picture changes into the next: the pixels that differ by more
 // than a palette's or a lossy coder's noise.
 int change(const QImage &a, const QImage &b)
@@ -152,6 +176,10 @@ private slots:
     void loopsWithoutAJump_data();
     void loopsWithoutAJump();
     void aLoopLongerThanTheLimitIsCut();
+    void defaultWebPNoLargerThanTheGif_data();
+    void defaultWebPNoLargerThanTheGif();
+    void webpPicturesAreTheFrames_data() { defaultWebPNoLargerThanTheGif_data(); }
+    void webpPicturesAreTheFrames();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -163,6 +191,9 @@ void TestExportLoops::initTestCase()
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-version")});
     QVERIFY2(ffmpeg.waitForFinished() && ffmpeg.exitCode() == 0, "ffmpeg is missing");
+    QProcess webpmux;
+    webpmux.start(QStringLiteral("webpmux"), {QStringLiteral("-version")});
+    QVERIFY2(webpmux.waitForFinished() && webpmux.exitCode() == 0, "webpmux is missing");
 }
 
 void TestExportLoops::init()
@@ -254,6 +285,86 @@ void TestExportLoops::aLoopLongerThanTheLimitIsCut()
                             "saved, which do not loop seamlessly\n")
                  .arg(loop / 1000, 0, 'f', 1));
     QCOMPARE(framesByFfmpeg(m_dir->filePath("out.gif"), QSize(scene.width, scene.height)).size(), 120);
+}
+
+void TestExportLoops::defaultWebPNoLargerThanTheGif_data()
+{
+    QTest::addColumn<QString>("effect");
+    for (const Effect &e : effects())
+        QTest::newRow(e.caption) << QString::fromLatin1(e.caption);
+}
+
+// Each effect at start-up, its default export (one loop at 25 frames a
+// second, the first 60 s of a longer one) as GIF and as WebP: the WebP is no
+// larger, and webpmux finds its frames lasting whole frames of the
+// animation, all of them its length.
+void TestExportLoops::defaultWebPNoLargerThanTheGif()
+{
+    QFETCH(QString, effect);
+    const EffectScene scene = startUpScene(effect);
+    EffectEngine engine;
+    const double loop = engine.loopMs(scene);
+    QVERIFY2(loop > 0, qPrintable(engine.errorString()));
+    const int fps = 25, frameMs = 1000 / fps;
+    const LoopPlan plan = planLoops(loop, fps, 0, kMaxExportSeconds);
+    const QSize size(scene.width, scene.height);
+    const double scale = plan.timeScale();
+    const FrameSource frames = [&engine, &scene, scale](double ms) { return engine.frame(scene, ms * scale); };
+    qint64 bytes[2] = {-1, -1};
+    for (int webp : {0, 1}) {
+        const ExportRequest request(m_dir->filePath(webp ? "a.webp" : "a.gif"), size, plan.seconds(), fps);
+        const ExportResult result = exportAnimation(request, frames);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        bytes[webp] = QFileInfo(request.path).size();
+    }
+    QVERIFY2(bytes[1] <= bytes[0], qPrintable(QStringLiteral("the WebP takes %1 bytes, the GIF %2 (%3 frames)")
+                                                   .arg(bytes[1])
+                                                   .arg(bytes[0])
+                                                   .arg(plan.frames)));
+    const QList<int> durations = durationsByWebpmux(m_dir->filePath("a.webp"));
+    QVERIFY(!durations.isEmpty());
+    int total = 0;
+    for (int d : durations) {
+        QVERIFY2(d > 0 && d % frameMs == 0, qPrintable(QStringLiteral("a frame of %1 ms").arg(d)));
+        total += d;
+    }
+    QCOMPARE(total, plan.frames * frameMs);
+}
+
+// The first 3 s of each effect at start-up, saved as GIF, as the default WebP
+// and as a lossless WebP from the same frames: libwebp's decoder shows the
+// GIF's very pictures in the default WebP (they share the palette) and the
+// drawn ones in the lossless WebP, each for as long as it lasts.
+void TestExportLoops::webpPicturesAreTheFrames()
+{
+    QFETCH(QString, effect);
+    const EffectScene scene = startUpScene(effect);
+    EffectEngine engine;
+    const double loop = engine.loopMs(scene);
+    QVERIFY2(loop > 0, qPrintable(engine.errorString()));
+    const int fps = 25, frameMs = 1000 / fps;
+    const LoopPlan plan = planLoops(loop, fps, 0, 3);
+    const QSize size(scene.width, scene.height);
+    const double scale = plan.timeScale();
+    const FrameSource frames = [&engine, &scene, scale](double ms) { return engine.frame(scene, ms * scale); };
+    for (const char *name : {"a.gif", "a.webp", "lossless.webp"}) {
+        ExportRequest request(m_dir->filePath(name), size, plan.seconds(), fps);
+        request.lossless = QByteArray(name).startsWith("lossless");
+        const ExportResult result = exportAnimation(request, frames);
+        QVERIFY2(result.ok, qPrintable(result.error));
+    }
+    const QList<QImage> fromGif = framesByFfmpeg(m_dir->filePath("a.gif"), size);
+    const QList<QImage> fromWebP = framesByLibwebp(m_dir->filePath("a.webp"), frameMs);
+    const QList<QImage> lossless = framesByLibwebp(m_dir->filePath("lossless.webp"), frameMs);
+    QCOMPARE(fromGif.size(), plan.frames);
+    QCOMPARE(fromWebP.size(), plan.frames);
+    QCOMPARE(lossless.size(), plan.frames);
+    for (int i = 0; i < plan.frames; ++i) {
+        QVERIFY2(fromWebP[i] == fromGif[i], qPrintable(QStringLiteral("frame %1 is not the GIF's").arg(i)));
+        QImage drawn = engine.frame(scene, i * plan.frameMs);
+        drawn.reinterpretAsFormat(QImage::Format_RGB32); // opaque: the same pixels
+        QVERIFY2(lossless[i] == drawn, qPrintable(QStringLiteral("lossless frame %1 is not the one drawn").arg(i)));
+    }
 }
 
 QTEST_MAIN(TestExportLoops)
