@@ -1042,6 +1042,8 @@ void TestAnimationExport::largeVideoFramesHeldFew()
     }
     QVERIFY2(given <= 3, qPrintable(QStringLiteral("%1 frames before the first reached the file").arg(given)));
     QVERIFY2(encoder.finish(), qPrintable(encoder.error()));
+}
+
 void TestAnimationExport::ownCoderKeepsEveryPixel_data()
 {
     QTest::addColumn<QString>("fixture");
