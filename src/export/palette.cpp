@@ -27,11 +27,6 @@ struct LiqResult {
     liq_result *p = nullptr;
     ~LiqResult() { if (p) liq_result_destroy(p); }
 };
-struct LiqImages {
-    std::vector<liq_image *> list;
-    ~LiqImages() { for (liq_image *i : list) liq_image_destroy(i); }
-};
-
 // The palette libimagequant makes of the histogram, into `colours`.
 bool quantize(liq_histogram *histogram, liq_attr *attr, std::vector<PaletteColour> &colours, QString &error)
 {
@@ -50,10 +45,12 @@ bool quantize(liq_histogram *histogram, liq_attr *attr, std::vector<PaletteColou
 
 } // namespace
 
-// The colours counted so far.
+// The colours counted so far: each exact colour (0xRRGGBB) once, in the order
+// met, with its number of pixels.
 struct SharedPalette::Histogram {
-    LiqAttr attr;
-    LiqHistogram histogram{nullptr};
+    std::unordered_map<quint32, size_t> numbers;
+    std::vector<quint32> colours, counts;
+    int quality = 0;
     int frames = 0;
 };
 
@@ -93,57 +90,54 @@ bool SharedPalette::begin(int quality)
     m_colours.clear();
     m_lookup->known.clear();
     m_histogram = std::make_unique<Histogram>();
-    if (!m_histogram->attr.p) {
-        m_error = noMemoryReason();
-        return false;
-    }
-    // The fastest speed: the finer (and slower) analysis it leaves out is for
-    // photographs, not for a few flat colours and their edges.
-    if (liq_set_quality(m_histogram->attr.p, 0, std::clamp(quality, 0, 100)) != LIQ_OK
-        || liq_set_speed(m_histogram->attr.p, 10) != LIQ_OK) {
-        m_error = QStringLiteral("the colour reduction could not start");
-        return false;
-    }
-    m_histogram->histogram.p = liq_histogram_create(m_histogram->attr.p);
-    if (!m_histogram->histogram.p) {
-        m_error = noMemoryReason();
-        return false;
-    }
+    m_histogram->quality = quality;
     return true;
 }
 
+// The frame's exact colours are counted, in the order they are met, so that
+// the palette is the one build() makes from the same colours and counts (the
+// GIF's, for the same frames).
 bool SharedPalette::add(const QImage &frame)
 {
-    if (!m_histogram || !m_histogram->histogram.p) {
+    if (!m_histogram) {
         m_error = QStringLiteral("the colour reduction was not started");
         return false;
     }
-    LiqImages images;
-    liq_image *image
-        = liq_image_create_rgba(m_histogram->attr.p, frame.constBits(), frame.width(), frame.height(), 0);
-    if (!image) {
-        m_error = QStringLiteral("the colour reduction could not read a frame");
-        return false;
+    Histogram &h = *m_histogram;
+    const bool bytes = frame.format() == QImage::Format_RGBX8888 || frame.format() == QImage::Format_RGBA8888;
+    for (int y = 0; y < frame.height(); ++y) {
+        const uchar *p = frame.constScanLine(y);
+        quint32 last = 0xFFFFFFFF;
+        size_t number = 0;
+        for (int x = 0; x < frame.width(); ++x, p += 4) {
+            const quint32 rgb = rgbAt(p, bytes);
+            if (rgb != last) {
+                last = rgb;
+                const auto found = h.numbers.find(rgb);
+                if (found != h.numbers.end()) {
+                    number = found->second;
+                } else {
+                    number = h.colours.size();
+                    h.numbers.emplace(rgb, number);
+                    h.colours.push_back(rgb);
+                    h.counts.push_back(0);
+                }
+            }
+            ++h.counts[number];
+        }
     }
-    images.list.push_back(image);
-    const liq_error added = liq_histogram_add_image(m_histogram->histogram.p, m_histogram->attr.p, image);
-    if (added != LIQ_OK) {
-        m_error = added == LIQ_OUT_OF_MEMORY ? noMemoryReason()
-                                             : QStringLiteral("the colour reduction could not read a frame");
-        return false;
-    }
-    ++m_histogram->frames;
+    ++h.frames;
     return true;
 }
 
 bool SharedPalette::finish()
 {
     const std::unique_ptr<Histogram> counted = std::move(m_histogram);
-    if (!counted || !counted->histogram.p || counted->frames == 0) {
+    if (!counted || counted->frames == 0) {
         m_error = QStringLiteral("there are no frames for the palette");
         return false;
     }
-    return quantize(counted->histogram.p, counted->attr.p, m_colours, m_error);
+    return build(counted->colours, counted->counts, counted->quality);
 }
 
 bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality)

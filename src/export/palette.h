@@ -36,7 +36,9 @@ public:
     // whole for its palette.
     bool build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality);
     // The same palette made a frame at a time (a frame may go as soon as it
-    // is added): begin(), add() each frame, finish().
+    // is added): begin(), add() each frame, finish(). The frames' exact
+    // colours are counted, so the palette is the one the colours-and-counts
+    // build() makes of them.
     bool begin(int quality);
     bool add(const QImage &frame);
     bool finish();
