@@ -324,7 +324,13 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
         QImage drawn = frameAt(frames, request, i);
         if (drawn.isNull())
             return failed(notMade(undrawnReason(request.size, i)));
-        const QImage frame = encodable(std::move(drawn), request.size, frameFormatOf(request));
+        // Handed over when the encoder reads the drawn layout (nothing is
+        // copied); kept until the frame is encoded when it is converted, so
+        // that its memory goes back to the next frame's picture and is not
+        // given back to the system and asked for again at every frame.
+        const QImage::Format format = frameFormatOf(request);
+        const QImage frame
+            = encodable(format == QImage::Format_RGB32 ? std::move(drawn) : drawn, request.size, format);
         if (frame.isNull())
             return failed(notMade(noMemoryReason()));
         if (!encoder->add(frame, i))

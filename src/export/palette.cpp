@@ -105,11 +105,12 @@ bool SharedPalette::add(const QImage &frame)
     }
     Histogram &h = *m_histogram;
     const bool bytes = frame.format() == QImage::Format_RGBX8888 || frame.format() == QImage::Format_RGBA8888;
-    for (int y = 0; y < frame.height(); ++y) {
+    const int w = frame.width(), height = frame.height();
+    for (int y = 0; y < height; ++y) {
         const uchar *p = frame.constScanLine(y);
         quint32 last = 0xFFFFFFFF;
         size_t number = 0;
-        for (int x = 0; x < frame.width(); ++x, p += 4) {
+        for (int x = 0; x < w; ++x, p += 4) {
             const quint32 rgb = rgbAt(p, bytes);
             if (rgb != last) {
                 last = rgb;
