@@ -166,6 +166,24 @@ SettingsRecord startUp(const QString &effect, int slider = -1)
 
 EffectScene startUpScene(const QString &effect, int slider = -1) { return sceneOf(startUp(effect, slider)); }
 
+// The default export's frames of a scene: whole loops up to `limit` seconds
+// at `fps`, each frame at its moment of the plan (no frames when the engine
+// tells no loop).
+struct LoopFrames {
+    bool ok = false;
+    LoopPlan plan;
+    FrameSource frames;
+};
+LoopFrames loopFrames(EffectEngine &engine, const EffectScene &scene, int fps, double limit)
+{
+    const double loop = engine.loopMs(scene);
+    if (!(loop > 0))
+        return {};
+    const LoopPlan plan = planLoops(loop, fps, 0, limit);
+    const double scale = plan.timeScale();
+    return {true, plan, [&engine, scene, scale](double ms) { return engine.frame(scene, ms * scale); }};
+}
+
 } // namespace
 
 class TestExportLoops : public QObject {
@@ -303,13 +321,12 @@ void TestExportLoops::defaultWebPNoLargerThanTheGif()
     QFETCH(QString, effect);
     const EffectScene scene = startUpScene(effect);
     EffectEngine engine;
-    const double loop = engine.loopMs(scene);
-    QVERIFY2(loop > 0, qPrintable(engine.errorString()));
     const int fps = 25, frameMs = 1000 / fps;
-    const LoopPlan plan = planLoops(loop, fps, 0, kMaxExportSeconds);
+    const LoopFrames loop = loopFrames(engine, scene, fps, kMaxExportSeconds);
+    QVERIFY2(loop.ok, qPrintable(engine.errorString()));
+    const LoopPlan &plan = loop.plan;
     const QSize size(scene.width, scene.height);
-    const double scale = plan.timeScale();
-    const FrameSource frames = [&engine, &scene, scale](double ms) { return engine.frame(scene, ms * scale); };
+    const FrameSource &frames = loop.frames;
     qint64 bytes[2] = {-1, -1};
     for (int webp : {0, 1}) {
         const ExportRequest request(m_dir->filePath(webp ? "a.webp" : "a.gif"), size, plan.seconds(), fps);
@@ -340,13 +357,12 @@ void TestExportLoops::webpPicturesAreTheFrames()
     QFETCH(QString, effect);
     const EffectScene scene = startUpScene(effect);
     EffectEngine engine;
-    const double loop = engine.loopMs(scene);
-    QVERIFY2(loop > 0, qPrintable(engine.errorString()));
     const int fps = 25, frameMs = 1000 / fps;
-    const LoopPlan plan = planLoops(loop, fps, 0, 3);
+    const LoopFrames loop = loopFrames(engine, scene, fps, 3);
+    QVERIFY2(loop.ok, qPrintable(engine.errorString()));
+    const LoopPlan &plan = loop.plan;
     const QSize size(scene.width, scene.height);
-    const double scale = plan.timeScale();
-    const FrameSource frames = [&engine, &scene, scale](double ms) { return engine.frame(scene, ms * scale); };
+    const FrameSource &frames = loop.frames;
     for (const char *name : {"a.gif", "a.webp", "lossless.webp"}) {
         ExportRequest request(m_dir->filePath(name), size, plan.seconds(), fps);
         request.lossless = QByteArray(name).startsWith("lossless");
