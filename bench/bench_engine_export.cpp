@@ -29,6 +29,7 @@
 //        bench_engine_export --large   (only the memory of the large streamed exports)
 //        bench_engine_export --peak FILE SIDE SECONDS   (one export; prints its memory)
 // Files go to a temporary folder of this program's own.
+#include "process_status.h"
 #include "core/effect_catalogue.h"
 #include "core/line_list.h"
 #include "core/loop_timing.h"
@@ -162,18 +163,6 @@ Figure runExport(EffectEngine &engine, const EffectScene &scene, const QString &
     return f;
 }
 
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 // One export in this process: the resident memory before and at its peak.
 int peak(const QString &path, int side, double seconds)
 {
@@ -183,7 +172,7 @@ int peak(const QString &path, int side, double seconds)
     EffectScene scene = sceneOf(record);
     scene.width = scene.height = side;
     engine.frame(scene, 0); // the engine set up before the baseline
-    const long before = residentKb();
+    const long before = statusKiB("VmRSS");
     QElapsedTimer t;
     t.start();
     const ExportResult result = exportAnimation(ExportRequest(path, QSize(side, side), seconds, kFps),

@@ -19,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include "process_status.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -33,20 +35,6 @@ using namespace tarvo;
 namespace {
 
 constexpr int kFps = 25;
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray name = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 double percentile(std::vector<double> v, int p)
 {
@@ -72,7 +60,7 @@ int one(const QString &caption, int lines, double seconds)
     }
     listBytes *= 2; // the lines, and the text they make joined
     const EffectScene scene = sceneOf(record);
-    const long before = statusKb("VmRSS");
+    const long before = statusKiB("VmRSS");
 
     QElapsedTimer t;
     t.start();
@@ -99,8 +87,8 @@ int one(const QString &caption, int lines, double seconds)
         }
     }
     std::printf("%-8s %6d %9.0f %8.2f %8.2f %8.1f %8.1f %8.1f %8.1f %9.1f\n", qPrintable(caption), lines, setupMs,
-                percentile(ms, 50), percentile(ms, 95), before / 1024.0, statusKb("VmRSS") / 1024.0,
-                statusKb("VmHWM") / 1024.0, listBytes / 1048576.0, engine.cacheBytes() / 1048576.0);
+                percentile(ms, 50), percentile(ms, 95), before / 1024.0, statusKiB("VmRSS") / 1024.0,
+                statusKiB("VmHWM") / 1024.0, listBytes / 1048576.0, engine.cacheBytes() / 1048576.0);
     return 0;
 }
 

@@ -3,8 +3,9 @@
 //
 // Two measures:
 //  1. whole program starts: this program starts itself as a child that creates
-//     the application, shows one window (bare or main), paints it and exits;
-//     the parent times each child from start to exit, alternating the two.
+//     the application, shows the main window, paints it and exits, alternating
+//     with bench_bare_window (the same for a bare window); the parent times
+//     each child from start to exit.
 //  2. inside one process: windows constructed, shown and painted one after
 //     another; the first main window (fonts, artwork) is reported on its own.
 //
@@ -13,6 +14,7 @@
 // window (bench_bare_window, linked with Qt Widgets only).
 //
 // Usage: bench_gui_startup [rounds]
+#include "process_status.h"
 #include "gui/main_form.h"
 
 #include <QApplication>
@@ -40,19 +42,6 @@ template <typename Make> qint64 startOnce(Make make)
     return ns;
 }
 
-// This process's peak resident memory in KiB (VmHWM).
-qint64 peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 qint64 middle(std::vector<qint64> v)
 {
     std::sort(v.begin(), v.end());
@@ -63,27 +52,17 @@ qint64 middle(std::vector<qint64> v)
 double median(const std::vector<qint64> &v) { return middle(v) / 1e6; }
 } // namespace
 
-int child(int argc, char **argv, bool mainWindow)
+// The program's start: the main window shown and painted, its peak memory
+// printed (bench_bare_window does the same for a bare window).
+int child(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QWidget *w = nullptr;
-    if (mainWindow) {
-        w = new MainForm;
-    } else {
-        w = new QWidget;
-        w->setFixedSize(402, 450);
-    }
-    w->show();
+    MainForm w;
+    w.show();
     QCoreApplication::processEvents();
-    w->repaint();
-    std::printf("%lld\n", peakKiB());
-    if (!qEnvironmentVariableIsEmpty("TARVO_BENCH_SMAPS")) {
-        // Where the memory went, for a closer look (its size reads as 0, so no QFile::copy).
-        QFile maps(QStringLiteral("/proc/self/smaps")), out(qEnvironmentVariable("TARVO_BENCH_SMAPS"));
-        if (maps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
-            out.write(maps.readAll());
-    }
-    delete w;
+    w.repaint();
+    std::printf("%ld\n", statusKiB("VmHWM"));
+    writeSmapsIfAsked();
     return 0;
 }
 
@@ -105,8 +84,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 2 && qstrcmp(argv[1], "--child") == 0)
-        return child(argc, argv, qstrcmp(argv[2], "main") == 0);
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
+        return child(argc, argv);
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 25;
 
@@ -116,7 +95,7 @@ int main(int argc, char **argv)
     const QString bareProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_window");
     for (int i = 0; i < rounds; ++i) {
         startProcess(bareProgram, {}, procBare, peakBare);
-        startProcess(self, {QStringLiteral("--child"), QStringLiteral("main")}, procMain, peakMain);
+        startProcess(self, {QStringLiteral("--child")}, procMain, peakMain);
     }
     const double pb = median(procBare), pm = median(procMain);
     std::printf("program start to first paint and exit (median of %d, alternating):\n", rounds);

@@ -51,6 +51,14 @@ struct EffectEngine::Private {
     bool load();
     bool prepare(const EffectScene &s);
     bool failed(const QJSValue &v, const QString &what);
+    // False, with the error said, when the script has no room to run.
+    bool roomForScript()
+    {
+        if (tarvo::roomForScript())
+            return true;
+        error = QLatin1String(kNoRoom);
+        return false;
+    }
 };
 
 bool EffectEngine::Private::failed(const QJSValue &v, const QString &what)
@@ -126,11 +134,7 @@ QString EffectEngine::errorString() const { return d->error; }
 
 bool EffectEngine::draw(QPainter &painter, const EffectScene &scene, double ms)
 {
-    if (!roomForScript()) {
-        d->error = QLatin1String(kNoRoom);
-        return false;
-    }
-    if (!isReady() || !d->prepare(scene))
+    if (!d->roomForScript() || !isReady() || !d->prepare(scene))
         return false;
     d->canvas.begin(&painter);
     const QJSValue r = d->drawFn.callWithInstance(d->effect, {d->canvasValue, ms});
@@ -156,10 +160,8 @@ QImage EffectEngine::frame(const EffectScene &scene, double ms)
 
 double EffectEngine::stepMs(const EffectScene &scene)
 {
-    if (!roomForScript()) {
-        d->error = QLatin1String(kNoRoom);
+    if (!d->roomForScript())
         return 0;
-    }
     if (!isReady() || !d->prepare(scene))
         return 0;
     return d->effect.property(QStringLiteral("delay")).toNumber();
@@ -167,10 +169,8 @@ double EffectEngine::stepMs(const EffectScene &scene)
 
 double EffectEngine::loopMs(const EffectScene &scene)
 {
-    if (!roomForScript()) {
-        d->error = QLatin1String(kNoRoom);
+    if (!d->roomForScript())
         return -1;
-    }
     if (!isReady() || !d->prepare(scene))
         return -1;
     if (!d->loopFn.isCallable()) {

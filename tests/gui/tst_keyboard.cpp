@@ -189,10 +189,7 @@ private slots:
         QTRY_COMPARE(m_doubles->processes->programs, QStringList{appSettings().browserFile});
         QVERIFY(tabTo("sscmdCompile"));
         key(Qt::Key_Space);
-        QWidget *compile = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmCompile") && w->isVisible())
-                compile = w;
+        QWidget *compile = shownWindow(QStringLiteral("frmCompile"));
         QVERIFY(compile);
         compile->hide();
         m_form->activateWindow();
@@ -201,11 +198,10 @@ private slots:
         QVERIFY(tabTo("sscmdOption"));
         bool optionsShown = false;
         QTimer::singleShot(0, this, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmOptions") && w->isVisible()) {
-                    optionsShown = true;
-                    click(w, "butCancel");
-                }
+            if (QWidget *w = shownWindow(QStringLiteral("frmOptions"))) {
+                optionsShown = true;
+                click(w, "butCancel");
+            }
         });
         key(Qt::Key_Space);
         QVERIFY(optionsShown);
@@ -482,11 +478,10 @@ private slots:
         // Ctrl+E opens the export dialog (closed again here by its Cancel).
         bool opened = false;
         QTimer::singleShot(0, this, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmExport") && w->isVisible()) {
-                    opened = true;
-                    click(w, "sscmdCancel");
-                }
+            if (QWidget *w = shownWindow(QStringLiteral("frmExport"))) {
+                opened = true;
+                click(w, "sscmdCancel");
+            }
         });
         key(Qt::Key_E, Qt::ControlModifier);
         QVERIFY(opened);
@@ -499,11 +494,10 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("500"));
         opened = false;
         QTimer::singleShot(0, this, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmExport") && w->isVisible()) {
-                    opened = true;
-                    click(w, "sscmdCancel");
-                }
+            if (QWidget *w = shownWindow(QStringLiteral("frmExport"))) {
+                opened = true;
+                click(w, "sscmdCancel");
+            }
         });
         key(Qt::Key_E, Qt::ControlModifier);
         QVERIFY(!opened);

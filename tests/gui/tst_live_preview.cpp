@@ -369,12 +369,11 @@ private slots:
         const QString path = tempFile(QStringLiteral("curtain.gif"));
         m_doubles->files->answers << path;
         QTimer::singleShot(0, this, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmExport") && w->isVisible()) {
-                    retype(w, "txtFps", "10");
-                    click(w, "sscmdExport");
-                    click(w, "sscmdCancel"); // the dialog stays open to say what it saved
-                }
+            if (QWidget *w = shownWindow(QStringLiteral("frmExport"))) {
+                retype(w, "txtFps", "10");
+                click(w, "sscmdExport");
+                click(w, "sscmdCancel"); // the dialog stays open to say what it saved
+            }
         });
         click(&live(), "cmdExport");
         QList<QImage> frames;
@@ -443,10 +442,7 @@ private slots:
         m_doubles->files->answers << path;
         bool driven = false;
         QTimer::singleShot(0, this, [&] {
-            QWidget *exportDialog = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmExport") && w->isVisible())
-                    exportDialog = w;
+            QWidget *exportDialog = shownWindow(QStringLiteral("frmExport"));
             QVERIFY(exportDialog);
             QCOMPARE(control<QLabel>(exportDialog, "lblSize")->text(), QStringLiteral("200 x 60 pixels"));
             retype(exportDialog, "txtSeconds", "0.4");
@@ -499,10 +495,7 @@ private slots:
         m_doubles->messages->onShow = [&](const RecordedMessage &) { restore(); };
         bool driven = false;
         QTimer::singleShot(0, this, [&] {
-            QWidget *exportDialog = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmExport") && w->isVisible())
-                    exportDialog = w;
+            QWidget *exportDialog = shownWindow(QStringLiteral("frmExport"));
             QVERIFY(exportDialog);
             retype(exportDialog, "txtSeconds", "1");
             // What the process holds now and 48 MB more: three frames of 16 MB.
@@ -561,8 +554,7 @@ private slots:
         click(&live(), "cmdExport");
         expectMessage(message, appTitle());
         QVERIFY(m_doubles->files->calls.isEmpty());
-        for (QWidget *w : QApplication::topLevelWidgets())
-            QVERIFY(!(w->objectName() == QLatin1String("frmExport") && w->isVisible()));
+        QVERIFY(!shownWindow(QStringLiteral("frmExport")));
     }
 
     // F5 on the main window shows and hides the live preview; the user's state

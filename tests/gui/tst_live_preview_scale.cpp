@@ -78,13 +78,12 @@ private slots:
         m_doubles->files->answers << path;
         bool driven = false;
         QTimer::singleShot(0, this, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmExport") && w->isVisible()) {
-                    retype(w, "txtSeconds", "0.2");
-                    click(w, "sscmdExport");
-                    click(w, "sscmdCancel");
-                    driven = true;
-                }
+            if (QWidget *w = shownWindow(QStringLiteral("frmExport"))) {
+                retype(w, "txtSeconds", "0.2");
+                click(w, "sscmdExport");
+                click(w, "sscmdCancel");
+                driven = true;
+            }
         });
         click(&live, "cmdExport");
         QVERIFY(driven);

@@ -63,6 +63,14 @@ template <typename T = QWidget> T *lookUp(QWidget *root, const QString &name, co
 
 } // namespace
 
+QWidget *shownWindow(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i)

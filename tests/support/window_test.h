@@ -65,6 +65,9 @@ void pointAt(QWidget *root, const QString &name, QPoint at = QPoint(-1, -1), con
              int line = __builtin_LINE());
 // Lets queued work (the leave checks) run.
 void settle();
+// The shown top-level window (a dialog a window opened) of this objectName;
+// null when none is shown.
+QWidget *shownWindow(const QString &name);
 
 // The base of the tests that work on the main window. Before every test
 // function init() installs a fresh set of doubles, opens a new main window
