@@ -5,6 +5,7 @@
 // or cancelled export leaves nothing behind, and a streamed file grows while
 // the frames are drawn.
 #include "export/animation_export.h"
+#include "../support/webp_frames.h"
 #include "export/gif_encoder.h"
 #include "export/output_file.h"
 #include "export/video_encoder.h"
@@ -25,7 +26,6 @@
 
 #include <gif_lib.h>
 #include <webp/decode.h>
-#include <webp/demux.h>
 
 #include <cmath>
 #include <limits>
@@ -136,41 +136,17 @@ Decoded decodeGif(const QString &path)
 
 Decoded decodeWebP(const QString &path)
 {
+    const testsupport::WebPFrames w = testsupport::readWebPFrames(path);
     Decoded d;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        d.error = file.errorString();
-        return d;
-    }
-    const QByteArray bytes = file.readAll();
-    WebPData data{reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_RGBA;
-    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
-    WebPAnimInfo info;
-    if (!decoder || !WebPAnimDecoderGetInfo(decoder, &info)) {
-        d.error = QStringLiteral("not an animated WebP file");
-        if (decoder)
-            WebPAnimDecoderDelete(decoder);
-        return d;
-    }
-    d.size = QSize(int(info.canvas_width), int(info.canvas_height));
-    d.loopsForever = info.loop_count == 0;
+    d.error = w.error;
+    d.size = w.size;
+    d.loopsForever = w.loopsForever;
+    d.frames = w.frames;
     int previousEnd = 0;
-    while (WebPAnimDecoderHasMoreFrames(decoder)) {
-        uint8_t *pixels = nullptr;
-        int end = 0; // the decoder gives the time each frame ends
-        if (!WebPAnimDecoderGetNext(decoder, &pixels, &end)) {
-            d.error = QStringLiteral("frame %1 could not be decoded").arg(d.frames.size() + 1);
-            break;
-        }
-        d.frames << QImage(pixels, d.size.width(), d.size.height(), QImage::Format_RGBA8888)
-                        .convertToFormat(QImage::Format_RGB32);
+    for (int end : w.ends) {
         d.durations << end - previousEnd;
         previousEnd = end;
     }
-    WebPAnimDecoderDelete(decoder);
     return d;
 }
 

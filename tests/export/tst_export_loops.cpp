@@ -5,6 +5,7 @@
 // than between any two neighbouring frames inside it. And every effect's
 // default WebP is no larger than its GIF, holds the same pictures, and its
 // lossless WebP every pixel drawn.
+#include "../support/webp_frames.h"
 #include "core/effect_catalogue.h"
 #include "core/loop_timing.h"
 #include "core/settings_record.h"
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <webp/demux.h>
 
 #include <algorithm>
 
@@ -84,30 +84,12 @@ QList<QImage> framesByFfmpeg(const QString &path, QSize size)
 // as the frames of `frameMs` it lasts.
 QList<QImage> framesByLibwebp(const QString &path, double frameMs)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    WebPData data{reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_RGBA;
-    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
-    WebPAnimInfo info;
+    const testsupport::WebPFrames w = testsupport::readWebPFrames(path);
     QList<QImage> frames;
-    if (decoder && WebPAnimDecoderGetInfo(decoder, &info)) {
-        uint8_t *pixels = nullptr;
-        int end = 0; // the time the frame ends
-        while (WebPAnimDecoderHasMoreFrames(decoder) && WebPAnimDecoderGetNext(decoder, &pixels, &end)) {
-            const QImage frame = QImage(pixels, int(info.canvas_width), int(info.canvas_height),
-                                        QImage::Format_RGBA8888)
-                                     .convertToFormat(QImage::Format_RGB32);
-            while (frames.size() < std::lround(end / frameMs))
-                frames << frame;
-        }
+    for (int i = 0; i < w.frames.size(); ++i) {
+        while (frames.size() < std::lround(w.ends[i] / frameMs))
+            frames << w.frames[i];
     }
-    if (decoder)
-        WebPAnimDecoderDelete(decoder);
     return frames;
 }
 
