@@ -191,11 +191,6 @@ ExportResult failed(const QString &why)
     return result;
 }
 
-QString notMade(const QString &why)
-{
-    return QStringLiteral("The animation could not be made: %1. Nothing was saved.").arg(why);
-}
-
 QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1 << 20), 'f', bytes < (10 << 20) ? 1 : 0); }
 
 // Why a frame source gave no picture: memory when a picture of the size

@@ -20,6 +20,12 @@ inline QString notSaved(const QString &path, const QString &why)
     return QStringLiteral("The animation was not saved to %1: %2.").arg(shown(path), why);
 }
 
+// Why no animation was made (nothing was saved).
+inline QString notMade(const QString &why)
+{
+    return QStringLiteral("The animation could not be made: %1. Nothing was saved.").arg(why);
+}
+
 // The bytes of one frame of `size` (four a pixel).
 inline qint64 frameBytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
 

@@ -7,6 +7,7 @@
 #include "gui/help_viewer.h"
 #include "gui/main_form.h"
 #include "gui/motion.h"
+#include "export/export_reasons.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -244,7 +245,7 @@ void ExportDialog::onExport()
     Motion *motion = loadMotion(&why);
     if (!motion) {
         setExporting(false);
-        showMessage(Message{QStringLiteral("The animation could not be made: %1. Nothing was saved.").arg(why),
+        showMessage(Message{notMade(why),
                             appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
         return;
     }

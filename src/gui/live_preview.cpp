@@ -8,6 +8,7 @@
 #include "gui/help_viewer.h"
 #include "gui/main_form.h"
 #include "gui/motion.h"
+#include "export/export_reasons.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -341,7 +342,7 @@ void LivePreview::exportAnimation()
     QString why;
     Motion *motion = loadMotion(&why);
     if (!motion) {
-        showMessage(Message{QStringLiteral("The animation could not be made: %1. Nothing was saved.").arg(why),
+        showMessage(Message{notMade(why),
                             appTitle(), MsgIcon::Exclamation});
         return;
     }
