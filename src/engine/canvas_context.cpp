@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -108,6 +109,83 @@ double pictureScale(const QRawFont &raw, quint32 glyph)
         return 1;
     const double units = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(t.hmtx.constData()) + 4 * entry);
     return units * raw.pixelSize() / t.unitsPerEm / engine[0].x();
+}
+
+
+// The tables a face's outlines are read from (no hinting programs: the
+// outlines are filled as they are drawn, at any size and angle).
+const char *const kOutlineTables[] = {"CFF ", "CFF2", "OS/2", "avar", "cmap", "fvar", "glyf", "gvar",
+                                      "head", "hhea", "hmtx", "loca", "maxp", "name", "post"};
+
+// A font file of the face's outline tables alone, or empty when the face has
+// no outlines of its own to read this way.
+QByteArray outlineFontOf(const QRawFont &raw)
+{
+    QVector<QPair<QByteArray, QByteArray>> tables;   // sorted by tag, as a font file lists them
+    for (const char *tag : kOutlineTables) {
+        const QByteArray data = raw.fontTable(tag);
+        if (!data.isEmpty())
+            tables.append({QByteArray(tag), data});
+    }
+    const auto has = [&tables](const char *tag) {
+        return std::any_of(tables.cbegin(), tables.cend(), [tag](const auto &t) { return t.first == tag; });
+    };
+    const bool cff = has("CFF ") || has("CFF2");
+    if (!has("head") || !has("maxp") || !has("hhea") || !has("hmtx") || !(cff || (has("glyf") && has("loca"))))
+        return QByteArray();
+    const auto put32 = [](QByteArray &out, quint32 v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        out.append(b, 4);
+    };
+    const auto put16 = [](QByteArray &out, quint16 v) {
+        const char b[2] = {char(v >> 8), char(v)};
+        out.append(b, 2);
+    };
+    const int n = int(tables.size());
+    int power = 1, log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    put32(out, cff ? 0x4F54544F : 0x00010000);   // "OTTO" or TrueType outlines
+    put16(out, quint16(n));
+    put16(out, quint16(power * 16));
+    put16(out, quint16(log2));
+    put16(out, quint16(n * 16 - power * 16));
+    quint32 offset = quint32(12 + 16 * n);
+    for (const auto &t : tables) {
+        out.append(t.first);
+        quint32 sum = 0;
+        QByteArray padded = t.second;
+        padded.append((4 - padded.size() % 4) % 4, '\0');
+        for (int i = 0; i < padded.size(); i += 4)
+            sum += qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(padded.constData()) + i);
+        put32(out, sum);
+        put32(out, offset);
+        put32(out, quint32(t.second.size()));
+        offset += quint32(padded.size());
+    }
+    for (const auto &t : tables) {
+        out.append(t.second);
+        out.append((4 - t.second.size() % 4) % 4, '\0');
+    }
+    return out;
+}
+
+// Whether the font engine draws the face bolder or slanted than the face is
+// (a bold or italic asked of a face without one): its outlines are then the
+// engine's own to make.
+bool synthesized(const QRawFont &raw)
+{
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() < 64)
+        return true;
+    const auto *b = reinterpret_cast<const uchar *>(os2.constData());
+    const int weight = qFromBigEndian<quint16>(b + 4);
+    const int selection = qFromBigEndian<quint16>(b + 62);
+    const bool italic = (selection & 0x0201) != 0;   // italic or oblique
+    return (raw.weight() >= QFont::DemiBold && weight < 600) || (raw.style() != QFont::StyleNormal && !italic);
 }
 
 } // namespace
@@ -510,6 +588,34 @@ void CanvasContext::fillRect(double x, double y, double w, double h)
     m_painter->fillRect(QRectF(x, y, w, h).normalized(), m_state.fill);
 }
 
+QRawFont CanvasContext::outlineFont(const QRawFont &raw)
+{
+    // Qt takes a glyph's outline from the face the font engines of every size
+    // share, and that face keeps the last sub-pixel translation a glyph image
+    // was drawn at: outlines taken after it come out a 64th of a pixel apart
+    // here and there, so that a frame would depend on what the thread drew
+    // before it. The outlines are taken from a copy of the face's outline
+    // tables instead, which draws no glyph images.
+    const QString face = raw.familyName() + QLatin1Char('/') + raw.styleName() + QLatin1Char('/')
+        + QString::number(raw.weight()) + QLatin1Char('/') + QString::number(int(raw.style()));
+    const QString key = face + QLatin1Char('/') + QString::number(raw.pixelSize());
+    auto found = m_outlineFonts.constFind(key);
+    if (found == m_outlineFonts.constEnd()) {
+        if (m_outlineFonts.size() >= kMaxOutlineFonts)
+            m_outlineFonts.clear();
+        if (m_outlineData.size() >= kMaxOutlineFonts)
+            m_outlineData.clear();
+        auto data = m_outlineData.constFind(face);
+        if (data == m_outlineData.constEnd())
+            data = m_outlineData.insert(face, synthesized(raw) ? QByteArray() : outlineFontOf(raw));
+        QRawFont own;
+        if (!data->isEmpty())
+            own.loadFromData(*data, raw.pixelSize(), QFont::PreferNoHinting);
+        found = m_outlineFonts.insert(key, own);
+    }
+    return found->isValid() ? *found : raw;
+}
+
 void CanvasContext::fillText(const QString &text, double x, double y)
 {
     if (!std::isfinite(x + y) || text.isEmpty() || !ready())
@@ -543,7 +649,7 @@ void CanvasContext::fillText(const QString &text, double x, double y)
     // (a glyph image for every new angle or scale would cost far more).
     if (!run.outlined) {
         for (const QGlyphRun &r : run.runs) {
-            const QRawFont raw = r.rawFont();
+            const QRawFont raw = outlineFont(r.rawFont());
             const QVector<quint32> glyphs = r.glyphIndexes();
             const QVector<QPointF> at = r.positions();
             for (int i = 0; i < glyphs.size() && i < at.size(); ++i)

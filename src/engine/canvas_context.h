@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTransform>
 #include <QVariantMap>
 #include <QVector>
@@ -130,6 +131,9 @@ private:
     };
 
     std::shared_ptr<FontEntry> fontEntry(const QString &css);
+    // The font the outlines of the raw font's glyphs are taken from (see
+    // canvas_context.cpp): the same face and size.
+    QRawFont outlineFont(const QRawFont &raw);
     TextRun &textRun(const QString &fontKey, FontEntry *font, const QString &text);
     void account(CachedText &entry);
     void drawPictures(TextRun &run, const QString &key);
@@ -140,6 +144,11 @@ private:
     State m_state;
     QVector<State> m_stack;
     QHash<QString, std::shared_ptr<FontEntry>> m_fonts;
+    // The faces outlines are taken from, by face and size; an invalid one
+    // where the font engine's own outline is taken.
+    static constexpr int kMaxOutlineFonts = 32;
+    QHash<QString, QRawFont> m_outlineFonts;
+    QHash<QString, QByteArray> m_outlineData;   // the tables of each face (empty: none of its own)
     QHash<QString, QColor> m_colours;
     // Laid-out texts, the most recently used first.
     std::list<CachedText> m_texts;

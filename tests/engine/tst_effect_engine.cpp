@@ -197,6 +197,8 @@ private slots:
     void drawsWithinItsCanvas_data();
     void drawsWithinItsCanvas();
     void aSecondEngineDrawsTheSame();
+    void whatWasDrawnBeforeChangesNothing_data();
+    void whatWasDrawnBeforeChangesNothing();
     void everyCharacterHasAGlyph();
     void laidOutTextsStayWithinTheirBudget_data();
     void laidOutTextsStayWithinTheirBudget();
@@ -671,6 +673,39 @@ void TestEffectEngine::aSecondEngineDrawsTheSame()
             QVERIFY2(second.frame(scene, 700) == a,
                      qPrintable(QString::fromLatin1(effects()[size_t(effect)].caption) + QStringLiteral(": ") + text));
         }
+    }
+}
+
+void TestEffectEngine::whatWasDrawnBeforeChangesNothing_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("turned letters") << "Undulate";
+    QTest::newRow("upright text") << "Ricochet";
+}
+
+// An export made after the live preview has played other effects is the same
+// file: a second of an effect drawn first in the thread, then again after each
+// effect has drawn a second of its own (each in an engine of its own), is the
+// same picture for picture.
+void TestEffectEngine::whatWasDrawnBeforeChangesNothing()
+{
+    QFETCH(QString, effect);
+    const EffectScene scene = sceneOf(recordOn(effectIndex(effect)));
+    const auto second = [](const EffectScene &s) {
+        EffectEngine engine;
+        QList<QImage> frames;
+        for (int ms = 0; ms < 1000; ms += 40)
+            frames << engine.frame(s, ms);
+        return frames;
+    };
+    const QList<QImage> first = second(scene);
+    for (int other = 0; other < int(effects().size()); ++other) {
+        second(sceneOf(recordOn(other)));
+        const QList<QImage> again = second(scene);
+        for (int i = 0; i < first.size(); ++i)
+            QVERIFY2(again[i] == first[i], qPrintable(QStringLiteral("frame at %1 ms differs after %2")
+                                                          .arg(i * 40)
+                                                          .arg(QLatin1String(effects()[size_t(other)].caption))));
     }
 }
 
