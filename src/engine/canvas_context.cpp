@@ -588,32 +588,35 @@ void CanvasContext::fillRect(double x, double y, double w, double h)
     m_painter->fillRect(QRectF(x, y, w, h).normalized(), m_state.fill);
 }
 
-QRawFont CanvasContext::outlineFont(const QRawFont &raw)
+QPainterPath CanvasContext::outline(const QRawFont &raw, quint32 glyph)
 {
     // Qt takes a glyph's outline from the face the font engines of every size
     // share, and that face keeps the last sub-pixel translation a glyph image
     // was drawn at: outlines taken after it come out a 64th of a pixel apart
     // here and there, so that a frame would depend on what the thread drew
     // before it. The outlines are taken from a copy of the face's outline
-    // tables instead, which draws no glyph images.
+    // tables instead, loaded once at its own units per em (so its outlines are
+    // the font's own numbers) and never used to draw glyph images.
     const QString face = raw.familyName() + QLatin1Char('/') + raw.styleName() + QLatin1Char('/')
         + QString::number(raw.weight()) + QLatin1Char('/') + QString::number(int(raw.style()));
-    const QString key = face + QLatin1Char('/') + QString::number(raw.pixelSize());
-    auto found = m_outlineFonts.constFind(key);
+    auto found = m_outlineFonts.constFind(face);
     if (found == m_outlineFonts.constEnd()) {
         if (m_outlineFonts.size() >= kMaxOutlineFonts)
             m_outlineFonts.clear();
-        if (m_outlineData.size() >= kMaxOutlineFonts)
-            m_outlineData.clear();
-        auto data = m_outlineData.constFind(face);
-        if (data == m_outlineData.constEnd())
-            data = m_outlineData.insert(face, synthesized(raw) ? QByteArray() : outlineFontOf(raw));
         QRawFont own;
-        if (!data->isEmpty())
-            own.loadFromData(*data, raw.pixelSize(), QFont::PreferNoHinting);
-        found = m_outlineFonts.insert(key, own);
+        const QByteArray head = raw.fontTable("head");
+        if (!synthesized(raw) && head.size() >= 20) {
+            const int unitsPerEm = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(head.constData()) + 18);
+            const QByteArray data = outlineFontOf(raw);
+            if (unitsPerEm > 0 && !data.isEmpty())
+                own.loadFromData(data, unitsPerEm, QFont::PreferNoHinting);
+        }
+        found = m_outlineFonts.insert(face, own);
     }
-    return found->isValid() ? *found : raw;
+    if (!found->isValid())
+        return raw.pathForGlyph(glyph);
+    const double scale = raw.pixelSize() / found->pixelSize();
+    return QTransform::fromScale(scale, scale).map(found->pathForGlyph(glyph));
 }
 
 void CanvasContext::fillText(const QString &text, double x, double y)
@@ -649,11 +652,11 @@ void CanvasContext::fillText(const QString &text, double x, double y)
     // (a glyph image for every new angle or scale would cost far more).
     if (!run.outlined) {
         for (const QGlyphRun &r : run.runs) {
-            const QRawFont raw = outlineFont(r.rawFont());
+            const QRawFont raw = r.rawFont();
             const QVector<quint32> glyphs = r.glyphIndexes();
             const QVector<QPointF> at = r.positions();
             for (int i = 0; i < glyphs.size() && i < at.size(); ++i)
-                run.outline.addPath(raw.pathForGlyph(glyphs[i]).translated(at[i]));
+                run.outline.addPath(outline(raw, glyphs[i]).translated(at[i]));
         }
         run.outlined = true;
         account(*m_textIndex.value(key));

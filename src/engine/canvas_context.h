@@ -131,9 +131,8 @@ private:
     };
 
     std::shared_ptr<FontEntry> fontEntry(const QString &css);
-    // The font the outlines of the raw font's glyphs are taken from (see
-    // canvas_context.cpp): the same face and size.
-    QRawFont outlineFont(const QRawFont &raw);
+    // A glyph's outline at the raw font's size (see canvas_context.cpp).
+    QPainterPath outline(const QRawFont &raw, quint32 glyph);
     TextRun &textRun(const QString &fontKey, FontEntry *font, const QString &text);
     void account(CachedText &entry);
     void drawPictures(TextRun &run, const QString &key);
@@ -144,11 +143,10 @@ private:
     State m_state;
     QVector<State> m_stack;
     QHash<QString, std::shared_ptr<FontEntry>> m_fonts;
-    // The faces outlines are taken from, by face and size; an invalid one
-    // where the font engine's own outline is taken.
-    static constexpr int kMaxOutlineFonts = 32;
+    // The faces outlines are taken from, by face; an invalid one where the
+    // font engine's own outline is taken.
+    static constexpr int kMaxOutlineFonts = 16;
     QHash<QString, QRawFont> m_outlineFonts;
-    QHash<QString, QByteArray> m_outlineData;   // the tables of each face (empty: none of its own)
     QHash<QString, QColor> m_colours;
     // Laid-out texts, the most recently used first.
     std::list<CachedText> m_texts;
