@@ -228,7 +228,8 @@ ExportEstimate estimateFrom(const ExportRequest &request, const FrameSource &fra
     timer.start();
     // The first frame alone, then all of the samples: the difference is what
     // a frame after the first adds. One encoder is held at a time, and beside
-    // the picture in hand only the first (the export draws the frames again).
+    // the picture in hand only the first, until the second encoder has taken
+    // it (the export draws the frames again).
     qint64 first = 0, all = 0;
     QImage firstFrame;
     for (int n : {1, samples}) {
@@ -244,7 +245,7 @@ ExportEstimate estimateFrom(const ExportRequest &request, const FrameSource &fra
             if (frame.isNull())
                 return estimate;
             if (i == 0)
-                firstFrame = frame;
+                firstFrame = n == samples ? QImage() : frame; // the second encoder has it now
             ok = encoder->add(frame, i);
         }
         if (!ok || !encoder->finish())

@@ -467,6 +467,8 @@ private slots:
     void allocationFailureIsAMessage();
     void largeWebPRefusedBeforeDrawing();
     void estimateMeasuresTheFirstFrames();
+    void noEarlierPictureHeldWhileDrawing_data();
+    void noEarlierPictureHeldWhileDrawing();
     void nativeNameIsUsedAsItIs();
     void stillStretchKeepsTheLength_data();
     void stillStretchKeepsTheLength();
@@ -820,6 +822,58 @@ void TestAnimationExport::estimateMeasuresTheFirstFrames()
     QVERIFY2(estimate.fileBytes > real / 4 && estimate.fileBytes < real * 4,
              qPrintable(QStringLiteral("estimate %1, file %2").arg(estimate.fileBytes).arg(real)));
     QVERIFY(estimate.seconds > 0);
+}
+
+void TestAnimationExport::noEarlierPictureHeldWhileDrawing_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"a.gif", "a.webp", "a.png", "a.mp4", "a.webm"})
+        QTest::newRow(name) << name;
+}
+
+// While a frame is drawn, neither the estimate nor the export holds a picture
+// drawn before it (each would be a whole frame more at the peak): the frame
+// source counts its pictures alive, each in a buffer of its own that is freed
+// with its last copy.
+void TestAnimationExport::noEarlierPictureHeldWhileDrawing()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int alive = 0, calls = 0;
+    QStringList held;
+    const auto frames = [&](double ms) {
+        ++calls;
+        if (alive > 0)
+            held << QStringLiteral("frame %1 drawn beside %2 earlier").arg(calls).arg(alive);
+        // The picture's own buffer, which counts itself out when it is freed.
+        struct Buffer {
+            std::vector<uchar> bits;
+            int *alive;
+        };
+        const QImage drawn = movingBox(ms);
+        auto *buffer = new Buffer{std::vector<uchar>(drawn.constBits(), drawn.constBits() + drawn.sizeInBytes()),
+                                  &alive};
+        ++alive;
+        return QImage(
+            buffer->bits.data(), drawn.width(), drawn.height(), drawn.bytesPerLine(), drawn.format(),
+            [](void *info) {
+                auto *freed = static_cast<Buffer *>(info);
+                --*freed->alive;
+                delete freed;
+            },
+            buffer);
+    };
+    const ExportRequest request{dir.filePath(name), kSize, 1, 25};
+    const ExportEstimate estimate = estimateExport(request, frames);
+    QVERIFY(estimate.known);
+    QCOMPARE(calls, 3);
+    QVERIFY2(held.isEmpty(), qPrintable(held.join(QLatin1String("; "))));
+    calls = 0;
+    const ExportResult result = exportAnimation(request, frames);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(calls, 25);
+    QVERIFY2(held.isEmpty(), qPrintable(held.join(QLatin1String("; "))));
 }
 
 // A name that is not text is reached by its bytes, never by a look-alike.
