@@ -12,9 +12,19 @@
 //     three seconds: the frames shown a second, the time one frame takes, and
 //     the longest the window's thread was kept from its events (what a user
 //     typing would wait), seen by a 5 ms timer on that thread.
+//  4. Playing the longest list (32,768 lines) on Curtain and on Marquee for
+//     four seconds, as after opening such a project: the set-up (the first
+//     frame), the frames shown a second, the processor time the whole process
+//     used over that time (as a share of one core: the window's thread and
+//     the drawing thread together), and its resident memory before the list,
+//     while playing and at its peak.
 //
 // Usage: bench_gui_live [rounds]
+//        bench_gui_live --list   (only 4.)
+#include "process_status.h"
 #include "core/effect_catalogue.h"
+#include "core/settings_record.h"
+#include "core/tab_selection.h"
 #include "gui/live_preview.h"
 #include "gui/live_preview_shell.h"
 #include "gui/main_form.h"
@@ -24,14 +34,25 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace tarvo;
 
 namespace {
+
+// The window's events for `ms` milliseconds, waiting for them as the program
+// does (not polling, which would count as the program's own processor time).
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 double median(std::vector<double> v)
 {
@@ -115,6 +136,60 @@ Times runChild(const QString &self, const char *kind)
     return t;
 }
 
+// 4. The longest list, playing.
+void playLongestList(MainForm &form, LivePreview *preview)
+{
+    std::printf("playing the longest list (%d lines) for 4 s:\n", kListMaxLines);
+    const auto processorSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + t.tv_nsec / 1e9;
+    };
+    for (const char *caption : {"Curtain", "Marquee"}) {
+        form.showRecord(SettingsRecord());
+        QCoreApplication::processEvents();
+        const long before = statusKiB("VmRSS");
+        SettingsRecord r = form.snapshot();
+        for (int e = 0; e < kEffectCount; ++e)
+            if (qstrcmp(effects()[e].caption, caption) == 0)
+                selectTab(r, e);
+        r.list = LineList();
+        for (int i = 0; i < kListMaxLines; ++i)
+            r.list.add(QStringLiteral("Line %1 of the longest list").arg(i + 1), 0xFFFFFF, 10);
+        form.showRecord(r);
+        QElapsedTimer one;
+        one.start();
+        preview->showFrame();
+        const double setupMs = one.nsecsElapsed() / 1e6;
+        double lastShown = preview->effectTime();
+        int shown = 0;
+        long playing = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (preview->effectTime() != lastShown) {
+                lastShown = preview->effectTime();
+                ++shown;
+            }
+        });
+        tick.start(5);
+        QTimer sample;   // the memory, now and then (reading it costs time too)
+        QObject::connect(&sample, &QTimer::timeout, [&] { playing = std::max(playing, statusKiB("VmRSS")); });
+        sample.start(100);
+        const double cpu0 = processorSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        runEventsFor(4000);
+        const double share = (processorSeconds() - cpu0) / (clock.nsecsElapsed() / 1e9);
+        tick.stop();
+        sample.stop();
+        std::printf("  %-8s set-up %7.0f ms, %5.1f frames/s, processor %4.0f%% of a core, memory %5.0f MB before, "
+                    "%5.0f MB playing (peak of the process so far %5.0f MB)\n",
+                    caption, setupMs, shown / 4.0, share * 100, before / 1024.0, playing / 1024.0,
+                    statusKiB("VmHWM") / 1024.0);
+    }
+    form.showRecord(SettingsRecord());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,6 +199,14 @@ int main(int argc, char **argv)
     if (argc > 2 && qstrcmp(argv[1], "--child") == 0)
         return child(argc, argv, qstrcmp(argv[2], "live") == 0);
     QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--list") == 0) {
+        MainForm form;
+        form.show();
+        LivePreview *preview = livePreviewOf(&form);
+        preview->show();
+        playLongestList(form, preview);
+        return 0;
+    }
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
 
     const QString self = QCoreApplication::applicationFilePath();
@@ -197,12 +280,14 @@ int main(int argc, char **argv)
             }
         });
         tick.start(5);
-        while (clock.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        runEventsFor(3000);
         tick.stop();
         std::printf("  %-8s %6d characters: %5.1f frames/s, one frame %7.1f ms, longest wait %6.1f ms\n",
                     c.caption, c.characters, shown / 3.0, frameMs, longestWait);
     }
     text->setText(QStringLiteral("Enter Text Here"));
+
+    playLongestList(form, preview);
+    form.showRecord(SettingsRecord());
     return 0;
 }

@@ -11,7 +11,9 @@
 //
 // Both also in memory: the peak resident memory (VmHWM) of each whole-program
 // start, the main window's against a program that is nothing but a bare Qt
-// window (bench_bare_window, linked with Qt Widgets only).
+// window (bench_bare_window, linked with Qt Widgets only), and against the
+// same bare window showing one line of text (the font database, text layout
+// and one font that any window with text pays for).
 //
 // Usage: bench_gui_startup [rounds]
 #include "process_status.h"
@@ -90,23 +92,27 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 25;
 
     // 1. Whole program starts, alternating.
-    std::vector<qint64> procBare, procMain, peakBare, peakMain;
+    std::vector<qint64> procBare, procMain, procText, peakBare, peakMain, peakText;
     const QString self = QCoreApplication::applicationFilePath();
     const QString bareProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_window");
     for (int i = 0; i < rounds; ++i) {
         startProcess(bareProgram, {}, procBare, peakBare);
         startProcess(self, {QStringLiteral("--child")}, procMain, peakMain);
+        startProcess(bareProgram, {QStringLiteral("--text")}, procText, peakText);
     }
     const double pb = median(procBare), pm = median(procMain);
     std::printf("program start to first paint and exit (median of %d, alternating):\n", rounds);
     std::printf("  bare window program    %8.3f ms\n", pb);
     std::printf("  main window program    %8.3f ms\n", pm);
     std::printf("  main / bare            %8.2f x\n", pm / pb);
-    const double mb0 = middle(peakBare) / 1024.0, mm0 = middle(peakMain) / 1024.0;
+    const double mb0 = middle(peakBare) / 1024.0, mm0 = middle(peakMain) / 1024.0,
+                 mt0 = middle(peakText) / 1024.0;
     std::printf("peak resident memory to first paint (median of %d, VmHWM):\n", rounds);
     std::printf("  bare window program    %8.1f MiB\n", mb0);
     std::printf("  main window program    %8.1f MiB\n", mm0);
     std::printf("  main / bare            %8.2f x\n", mm0 / mb0);
+    std::printf("  bare window with text  %8.1f MiB\n", mt0);
+    std::printf("  main / bare with text  %8.2f x\n", mm0 / mt0);
 
     auto bare = [] {
         auto *w = new QWidget;

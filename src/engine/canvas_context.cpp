@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -77,8 +78,12 @@ double pictureScale(const QRawFont &raw, quint32 glyph)
         int metrics = 0;          // advances in hmtx
         QByteArray hmtx;
     };
-    static QHash<QString, Tables> known;   // by face
+    // By face, for every engine of the process (a live preview and an export
+    // draw on threads of their own at the same time).
+    static QMutex knownLock;
+    static QHash<QString, Tables> known;
     const QString face = raw.familyName() + QLatin1Char('/') + raw.styleName();
+    QMutexLocker locked(&knownLock);
     auto found = known.find(face);
     if (found == known.end()) {
         Tables t;
@@ -93,7 +98,8 @@ double pictureScale(const QRawFont &raw, quint32 glyph)
         }
         found = known.insert(face, t);
     }
-    const Tables &t = *found;
+    const Tables t = *found;
+    locked.unlock();
     if (!t.pictures)
         return 0;
     const int entry = qMin(int(glyph), t.metrics - 1);

@@ -124,13 +124,22 @@ QString sceneDescription(const EffectScene &scene)
     const QString caption = sceneCaption(scene);
     if (caption.isEmpty())
         return QString();
+    // A long list is named by its first lines and how many more there are.
+    constexpr int kNamedLines = 10;
     QStringList texts;
+    int more = 0;
     for (const auto &param : scene.params) {
         const bool line = param.first.startsWith(QLatin1String("line"))
             && param.first.size() > 4 && param.first.at(4).isDigit();
-        if ((param.first == QLatin1String("text") || line) && !param.second.isEmpty())
-            texts.append(param.second);
+        if ((param.first == QLatin1String("text") || line) && !param.second.isEmpty()) {
+            if (texts.size() < kNamedLines)
+                texts.append(param.second);
+            else
+                ++more;
+        }
     }
+    if (more > 0)
+        texts.append(more == 1 ? QStringLiteral("1 more line") : QStringLiteral("%1 more lines").arg(more));
     return caption + QStringLiteral(": ") + texts.join(QStringLiteral(" / "));
 }
 

@@ -38,7 +38,8 @@ QString sceneCaption(const EffectScene &scene);
 
 // What the scene shows, in words for a screen reader: the effect's caption
 // and its text, or its lines joined by " / " ("Zoom: Enter Text Here",
-// "Curtain: Anna / Ben"); empty for no effect.
+// "Curtain: Anna / Ben"; of a longer list the first ten lines and "N more
+// lines"); empty for no effect.
 QString sceneDescription(const EffectScene &scene);
 
 // Why every picture of the scene is the same empty background (empty when the

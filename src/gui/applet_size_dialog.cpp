@@ -1,6 +1,7 @@
 #include "gui/applet_size_dialog.h"
 
 #include "gui/window_geometry.h"
+#include "gui/frame_box.h"
 #include "core/effect_catalogue.h"
 #include "gui/field_check.h"
 #include "core/numbers.h"
@@ -8,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +49,7 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
     setFont(compact);
 
     auto frame = [this](const char *caption, QRect r) {
-        auto *g = new QGroupBox(QString::fromLatin1(caption), this);
+        auto *g = new FrameBox(QString::fromLatin1(caption), this);
         g->setGeometry(r);
         return g;
     };

@@ -1,6 +1,7 @@
 #include "gui/compile_dialog.h"
 
 #include "gui/window_geometry.h"
+#include "gui/frame_box.h"
 #include "generator/class_files.h"
 #include "generator/player_script.h"
 #include "core/seams.h"
@@ -8,7 +9,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,7 +25,7 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     setWindowTitle(QStringLiteral("Compile"));
     setModal(false);
 
-    m_frame1 = new QGroupBox(QStringLiteral("Compile as:"), this);
+    m_frame1 = new FrameBox(QStringLiteral("Compile as:"), this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_optApplet = new QRadioButton(QStringLiteral("APPLET Code"), m_frame1);
     m_optApplet->setObjectName(QStringLiteral("optApplet"));
@@ -37,7 +37,7 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     options->addWidget(m_optHtml);
     options->addStretch(); // the choices keep their own width in a wider dialog
 
-    m_frame2 = new QGroupBox(this);
+    m_frame2 = new FrameBox(this);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
     m_label3 = new QLabel(QStringLiteral("Applet code copies Applet code to ClipBoard"), m_frame2);
     m_label3->setObjectName(QStringLiteral("Label3"));

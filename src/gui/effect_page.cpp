@@ -6,12 +6,11 @@
 #include "core/seams.h"
 #include "gui/effect_tabs.h"
 #include "gui/field_check.h"
+#include "gui/frame_box.h"
 #include "gui/keyboard_access.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -19,35 +18,6 @@
 namespace tarvo {
 
 namespace {
-
-// A small frame whose caption sits on its top edge, so that the options below
-// the caption keep their room in a frame only two lines high.
-class CaptionOnEdgeFrame : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-    // The top of the drawn box: the middle of the caption line.
-    int boxTop() const { return fontMetrics().height() / 2; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor face = palette().color(backgroundRole());
-        const QRectF box = QRectF(rect()).adjusted(0.5, boxTop() + 0.5, -0.5, -0.5);
-        p.setPen(face.darker(125));
-        p.setBrush(face.darker(104));
-        p.drawRoundedRect(box, 2, 2);
-        p.setPen(face.lighter(110));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 1.5, 1.5);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        const QRect caption(6, 0, fontMetrics().horizontalAdvance(title()) + 4, fontMetrics().height());
-        p.fillRect(caption, face);
-        p.setPen(palette().color(foregroundRole()));
-        p.drawText(caption, Qt::AlignCenter, title());
-    }
-};
 
 void showRangeMessage(int min, int max)
 {
@@ -71,7 +41,7 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
     QWidget *page = built.page = tabs->addTab(caption);
 
     // The effect's own fields, in a frame without caption.
-    auto *frame = new QGroupBox(page);
+    auto *frame = new FrameBox(page);
     frame->setObjectName(QStringLiteral("Frame") + caption);
     frame->setGeometry(at(180, 660, 2655, 1485));
     for (int fi : effect.fields) {
@@ -116,7 +86,7 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
         new FieldCheck(edit, rule);
     }
     if (effect.fixedLine == FixedLine::Popcorn) {
-        auto *random = new CaptionOnEdgeFrame(QStringLiteral("Random Jump"), frame);
+        auto *random = new FrameBox(QStringLiteral("Random Jump"), frame, FrameBox::Caption::OnEdge);
         random->setObjectName(QStringLiteral("FrameRandomJump"));
         random->setGeometry(twips(180, 930, 1845, 465));
         // The options fill the box below the caption line.
@@ -151,7 +121,7 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
     }
 
     // Delay frame: slider, display, "Max" at the left end and "Min" at the right.
-    auto *delay = new QGroupBox(QStringLiteral("Delay"), page);
+    auto *delay = new FrameBox(QStringLiteral("Delay"), page);
     delay->setObjectName(QStringLiteral("FrameDelay") + caption);
     delay->setGeometry(at(180, 2130, 2655, 1035));
     auto *display = new QLineEdit(initialSpeedDisplay(effect), delay);

@@ -2,6 +2,7 @@
 
 #include "gui/accessibility.h"
 #include "gui/field_check.h"
+#include "gui/window_geometry.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -137,7 +138,6 @@ void EffectTabs::paintEvent(QPaintEvent *)
     p.drawLine(page.bottomLeft() + QPoint(1, -1), page.bottomRight() + QPoint(-1, -1));
     p.drawLine(page.topRight() + QPoint(-1, 1), page.bottomRight() + QPoint(-1, -1));
 
-    QFont f = font();
     for (int i = 0; i < count(); ++i) {
         QRect r = tabRect(i).adjusted(1, 1, -1, 0);
         const bool current = i == m_current;
@@ -151,13 +151,11 @@ void EffectTabs::paintEvent(QPaintEvent *)
         p.drawLine(r.topRight() + QPoint(0, 2), r.bottomRight());
         p.setPen(shadow);
         p.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, 0));
-        f = font();
+        QFont f = font();
         f.setBold(current);
         // A caption a little too wide for its tab (the selected one is bold) is
         // drawn a little smaller, so it stays whole inside the tab's edges.
-        while (QFontMetrics(f).horizontalAdvance(m_captions[i]) > r.width() - 6 && f.pointSizeF() > 6)
-            f.setPointSizeF(f.pointSizeF() - 0.25);
-        p.setFont(f);
+        p.setFont(fittedFont(f, m_captions[i], r.width() - 6));
         p.setPen(Qt::black);
         p.drawText(r, Qt::AlignCenter, m_captions[i]);
         if (current && hasFocus()) {

@@ -1,6 +1,7 @@
 #include "gui/export_dialog.h"
 
 #include "gui/window_geometry.h"
+#include "gui/frame_box.h"
 #include "core/export_naming.h"
 #include "core/seams.h"
 #include "format/user_state.h"
@@ -16,7 +17,6 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,7 +68,7 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Export Animation"));
 
-    m_frame = new QGroupBox(QStringLiteral("Animation"), this);
+    m_frame = new FrameBox(QStringLiteral("Animation"), this);
     m_frame->setObjectName(QStringLiteral("fraAnimation"));
     m_oneLoop = new QRadioButton(m_frame);
     m_oneLoop->setObjectName(QStringLiteral("optOneLoop"));

@@ -209,7 +209,14 @@ void LivePreview::showFrame()
 
 QString LivePreview::description() const
 {
-    const QString shown = sceneDescription(m_scene);
+    // Described again only for another scene (a scene of the same settings
+    // shares its values, and compares at once).
+    if (!m_described || !(m_describedScene == m_scene)) {
+        m_describedScene = m_scene;
+        m_sceneWords = sceneDescription(m_scene);
+        m_described = true;
+    }
+    const QString &shown = m_sceneWords;
     if (shown.isEmpty())
         return m_problem;
     return shown + (m_playing ? QStringLiteral(", playing") : QStringLiteral(", paused"));

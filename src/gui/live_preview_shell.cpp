@@ -12,11 +12,49 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <memory>
+
 namespace tarvo {
 
 namespace {
 
 QString rememberedShown() { return readState(stateKeys::livePreviewShown); }
+
+// The live preview's scene of the main window's settings, made again only when
+// they have changed: a long list is thousands of PARAM values, too many to
+// make for every frame when nothing changed. The settings without the list
+// are compared by their scene (a few values); the list by its lines, which the
+// last settings kept here share with the window's until the window changes
+// them (then the window's lines are a copy of their own).
+class FormScene {
+public:
+    explicit FormScene(MainForm *form) : m_form(form) {}
+
+    EffectScene operator()()
+    {
+        SettingsRecord now = m_form->snapshot();
+        LineList lines = std::move(now.list);
+        now.list = LineList();
+        EffectScene rest = sceneOf(now);
+        const bool sameLines = lines.lines().constData() == m_lines.lines().constData()
+            && lines.lines().size() == m_lines.lines().size();
+        if (!m_made || !sameLines || rest != m_rest) {
+            now.list = lines;
+            m_scene = sceneOf(now);
+            m_rest = std::move(rest);
+            m_lines = std::move(lines);
+            m_made = true;
+        }
+        return m_scene;
+    }
+
+private:
+    MainForm *m_form;
+    bool m_made = false;
+    LineList m_lines;
+    EffectScene m_rest;
+    EffectScene m_scene;
+};
 
 void rememberShown(bool shown)
 {
@@ -106,13 +144,18 @@ LivePreview *livePreviewOf(MainForm *form)
 {
     if (LivePreview *live = existing(form))
         return live;
-    auto *live = new LivePreview([form] { return sceneOf(form->snapshot()); }, form);
+    auto *live = new LivePreview(sceneSourceOf(form), form);
     live->setAttribute(Qt::WA_ShowWithoutActivating);
     live->adjustSize();
     live->placeBeside(form);
     addToggleKey(live, form);
     QObject::connect(live, &LivePreview::shownChanged, live, &rememberShown);
     return live;
+}
+
+std::function<EffectScene()> sceneSourceOf(MainForm *form)
+{
+    return [scene = std::make_shared<FormScene>(form)] { return (*scene)(); };
 }
 
 void toggleLivePreview(MainForm *form)

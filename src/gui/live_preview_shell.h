@@ -4,6 +4,10 @@
 // from either window.
 #pragma once
 
+#include "generator/effect_scene.h"
+
+#include <functional>
+
 namespace tarvo {
 
 class LivePreview;
@@ -13,6 +17,9 @@ class MainForm;
 void attachLivePreview(MainForm *form);
 // The live preview of the main window; made at once when it is not there yet.
 LivePreview *livePreviewOf(MainForm *form);
+// The scene of the main window's settings, as the live preview takes it for
+// every frame: made again only when the settings have changed.
+std::function<EffectScene()> sceneSourceOf(MainForm *form);
 // F5: shows a hidden live preview or hides a shown one, and remembers which.
 void toggleLivePreview(MainForm *form);
 

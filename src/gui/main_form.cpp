@@ -1,5 +1,7 @@
 #include "gui/main_form.h"
 #include "gui/window_geometry.h"
+#include "gui/frame_box.h"
+#include "gui/hint_label.h"
 
 #include "gui/applet_size_dialog.h"
 #include "artwork/artwork.h"
@@ -23,7 +25,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,8 +38,6 @@ namespace tarvo {
 namespace {
 
 constexpr quint32 kGrey = 0xC0C0C0;
-// What a frameless one-line box keeps free around its text (pixels, both sides together).
-constexpr int kLineBoxMargins = 6;
 constexpr quint32 kYellowColor = 0x00FFFF;
 
 void setBoxColors(QWidget *w, quint32 fore, quint32 back)
@@ -272,7 +271,7 @@ void MainForm::buildToolStrip()
 
 void MainForm::buildTextEntry()
 {
-    m_frame1 = new QGroupBox(QStringLiteral("Enter Text"), this);
+    m_frame1 = new FrameBox(QStringLiteral("Enter Text"), this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setGeometry(twips(90, 1380, 5835, 1395));
     m_hidesHints.insert(m_frame1);
@@ -326,22 +325,8 @@ void MainForm::buildTextEntry()
 void MainForm::buildHintLabels()
 {
     auto hint = [this](const char *name, const char *text, int left, int width) {
-        auto *l = new QLineEdit(QString::fromLatin1(text), this);
+        auto *l = new HintLabel(QString::fromLatin1(text), this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setReadOnly(true);
-        l->setFrame(false);
-        l->setFocusPolicy(Qt::NoFocus);
-        // Where the hints' font is missing, a narrow sans-serif stands in
-        // (fonts-liberation), so the texts fit at their size.
-        QFont f;
-        f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans Narrow")});
-        f.setPointSizeF(8.25);
-        f.setBold(true);
-        // Where a wider font still stands in, a smaller size keeps the whole
-        // text in the label (a line box shows only the end of a text too long).
-        while (QFontMetrics(f).horizontalAdvance(l->text()) > px(width) - kLineBoxMargins && f.pointSizeF() > 6)
-            f.setPointSizeF(f.pointSizeF() - 0.25);
-        l->setFont(f);
         setBoxColors(l, 0x000000, kYellowColor);
         l->setGeometry(twips(left, 1380, width, 285));
         l->hide();

@@ -1,6 +1,7 @@
 #include "gui/options_dialog.h"
 
 #include "gui/window_geometry.h"
+#include "gui/frame_box.h"
 #include "gui/folder_list.h"
 #include "format/app_settings.h"
 #include "format/profile_file.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QToolButton>
-
 #include <algorithm>
 
 namespace tarvo {
@@ -95,11 +94,11 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label4->setGeometry(twips(90, 0, 5595, 1080).adjusted(0, 0, 0, kExplanationExtra - 4));
 
-    m_frame1 = new QGroupBox(this);
+    m_frame1 = new FrameBox(this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setGeometry(below(twips(60, 1080, 5655, 3435)));
 
-    m_frame2 = new QGroupBox(m_frame1);
+    m_frame2 = new FrameBox(m_frame1);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
     m_frame2->setGeometry(twips(60, 120, 2775, 3255));
     m_label1 = new QLabel(QStringLiteral("Your Default HTML File Location"), m_frame2);
@@ -122,7 +121,7 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_label2 = new QLabel(QStringLiteral("Startup Screen Animation"), m_frame1);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setGeometry(twips(3090, 300, 2445, 300));
-    m_frame4 = new QGroupBox(m_frame1);
+    m_frame4 = new FrameBox(m_frame1);
     m_frame4->setObjectName(QStringLiteral("Frame4"));
     m_frame4->setGeometry(twips(3450, 660, 1695, 1095));
     m_optOn = new QRadioButton(QStringLiteral("On"), m_frame4);
@@ -132,7 +131,7 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_optOff->setObjectName(QStringLiteral("optOff"));
     m_optOff->setGeometry(twips(240, 600, 1215, 330));
 
-    m_frame3 = new QGroupBox(this);
+    m_frame3 = new FrameBox(this);
     m_frame3->setObjectName(QStringLiteral("Frame3"));
     m_frame3->setGeometry(below(twips(60, 4410, 5655, 975)));
     m_label6 = new QLabel(QStringLiteral("Please select your Browser"), m_frame3);

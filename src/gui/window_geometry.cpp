@@ -1,10 +1,13 @@
 #include "gui/window_geometry.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 namespace tarvo {
 
@@ -80,6 +83,30 @@ void centreOnScreen(QWidget *window)
     moveToCentre(window, frame);
     if (frame.isNull() && !window->findChild<QObject *>(QLatin1String(FrameCentring::name), Qt::FindDirectChildrenOnly))
         window->installEventFilter(new FrameCentring(window));
+}
+
+QFont fittedFont(QFont font, const QString &text, int room, qreal smallest)
+{
+    const qreal size = font.pointSizeF();
+    const auto widthAt = [&font, &text](qreal points) {
+        font.setPointSizeF(points);
+        return QFontMetrics(font).horizontalAdvance(text);
+    };
+    const int width = widthAt(size);
+    if (width <= room || size <= smallest)
+        return font;
+    // Widths grow about as the size: start where the text would just fit,
+    // then step down while it is still too wide, and up while the size a
+    // step larger (below the font's own) fits too.
+    const auto stepsDown = [size, smallest](int steps) { return std::max(smallest, size - steps * 0.25); };
+    int steps = std::max(1, int(std::ceil((size - size * room / width) * 4)));
+    while (stepsDown(steps) > smallest && widthAt(stepsDown(steps)) > room)
+        ++steps;
+    while (steps > 1 && widthAt(stepsDown(steps - 1)) <= room)
+        --steps;
+    const qreal fitted = stepsDown(steps);
+    font.setPointSizeF(fitted);
+    return font;
 }
 
 } // namespace tarvo

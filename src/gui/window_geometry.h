@@ -30,3 +30,17 @@ QPoint centredFramePosition(QSize clientSize, QMargins frame, QRect area);
 void centreOnScreen(QWidget *window);
 
 } // namespace tarvo
+
+#include <QFont>
+
+class QString;
+
+namespace tarvo {
+
+// `font` at its own size when `text` fits in `room` pixels at it; otherwise at
+// the largest size a quarter point at a time below it where the text fits,
+// down to `smallest`. Few sizes are tried (each size tried loads the font once
+// more at that size).
+QFont fittedFont(QFont font, const QString &text, int room, qreal smallest = 6);
+
+} // namespace tarvo

@@ -1,6 +1,8 @@
 // Which settings give an effect that shows nothing at all (every picture the
-// same empty background), so that an export of it is refused with the reason.
+// same empty background), so that an export of it is refused with the reason;
+// and the words a screen reader gets for a scene.
 #include "core/effect_catalogue.h"
+#include "core/line_list.h"
 #include "core/settings_record.h"
 #include "core/tab_selection.h"
 #include "generator/effect_scene.h"
@@ -14,6 +16,8 @@ class TestBlankScene : public QObject {
 private slots:
     void blankScenes_data();
     void blankScenes();
+    void descriptionNamesTheFirstLines_data();
+    void descriptionNamesTheFirstLines();
 };
 
 void TestBlankScene::blankScenes_data()
@@ -59,6 +63,28 @@ void TestBlankScene::blankScenes()
     record.appletText[0] = width;
     record.appletText[1] = height;
     QCOMPARE(blankSceneProblem(sceneOf(record)), problem);
+}
+
+void TestBlankScene::descriptionNamesTheFirstLines_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("said");
+    const QString ten = QStringLiteral("Curtain: L1 / L2 / L3 / L4 / L5 / L6 / L7 / L8 / L9 / L10");
+    QTest::newRow("two lines") << 2 << "Curtain: L1 / L2";
+    QTest::newRow("ten lines") << 10 << ten;
+    QTest::newRow("eleven lines") << 11 << ten + " / 1 more line";
+    QTest::newRow("the longest list") << int(kListMaxLines) << ten + " / 32758 more lines";
+}
+
+void TestBlankScene::descriptionNamesTheFirstLines()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, said);
+    SettingsRecord record;
+    selectTab(record, effectIndex(QStringLiteral("Curtain")));
+    for (int i = 1; i <= lines; ++i)
+        QVERIFY(record.list.add(QStringLiteral("L%1").arg(i), 0xFFFFFF, 12));
+    QCOMPARE(sceneDescription(sceneOf(record)), said);
 }
 
 QTEST_GUILESS_MAIN(TestBlankScene)

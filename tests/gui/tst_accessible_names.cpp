@@ -11,6 +11,7 @@
 #include "generator/effect_scene.h"
 #include "gui/line_list_view.h"
 #include "gui/live_preview.h"
+#include "gui/live_preview_shell.h"
 #include "gui/main_form.h"
 
 #include <QAccessible>
@@ -121,7 +122,7 @@ private slots:
     void livePreviewSaysWhatItShows()
     {
         MainForm *form = m_form;
-        LivePreview live([form] { return sceneOf(form->snapshot()); });
+        LivePreview live(sceneSourceOf(form));
         live.showFrame();
         QWidget *picture = live.findChild<QWidget *>(QStringLiteral("picLive"));
         QVERIFY(picture);

@@ -13,6 +13,7 @@
 #include "generator/effect_scene.h"
 #include "gui/applet_size_dialog.h"
 #include "gui/live_drawer.h"
+#include "gui/line_list_view.h"
 #include "gui/live_preview.h"
 #include "gui/live_preview_shell.h"
 #include "gui/main_form.h"
@@ -107,7 +108,7 @@ class TestLivePreview : public MainWindowTest {
     {
         if (!m_live) {
             MainForm *form = m_form;
-            m_live = std::make_unique<LivePreview>([form] { return sceneOf(form->snapshot()); });
+            m_live = std::make_unique<LivePreview>(sceneSourceOf(form));
             m_live->setClock([this] { return m_now; });
         }
         return *m_live;
@@ -239,6 +240,20 @@ private slots:
         click("sscmdAddCurtain");
         live().showFrame();
         QVERIFY(hasParamValue(live().scene(), QStringLiteral("Bertil")));
+        // A line changed in its place and a line deleted (the scene is made
+        // again only for a change: these are changes).
+        LineListView *view = m_form->lineListView();
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->lineRect(0).center());
+        retype("txtCurtain", "Cecilia");
+        click("sscmdEditCurtain");
+        live().showFrame();
+        QVERIFY(hasParamValue(live().scene(), QStringLiteral("Cecilia")));
+        QVERIFY(!hasParamValue(live().scene(), QStringLiteral("Anna")));
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->lineRect(1).center());
+        click("sscmdDeleteCurtain");
+        live().showFrame();
+        QVERIFY(!hasParamValue(live().scene(), QStringLiteral("Bertil")));
+        QVERIFY(live().scene() == sceneOf(m_form->snapshot()));
     }
 
     void followsTheAppletSize()

@@ -1,5 +1,6 @@
 // The program's modules: the main window opens and paints without the
-// libraries of the effect engine, the exporters and the sound player; the
+// libraries of the effect engine, the exporters and the sound player (and
+// without the image formats' plugins); the
 // live preview's first frame loads the engine's module and the first sound
 // the sound player's; a module is found beside the program or in the
 // installed module folder, and a missing one is named.
@@ -41,6 +42,9 @@ QStringList loaded(const QString &part)
 const char *const kEngineLibraries[] = {"libQt6Qml", "libavcodec", "libavformat", "libwebp", "libgif",
                                         "libimagequant", "tarvo-motion"};
 const char *const kSoundLibraries[] = {"libQt6Multimedia", "tarvo-sound"};
+// What the first window needs no more than a bare one: the image formats'
+// plugins (and the SVG library one of them brings along).
+const char *const kImagePlugins[] = {"imageformats/", "libQt6Svg"};
 
 bool touch(const QString &path)
 {
@@ -62,6 +66,8 @@ private slots:
         for (const char *name : kEngineLibraries)
             QVERIFY2(loaded(QLatin1String(name)).isEmpty(), qPrintable(loaded(QLatin1String(name)).join(' ')));
         for (const char *name : kSoundLibraries)
+            QVERIFY2(loaded(QLatin1String(name)).isEmpty(), qPrintable(loaded(QLatin1String(name)).join(' ')));
+        for (const char *name : kImagePlugins)
             QVERIFY2(loaded(QLatin1String(name)).isEmpty(), qPrintable(loaded(QLatin1String(name)).join(' ')));
     }
 

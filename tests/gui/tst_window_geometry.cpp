@@ -1,6 +1,7 @@
 // Window geometry: the twips rule and where a centred window's frame goes.
 #include "gui/window_geometry.h"
 
+#include <QFontMetrics>
 #include <QtTest>
 
 using namespace tarvo;
@@ -60,6 +61,42 @@ private slots:
         QFETCH(int, twipsValue);
         QFETCH(int, pixels);
         QCOMPARE(px(twipsValue), pixels);
+    }
+
+    // The fitted size is the one a quarter point at a time from the font's
+    // own size would reach: the largest at which the text fits.
+    void fittedFontIsTheLargestThatFits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("shortBy"); // pixels less room than the text takes at its size
+        QTest::newRow("fits") << "Hopscotch" << 8.0 << true << 0;
+        QTest::newRow("a pixel short") << "Hopscotch" << 8.0 << true << 1;
+        QTest::newRow("a third short") << "Background Color" << 8.25 << true << 30;
+        QTest::newRow("half short") << "Applet Size" << 10.0 << false << 40;
+        QTest::newRow("no room") << "Text Color" << 8.25 << true << 1000;
+    }
+
+    void fittedFontIsTheLargestThatFits()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, size);
+        QFETCH(bool, bold);
+        QFETCH(int, shortBy);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(size);
+        font.setBold(bold);
+        const int room = QFontMetrics(font).horizontalAdvance(text) - shortBy;
+        QFont stepped = font;
+        while (QFontMetrics(stepped).horizontalAdvance(text) > room && stepped.pointSizeF() > 6)
+            stepped.setPointSizeF(stepped.pointSizeF() - 0.25);
+        const QFont fitted = fittedFont(font, text, room);
+        QCOMPARE(fitted.pointSizeF(), std::max(6.0, stepped.pointSizeF()));
+        QCOMPARE(fitted.bold(), bold);
+        QCOMPARE(fitted.family(), font.family());
+        if (fitted.pointSizeF() > 6)
+            QVERIFY(QFontMetrics(fitted).horizontalAdvance(text) <= room);
     }
 };
 
