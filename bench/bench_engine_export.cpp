@@ -15,19 +15,45 @@
 //
 // Then the memory of a large streamed export: GIF, MP4, animated PNG and WebM
 // of 2048 x 2048, 10 s (Zoom), each in a process of its own: its peak resident
-// memory above the memory before it, beside the file's size and the frame set,
-// the frames the format must hold at once: for GIF the palette group (its
-// frames at two bytes a pixel, kGifGroupBytes), for MP4 the pictures H.264
-// holds with the large-frame options (one in its lookahead, one B-frame, one
-// reference, the one being coded), counted at the frame's own four bytes a
-// pixel; the animated PNG and the WebM encoders hold the frame before and the
-// one being coded. "rest" is the growth beyond the frame set.
+// memory above the memory before it ("growth"), beside the file's size and
+// the frame set ("set"), the pictures the format's encoder must hold at once,
+// each at its own size in its own layout; "rest" is the growth beyond the set.
+// The sets, counted from the encoders' picture layouts and, for how many they
+// hold, from a log of their allocations at this size:
+// - GIF: the palette group, its frames at two bytes a pixel (kGifGroupBytes).
+// - MP4 (x264 with the large-frame options of export/video_encoder.cpp): three
+//   reconstructed pictures (the reference, the B-frame's second one, the one
+//   being coded), each its luma with three half-pel planes beside it and its
+//   chroma, and four incoming pictures, each luma and chroma and four
+//   half-size luma planes of the lookahead; every plane with x264's borders
+//   (32 pixels a side, half that above and below the chroma) and row stride.
+//   Per-macroblock tables are left to the rest.
+// - animated PNG (FFmpeg's encoder, three bytes a pixel): the frame before,
+//   the one before that and the difference being coded.
+// - WebM (libvpx's VP9): the ten pictures it allocates (and zeroes), each
+//   with its 160-pixel border. Its rest holds the token buffer VP9 allocates
+//   for the whole frame and zeroes when it starts (772 tokens of 16 bytes a
+//   16 x 16 macroblock: 193 MB at this size).
+// The rest holds, beside the encoders' tables, our own frame as the engine
+// draws it (four bytes a pixel) and, for the FFmpeg formats, its conversion
+// into the encoder's layout (12 MB for the animated PNG, 6 MB for the
+// others). Output buffers that the encoders allocate at a picture's size or
+// more (x264's bitstream, the animated PNG's packets, VP9's compressed data)
+// take memory only as far as they are written, and stay in the rest.
+//
+// With --webp-memory: the WebP export's peak memory growth beside the memory
+// its estimate gives (which refuses an export above kWebPMemoryBudget), for a
+// few effects, sizes and lengths, lossy and lossless.
 //
 // Usage: bench_engine_export [--formats gif,webp,...] [--no-large] [loop|seconds [effect...]]
 //        (default every format, one loop of every effect, then the large export;
 //        the WebP is weighed against the program's GIF even when gif is not listed)
 //        bench_engine_export --large   (only the memory of the large streamed exports)
-//        bench_engine_export --peak FILE SIDE SECONDS   (one export; prints its memory)
+//        bench_engine_export --webp-memory   (the WebP export's memory against its estimate)
+//        bench_engine_export --peak FILE SIDE SECONDS [EFFECT] [lossless]
+//            (one export; prints its memory)
+//        bench_engine_export --estimate FILE SIDE SECONDS [EFFECT] [lossless]
+//            (the estimate of one export: its memory and file bytes)
 // Files go to a temporary folder of this program's own.
 #include "process_status.h"
 #include "core/effect_catalogue.h"
@@ -37,6 +63,7 @@
 #include "core/tab_selection.h"
 #include "engine/effect_engine.h"
 #include "export/animation_export.h"
+#include "export/export_reasons.h"
 #include "export/gif_encoder.h"
 #include "generator/effect_scene.h"
 
@@ -163,20 +190,33 @@ Figure runExport(EffectEngine &engine, const EffectScene &scene, const QString &
     return f;
 }
 
-// One export in this process: the resident memory before and at its peak.
-int peak(const QString &path, int side, double seconds)
+// One export in this process (the effect's scene at side x side, WebP
+// lossless when asked): the resident memory before and at its peak, or with
+// `estimateOnly` the export's estimate alone (its memory and file bytes).
+int peak(const QString &path, int side, double seconds, const QString &effect, bool lossless, bool estimateOnly)
 {
     EffectEngine engine;
     SettingsRecord record;
-    selectTab(record, effectIndex(QStringLiteral("Zoom")));
+    selectTab(record, effectIndex(effect));
+    if (isListCaption(record.currentCaption())) {
+        for (const char *line : {"Tarvo", "moving text"})
+            record.list.add(QString::fromLatin1(line), 0xFFFFFF, 12);
+    }
     EffectScene scene = sceneOf(record);
     scene.width = scene.height = side;
     engine.frame(scene, 0); // the engine set up before the baseline
+    ExportRequest request(path, QSize(side, side), seconds, kFps);
+    request.lossless = lossless;
+    const FrameSource frames = [&engine, &scene](double ms) { return engine.frame(scene, ms); };
+    if (estimateOnly) {
+        const ExportEstimate estimate = estimateExport(request, frames);
+        std::printf("%lld %lld\n", (long long)estimate.memoryBytes, (long long)estimate.fileBytes);
+        return estimate.known ? 0 : 1;
+    }
     const long before = statusKiB("VmRSS");
     QElapsedTimer t;
     t.start();
-    const ExportResult result = exportAnimation(ExportRequest(path, QSize(side, side), seconds, kFps),
-                                                [&engine, &scene](double ms) { return engine.frame(scene, ms); });
+    const ExportResult result = exportAnimation(request, frames);
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%ld %ld %lld %.0f %s\n", before, usage.ru_maxrss, (long long)QFileInfo(path).size(),
@@ -184,29 +224,117 @@ int peak(const QString &path, int side, double seconds)
     return result.ok ? 0 : 1;
 }
 
+// The output of this program run with `arguments` in a process of its own;
+// empty when it failed.
+QList<QByteArray> childFigures(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return {};
+    return child.readAllStandardOutput().trimmed().split(' ');
+}
+
+// The WebP export's memory against its estimate, for a few effects, sizes and
+// lengths, each in a process of its own (MB).
+void webpMemory(const QString &dir)
+{
+    struct Case {
+        const char *effect;
+        int side;
+        double seconds;
+        bool lossless;
+    };
+    const Case cases[] = {
+        {"Zoom", 600, 10, false},   {"Zoom", 1024, 10, false},  {"Zoom", 1024, 30, false},
+        {"Zoom", 2048, 5, false},   {"Scatter", 1024, 20, false}, {"Marquee", 1024, 20, false},
+        {"Zoom", 1024, 5, true},    {"Marquee", 1024, 10, true}, {"Zoom", 2048, 3, true},
+        {"Zoom", 2896, 4, false},   {"Zoom", 4096, 2, false},    {"Scatter", 2048, 10, false},
+    };
+    std::printf("WebP export: peak memory growth against the estimate (budget %lld MB); memory in MB\n",
+                (long long)(kWebPMemoryBudget >> 20));
+    std::printf("%-8s %5s %4s %-8s %9s %9s %9s %9s  %s\n", "effect", "side", "s", "kind", "estimate", "growth",
+                "est/real", "file MB", "result");
+    const double mb = 1 << 20;
+    for (const Case &c : cases) {
+        QStringList arguments{QDir(dir).filePath(QStringLiteral("m.webp")), QString::number(c.side),
+                              QString::number(c.seconds), QLatin1String(c.effect)};
+        if (c.lossless)
+            arguments << QStringLiteral("lossless");
+        const QList<QByteArray> estimate = childFigures(QStringList{"--estimate"} + arguments);
+        const QList<QByteArray> real = childFigures(QStringList{"--peak"} + arguments);
+        const double guess = estimate.value(0).toDouble() / mb;
+        const double growth = (real.value(1).toDouble() - real.value(0).toDouble()) / 1024;
+        std::printf("%-8s %5d %4.0f %-8s %9.0f %9.0f %9.2f %9.2f  %s\n", c.effect, c.side, c.seconds,
+                    c.lossless ? "lossless" : "lossy", guess, real.isEmpty() ? -1.0 : growth,
+                    real.isEmpty() || growth <= 0 ? 0.0 : guess / growth, real.value(2).toDouble() / mb,
+                    real.isEmpty() ? "refused or failed" : real.value(4).constData());
+        std::fflush(stdout);
+    }
+}
+
+qint64 roundUp(qint64 value, qint64 step) { return (value + step - 1) / step * step; }
+
+// x264's rows: 32 pixels of border on each side, 64-byte steps, never a
+// multiple of 1024 bytes.
+qint64 x264Stride(qint64 width)
+{
+    const qint64 stride = roundUp(width + 64, 64);
+    return stride % 1024 ? stride : stride + 64;
+}
+
+// One of x264's reconstructed pictures of side x side (8-bit 4:2:0):
+// luma and its three half-pel planes, and the chroma planes interleaved.
+qint64 x264Reconstructed(int side)
+{
+    const qint64 mb = roundUp(side, 16), stride = x264Stride(mb);
+    return 4 * stride * (mb + 64) + stride * (mb / 2 + 32);
+}
+
+// One of x264's incoming pictures: luma, chroma and four half-size luma planes.
+qint64 x264Incoming(int side)
+{
+    const qint64 mb = roundUp(side, 16), stride = x264Stride(mb);
+    return stride * (mb + 64) + stride * (mb / 2 + 32) + 4 * x264Stride(mb / 2) * (mb / 2 + 64);
+}
+
+// One of VP9's pictures: 4:2:0 with a border of 160 pixels (80 for chroma),
+// rows in steps of 32 bytes.
+qint64 vp9Picture(int side)
+{
+    const qint64 w = roundUp(side, 8), stride = roundUp(w + 320, 32);
+    return stride * (w + 320) + 2 * (stride / 2) * (w / 2 + 160);
+}
+
 // The memory of each large streamed export, in files in `dir`.
 void largeExports(const QString &dir)
 {
-    std::printf("large streamed export, 2048 x 2048, 10 s at %d fps (Zoom); memory in MB\n", kFps);
-    const double frameMb = 2048.0 * 2048 * 4 / (1 << 20);
+    constexpr int side = 2048;
+    std::printf("large streamed export, %d x %d, 10 s at %d fps (Zoom); memory in MB\n", side, side, kFps);
+    const double mb = 1 << 20;
+    const qint64 rgb24 = qint64(side) * side * 3;
     struct Large {
         const char *suffix;
-        double setMb;      // the frame set
-        const char *set;   // what it is
+        qint64 set;      // the frame set
+        QString what;    // what it is
     };
+    const auto size = [mb](qint64 bytes) { return QString::number(bytes / mb, 'f', 1); };
     const Large large[] = {
-        {"gif", double(kGifGroupBytes) / (1 << 20), "the palette group"},
-        {"mp4", 4 * frameMb, "4 pictures H.264 holds"},
-        {"png", 2 * frameMb, "2 pictures"},
-        {"webm", 2 * frameMb, "2 pictures"},
+        {"gif", kGifGroupBytes, QStringLiteral("the palette group")},
+        {"mp4", 3 * x264Reconstructed(side) + 4 * x264Incoming(side),
+         QStringLiteral("3 reconstructed pictures of %1 + 4 incoming of %2")
+             .arg(size(x264Reconstructed(side)), size(x264Incoming(side)))},
+        {"png", 3 * rgb24, QStringLiteral("3 pictures of %1").arg(size(rgb24))},
+        {"webm", 10 * vp9Picture(side), QStringLiteral("10 pictures of %1").arg(size(vp9Picture(side)))},
     };
-    std::printf("one frame %.0f MB\n", frameMb);
+    std::printf("one frame as drawn %.0f MB\n", frameBytes(QSize(side, side)) / mb);
     std::printf("%-5s %9s %9s %9s %9s %9s %10s %9s  %s\n", "fmt", "before", "peak", "growth", "set", "rest",
                 "file MB", "ms", "frame set");
     for (const Large &l : large) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-                    {"--peak", QDir(dir).filePath(QStringLiteral("large.") + QLatin1String(l.suffix)), "2048", "10"});
+                    {"--peak", QDir(dir).filePath(QStringLiteral("large.") + QLatin1String(l.suffix)),
+                     QString::number(side), "10"});
         if (!child.waitForFinished(-1) || child.exitCode() != 0) {
             std::printf("%-5s failed: %s\n", l.suffix, child.readAllStandardOutput().constData());
             continue;
@@ -214,7 +342,8 @@ void largeExports(const QString &dir)
         const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
         const double before = f.value(0).toDouble() / 1024, top = f.value(1).toDouble() / 1024;
         std::printf("%-5s %9.0f %9.0f %9.0f %9.0f %9.0f %10.2f %9.0f  %s\n", l.suffix, before, top, top - before,
-                    l.setMb, top - before - l.setMb, f.value(2).toDouble() / (1 << 20), f.value(3).toDouble(), l.set);
+                    l.set / mb, top - before - l.set / mb, f.value(2).toDouble() / mb, f.value(3).toDouble(),
+                    qPrintable(l.what));
         std::fflush(stdout);
     }
 }
@@ -226,8 +355,25 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc == 5 && std::strcmp(argv[1], "--peak") == 0)
-        return peak(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
+    if (argc >= 5 && (std::strcmp(argv[1], "--peak") == 0 || std::strcmp(argv[1], "--estimate") == 0)) {
+        QString effect = QStringLiteral("Zoom");
+        bool lossless = false;
+        for (int i = 5; i < argc; ++i) {
+            if (std::strcmp(argv[i], "lossless") == 0)
+                lossless = true;
+            else
+                effect = QString::fromLocal8Bit(argv[i]);
+        }
+        return peak(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atof(argv[4]), effect, lossless,
+                    std::strcmp(argv[1], "--estimate") == 0);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--webp-memory") == 0) {
+        QTemporaryDir dir;
+        if (!dir.isValid())
+            return 1;
+        webpMemory(dir.path());
+        return 0;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--large") == 0) {
         QTemporaryDir dir;
         if (!dir.isValid())

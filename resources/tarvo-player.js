@@ -107,14 +107,18 @@
             Math.round(a[2] + (b[2] - a[2]) * t)];
   }
 
-  // Name -> value, names in lower case, the first of a name counting.
+  // Name -> value, names in lower case, the first of a name counting. A name
+  // already so (every name the program writes) is taken as it is: a list of
+  // thousands of lines makes no copy of each.
+  var PLAIN_NAME = /^[a-z0-9_]*$/;
   function paramMap(params) {
     var map = Object.create(null);       // any name, "constructor" or "__proto__" included
     var list = [], i;
     if (params && typeof params.length === 'number') list = params;
     else if (params) for (var k in params) list.push([k, params[k]]);
     for (i = 0; i < list.length; i++) {
-      var pair = list[i] || [], name = String(pair[0] == null ? '' : pair[0]).trim().toLowerCase();
+      var pair = list[i] || [], name = String(pair[0] == null ? '' : pair[0]);
+      if (!PLAIN_NAME.test(name)) name = name.trim().toLowerCase();
       if (name && !(name in map)) map[name] = pair[1] == null ? null : String(pair[1]);
     }
     return map;
@@ -369,14 +373,18 @@
   // A text as a canvas draws it: a line break (LF, CR or CR LF: a page's parser
   // makes them all LF), a tab, a line or paragraph separator as one space each;
   // other control characters (NUL among them) as nothing.
+  var UNDRAWN = /[\t\n\v\f\r\u2028\u2029\u0000-\u0008\u000e-\u001f\u007f-\u009f]/;
   function drawable(text) {
-    return String(text == null ? '' : text).replace(/\r\n|[\t\n\v\f\r\u2028\u2029]/g, ' ')
+    var s = String(text == null ? '' : text);
+    if (!UNDRAWN.test(s)) return s;           // most texts: no copy
+    return s.replace(/\r\n|[\t\n\v\f\r\u2028\u2029]/g, ' ')
       .replace(/[\u0000-\u0008\u000e-\u001f\u007f-\u009f]/g, '');
   }
 
   // ---- one effect -------------------------------------------------------------
 
   var SETUP = {}, DRAW = {};      // each effect's own part, below
+  var LINE_KEY = /^line\d+$/;
 
   function Effect(effect, params, width, height) {
     var p = paramMap(params);
@@ -386,13 +394,21 @@
     this.height = clamp(+height || 0, 0, 9000);
     var isList = effect === 'curtain' || effect === 'marquee';
 
-    var lines = [];
+    // The lines by their numbers: usually given in order, sorted only when not.
+    var lines = [], numbers = [], ordered = true;
     for (var key in p) {
-      var m = /^line(\d+)$/.exec(key);
-      if (m && p[key] != null) lines.push([+m[1], p[key]]);
+      if (LINE_KEY.test(key) && p[key] != null) {
+        var n = +key.slice(4);
+        if (numbers.length && n < numbers[numbers.length - 1]) ordered = false;
+        numbers.push(n);
+        lines.push(drawable(p[key]));
+      }
     }
-    lines.sort(function (a, b) { return a[0] - b[0]; });
-    lines = lines.map(function (l) { return drawable(l[1]); });
+    if (!ordered) {
+      var order = numbers.map(function (n, i) { return i; });
+      order.sort(function (a, b) { return numbers[a] - numbers[b] || a - b; });
+      lines = order.map(function (i) { return lines[i]; });
+    }
     var text = p.text == null ? null : drawable(p.text);
     if (isList) this.lines = lines.length ? lines : [text || ''];
     else this.lines = [text != null ? text : lines.join(' ')];

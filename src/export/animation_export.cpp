@@ -87,6 +87,9 @@ public:
     virtual bool finish() = 0;
     virtual QString error() const = 0;
     virtual bool writeFailed() const = 0;
+    // The bytes of the changed rectangles that frames after the first hold
+    // while they wait (WebP's palette groups); all of them so far.
+    virtual qint64 changedBytes() const { return 0; }
 };
 
 class GifFrames : public Encoder {
@@ -116,6 +119,7 @@ public:
     bool finish() override { return m_webp.finish(frameStart(m_count, m_fps, 1000), m_sink); }
     QString error() const override { return m_webp.error(); }
     bool writeFailed() const override { return m_webp.writeFailed(); }
+    qint64 changedBytes() const override { return m_webp.changedBytes(); }
 
 private:
     WebPEncoder m_webp;
@@ -203,12 +207,39 @@ QString undrawnReason(QSize size, int index)
     return QStringLiteral("frame %1 could not be drawn").arg(index + 1);
 }
 
-// The frames a lossy WebP holds for their palette.
-qint64 paletteGroupBytes(const ExportRequest &request)
+// The frames that wait together for their palette in a lossy WebP.
+int paletteGroupFrames(const ExportRequest &request)
 {
-    if (request.lossless)
-        return 0;
-    return frameBytes(request.size) * std::min(exportFrameCount(request), framesPerPalette(request.size));
+    return request.lossless ? 1 : std::min(exportFrameCount(request), framesPerPalette(request.size));
+}
+
+// The memory a WebP export needs besides its coded frames and the changed
+// rectangles that wait for their palette, in whole frames. Lossy: the drawn
+// frame and its conversion, four pictures of the encoder (the last frame
+// added, the last coded, the same in its palette's colours, the canvas) and,
+// while a group's first frame is coded whole, its palette indices and the
+// picture coded (a quarter and one frame); measured at 7.25 frames from
+// 1024 x 1024 to 4096 x 4096 (bench/bench_engine_export --webp-memory).
+// Lossless: the drawn frame and its conversion, the canvas, the frame's
+// colours and the library's picture and its coder's tables, measured at 7.1
+// to 7.5 frames.
+constexpr double kWebPLossyFrames = 7.25;
+constexpr double kWebPLosslessFrames = 8;
+// Each coded frame keeps some of the heap's pages in use beside its bytes
+// (the frame's buffers were freed around it): measured at 8 to 14 KiB a frame.
+constexpr qint64 kWebPBytesPerFrame = 16 << 10;
+
+// The memory of a WebP export whose frames code to `fileBytes` and whose
+// frames after the first change `changedPerFrame` bytes of pixels each: the
+// coded frames (kept until the file is written, then written straight from
+// where they are) with the pages they keep, the rectangles of a palette group
+// but the one being coded, and the rest.
+qint64 webpMemoryBytes(const ExportRequest &request, qint64 fileBytes, double changedPerFrame)
+{
+    const qint64 frame = frameBytes(request.size);
+    const double fixed = (request.lossless ? kWebPLosslessFrames : kWebPLossyFrames) * double(frame);
+    const double waiting = request.lossless ? 0 : changedPerFrame * (paletteGroupFrames(request) - 1);
+    return fileBytes + kWebPBytesPerFrame * exportFrameCount(request) + qint64(std::llround(fixed + waiting));
 }
 
 constexpr int kSampleFrames = 3;
@@ -228,8 +259,9 @@ ExportEstimate estimateFrom(const ExportRequest &request, const FrameSource &fra
     timer.start();
     // The first frame alone, then all of the samples: the difference is what
     // a frame after the first adds. One encoder is held at a time, and beside
-    // the picture in hand only the first (the export draws the frames again).
-    qint64 first = 0, all = 0;
+    // the picture in hand only the first, until the second encoder has taken
+    // it (the export draws the frames again).
+    qint64 first = 0, all = 0, changed = 0;
     QImage firstFrame;
     for (int n : {1, samples}) {
         CountingSink sink;
@@ -244,9 +276,10 @@ ExportEstimate estimateFrom(const ExportRequest &request, const FrameSource &fra
             if (frame.isNull())
                 return estimate;
             if (i == 0)
-                firstFrame = frame;
+                firstFrame = n == samples ? QImage() : frame; // the second encoder has it now
             ok = encoder->add(frame, i);
         }
+        changed = encoder->changedBytes();
         if (!ok || !encoder->finish())
             return estimate;
         (n == 1 ? first : all) = sink.size();
@@ -258,20 +291,19 @@ ExportEstimate estimateFrom(const ExportRequest &request, const FrameSource &fra
     estimate.fileBytes = first + qint64(std::llround(perFrame * (count - 1)));
     estimate.seconds = timer.nsecsElapsed() / 1e9 / samples * count;
     if (exportFormatOf(request.path) == ExportFormat::WebP) {
-        // The encoder keeps every encoded frame and assembles a copy of them,
-        // beside its canvases and candidates of whole frames.
-        estimate.memoryBytes = 2 * estimate.fileBytes + 8 * frameBytes(request.size) + paletteGroupBytes(request);
+        const double changedPerFrame = samples > 1 ? double(changed) / (samples - 1) : 0;
+        estimate.memoryBytes = webpMemoryBytes(request, estimate.fileBytes, changedPerFrame);
     }
     return estimate;
 }
 
-// A WebP request whose encoder could not possibly need more than the budget,
-// even if no frame were any smaller than its pixels.
+// A WebP request whose encoder could not possibly need more than its budget,
+// even if no frame were coded any smaller than its pixels and every one
+// changed everywhere.
 bool webpSurelyFits(const ExportRequest &request)
 {
-    return 2 * frameBytes(request.size) * exportFrameCount(request) + 8 * frameBytes(request.size)
-            + paletteGroupBytes(request)
-        <= kWebPMemoryBudget;
+    const qint64 frame = frameBytes(request.size);
+    return webpMemoryBytes(request, frame * exportFrameCount(request), double(frame)) <= request.webpMemoryBudget;
 }
 
 ExportResult exportFrames(const ExportRequest &request, const FrameSource &frames, const ExportProgress &progress)
@@ -294,11 +326,11 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
     const bool webp = exportFormatOf(request.path) == ExportFormat::WebP;
     if (exportIsLarge(request) || (webp && !webpSurelyFits(request))) {
         const ExportEstimate estimate = estimateFrom(request, frames);
-        if (estimate.known && webp && estimate.memoryBytes > kWebPMemoryBudget) {
+        if (estimate.known && webp && estimate.memoryBytes > request.webpMemoryBudget) {
             return failed(QStringLiteral("A WebP file of this animation would need about %1 MB of memory to "
                                          "make, more than the %2 MB allowed: make it shorter or smaller, or save "
                                          "it as GIF, animated PNG, MP4 or WebM, which need far less.")
-                              .arg(megabytes(estimate.memoryBytes), megabytes(kWebPMemoryBudget)));
+                              .arg(megabytes(estimate.memoryBytes), megabytes(request.webpMemoryBudget)));
         }
         const qint64 free = file.freeSpace();
         if (estimate.known && free >= 0 && free < estimate.fileBytes) {

@@ -9,8 +9,9 @@
 // leaves no file behind, and an existing file at the path stays as it was
 // unless the export succeeds. Memory stays bounded by a few frames (a GIF's
 // palette group at most), except for WebP, whose encoder assembles the file in
-// memory: a WebP export that would need more than kWebPMemoryBudget is refused
-// before it starts. An allocation that fails anywhere ends the export with a
+// memory: a WebP export that would need more than its budget
+// (kWebPMemoryBudget unless the request says otherwise) is refused before it
+// starts. An allocation that fails anywhere ends the export with a
 // message, never the program.
 #pragma once
 

@@ -53,6 +53,9 @@ struct ExportRequest {
     // WebP only: the picture quality 0-100 (lossy), or without loss.
     int quality = -1;   // -1: the default, kDefaultWebPQuality
     bool lossless = false;
+    // WebP only: the most memory its encoder may need; a request estimated
+    // to need more is refused before its frames are drawn.
+    qint64 webpMemoryBudget = kWebPMemoryBudget;
     // The file's name as the system's bytes, for a name that is not text
     // (path is then what messages show); empty: the bytes of path.
     QByteArray nativePath;

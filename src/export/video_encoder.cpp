@@ -33,9 +33,24 @@ constexpr int kIoBufferBytes = 1 << 16;
 // Large frames add their own options (after the others, so they win): each
 // picture H.264 holds then takes tens of megabytes, and its frame threads,
 // B-frames and lookahead hold a dozen and more. One thread, one B-frame and a
-// lookahead of one frame hold a few: at 2048 x 2048, 10 s, the peak falls
-// from about 500 to 230 MB for a file 6% larger. VP9 already looks no frame
-// ahead, and its threads change nothing there.
+// lookahead of one frame hold seven: three reconstructed pictures (the
+// reference, the B-frame's second one and the one being coded, each with its
+// half-pel planes: 20 MB at 2048 x 2048) and four pictures coming in (11 MB
+// each with their half-size lookahead planes): at 2048 x 2048, 10 s, the
+// export grows the memory by about 160 MB, 23 MB of it our own frame and its
+// conversion (bench/bench_engine_export counts it). Without weighted
+// prediction the encoder's per-thread buffers take 3 MB less at that size
+// (the file no larger). Fewer pictures cost more than
+// they save: no B-frame keeps one reconstructed and one incoming picture less
+// (about 20 MB) for a file a third larger, whole-pixel motion drops the
+// half-pel planes (45 MB) for a file a third larger, and no lookahead turns
+// off the macroblock tree, for a file two and a half times larger.
+//
+// VP9 already looks no frame ahead, and its threads, tiles, alternate
+// reference, error resilience and static threshold change nothing there: at
+// 2048 x 2048 it holds ten pictures of its own (8 MB each with their 160-pixel
+// borders) and a token buffer for the whole frame, zeroed when the encoder
+// starts (48 bytes a pixel: 193 MB).
 struct VideoKindInfo {
     VideoKind kind;
     const char *container;
@@ -49,7 +64,7 @@ struct VideoKindInfo {
 const VideoKindInfo kVideoKinds[] = {
     {VideoKind::Apng, "apng", "apng", AV_PIX_FMT_RGB24, "", "", "plays=0"},
     {VideoKind::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "preset=veryfast:crf=23:tune=animation:rc-lookahead=5",
-     "threads=1:bf=1:rc-lookahead=1", ""},
+     "threads=1:bf=1:rc-lookahead=1:weightp=0", ""},
     // A cluster a second at most, so that the file is written as it goes.
     {VideoKind::WebM, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P,
      "deadline=realtime:cpu-used=8:crf=32:b=0:row-mt=1:lag-in-frames=0", "",
@@ -311,14 +326,23 @@ bool VideoEncoder::addFrame(const QImage &frame, int index)
         for (int y = h; y < d->padded.height(); ++y)
             std::memcpy(source.scanLine(y), source.constScanLine(h - 1), size_t(source.bytesPerLine()));
     }
-    int code = av_frame_make_writable(d->frame);
-    if (code < 0)
-        return fail(code, QString());
+    // An encoder that keeps the frame before (the animated PNG's) holds its
+    // picture: the new one gets a buffer of its own, nothing copied into it,
+    // as every pixel is converted below.
+    if (!av_frame_is_writable(d->frame)) {
+        av_frame_unref(d->frame);
+        d->frame->format = d->codec->pix_fmt;
+        d->frame->width = d->codec->width;
+        d->frame->height = d->codec->height;
+        const int code = av_frame_get_buffer(d->frame, 0);
+        if (code < 0)
+            return fail(code, QString());
+    }
     const uint8_t *planes[1] = {source.constBits()};
     const int strides[1] = {int(source.bytesPerLine())};
     sws_scale(d->scale, planes, strides, 0, source.height(), d->frame->data, d->frame->linesize);
     d->frame->pts = index;
-    code = avcodec_send_frame(d->codec, d->frame);
+    int code = avcodec_send_frame(d->codec, d->frame);
     if (code < 0)
         return fail(code, QStringLiteral("a frame could not be encoded"));
     return drain();

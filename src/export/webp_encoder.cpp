@@ -575,6 +575,8 @@ bool WebPEncoder::addFrame(const QImage &frame, int startMs)
     pending.rect = changed;
     pending.startMs = startMs;
     pending.pixels.resize(size_t(changed.width()) * size_t(changed.height()));
+    if (!m_frames.empty() || !m_pending.empty())
+        m_changedBytes += qint64(pending.pixels.size()) * 4;
     for (int y = 0; y < changed.height(); ++y) {
         const quint32 *row = reinterpret_cast<const quint32 *>(frame.constScanLine(changed.top() + y)) + changed.left();
         std::memcpy(pending.pixels.data() + size_t(y) * size_t(changed.width()), row, size_t(changed.width()) * 4);

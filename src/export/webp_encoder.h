@@ -68,6 +68,10 @@ public:
     // the sink's error when the write failed).
     QString error() const { return m_error; }
     bool writeFailed() const { return m_writeFailed; }
+    // Lossy: the bytes of the rectangles that changed in the frames after the
+    // first, which each frame holds while it waits for its group's palette;
+    // all of them so far.
+    qint64 changedBytes() const { return m_changedBytes; }
 
 private:
     // A frame waiting for its group's palette: where it differs from the frame before.
@@ -97,6 +101,7 @@ private:
     std::vector<quint32> m_mapped;   // the same in its palette's colours, ARGB
     std::vector<quint32> m_canvas;   // what a player shows after the last frame
     std::vector<Frame> m_frames;
+    qint64 m_changedBytes = 0;
     bool m_alpha = false;
     bool m_writeFailed = false;
     QString m_error;

@@ -192,6 +192,8 @@ private slots:
     void ordersRightToLeftRuns_data();
     void ordersRightToLeftRuns();
     void controlsDrawAsTheCanvasDraws();
+    void linesReadAsTheTagGivesThem_data();
+    void linesReadAsTheTagGivesThem();
     void everyPositionIsANumberAndEveryCharacterWhole_data();
     void everyPositionIsANumberAndEveryCharacterWhole();
     void drawsWithinItsCanvas_data();
@@ -551,6 +553,50 @@ void TestEffectEngine::ordersRightToLeftRuns()
     Script script;
     const QJSValue clusters = script.call(QStringLiteral("graphemes"), {text});
     QCOMPARE(toStrings(script.call(QStringLiteral("bidiLevels"), {clusters})).join(QString()), levels);
+}
+
+void TestEffectEngine::linesReadAsTheTagGivesThem_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<QStringList>("params"); // name, value, name, value, ...
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("in order") << "curtain" << QStringList{"line1", "one", "line2", "two", "line3", "three"}
+                              << QStringList{"one", "two", "three"};
+    QTest::newRow("out of order: by number") << "marquee"
+                                             << QStringList{"line10", "ten", "line2", "two", "line1", "one"}
+                                             << QStringList{"one", "two", "ten"};
+    QTest::newRow("one number twice: as given") << "curtain"
+                                                << QStringList{"line5", "five", "line1", "one", "line05", "o5"}
+                                                << QStringList{"one", "five", "o5"};
+    QTest::newRow("names in any case, the first counting")
+        << "marquee" << QStringList{" LINE2 ", "two", "Line1", "one", "line1", "again", "line3x", "not a line"}
+        << QStringList{"one", "two"};
+    QTest::newRow("breaks and controls as the canvas draws them")
+        << "curtain" << QStringList{"line1", QStringLiteral("a\tb\r\nc") + QChar(0) + QStringLiteral("d\u2028e"), "line2", "plain"}
+        << QStringList{"a b cd e", "plain"};
+    QTest::newRow("no lines: the text") << "curtain" << QStringList{"text", "alone"} << QStringList{"alone"};
+    QTest::newRow("one-text effect: the lines joined") << "zoom" << QStringList{"line2", "b", "line1", "a"}
+                                                       << QStringList{"a b"};
+}
+
+// The player reads a list's lines from the tag's values by their numbers,
+// whatever the order and case of the names, the first of a name counting.
+void TestEffectEngine::linesReadAsTheTagGivesThem()
+{
+    QFETCH(QString, effect);
+    QFETCH(QStringList, params);
+    QFETCH(QStringList, lines);
+    Script script;
+    QJSValue pairs = script.js.newArray(uint(params.size() / 2));
+    for (int i = 0; i + 1 < params.size(); i += 2) {
+        QJSValue pair = script.js.newArray(2);
+        pair.setProperty(0, params[i]);
+        pair.setProperty(1, params[i + 1]);
+        pairs.setProperty(quint32(i / 2), pair);
+    }
+    const QJSValue fx = script.call(QStringLiteral("create"), {effect, pairs, 600, 100});
+    QVERIFY2(fx.isObject(), qPrintable(fx.toString()));
+    QCOMPARE(toStrings(fx.property(QStringLiteral("lines"))), lines);
 }
 
 // A canvas draws line breaks, tabs and separators as spaces and other control

@@ -466,7 +466,11 @@ private slots:
     void allocationFailureIsAMessage_data();
     void allocationFailureIsAMessage();
     void largeWebPRefusedBeforeDrawing();
+    void webpBudgetWeighsWhatTheEncoderHolds_data();
+    void webpBudgetWeighsWhatTheEncoderHolds();
     void estimateMeasuresTheFirstFrames();
+    void noEarlierPictureHeldWhileDrawing_data();
+    void noEarlierPictureHeldWhileDrawing();
     void nativeNameIsUsedAsItIs();
     void stillStretchKeepsTheLength_data();
     void stillStretchKeepsTheLength();
@@ -800,6 +804,67 @@ void TestAnimationExport::largeWebPRefusedBeforeDrawing()
     QCOMPARE(entries(dir.path()), QStringList());
 }
 
+void TestAnimationExport::webpBudgetWeighsWhatTheEncoderHolds_data()
+{
+    QTest::addColumn<bool>("everywhere"); // every frame changes everywhere, or in a small box
+    QTest::addColumn<bool>("fits");
+    // 640 x 640, ten frames, a budget of 16 MB. A small box moving: every
+    // coded frame small and few pixels waiting for the palette, about 12 MB in
+    // all (counted as whole frames waiting and the file twice, 28 MB).
+    QTest::newRow("a box moving: made") << false << true;
+    // Noise moving: each frame waits whole and codes to most of its pixels.
+    QTest::newRow("noise moving: refused") << true << false;
+}
+
+// The WebP budget weighs what the encoder holds: the coded frames once, the
+// changed rectangles waiting for their palette, its pictures. An export within
+// it is made (and reads back), one above it is refused before its frames are drawn.
+void TestAnimationExport::webpBudgetWeighsWhatTheEncoderHolds()
+{
+    QFETCH(bool, everywhere);
+    QFETCH(bool, fits);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QSize size(640, 640);
+    QImage noise(size + QSize(16, 16), QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = 0xFF000000u | random.bounded(0x1000000u);
+    }
+    int drawn = 0;
+    const auto frames = [&](double ms) {
+        ++drawn;
+        const int step = int(ms / 100);
+        if (everywhere)
+            return noise.copy(QRect(QPoint(step, step), size));
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(kBlue);
+        QPainter(&image).fillRect(QRect(QPoint(100 + 10 * step, 300), kBox), kRed);
+        return image;
+    };
+    ExportRequest request{dir.filePath("budget.webp"), size, 1, 10};
+    request.webpMemoryBudget = qint64(16) << 20;
+    const ExportResult result = exportAnimation(request, frames);
+    if (fits) {
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const Decoded d = decode(request.path);
+        QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
+        QCOMPARE(d.size, size);
+        QCOMPARE(d.frames.size(), 10);
+        for (int i = 0; i < 10; ++i)
+            QVERIFY2(largestDifference(d.frames[i], frames(i * 100.0)) == 0, qPrintable(QString::number(i)));
+        return;
+    }
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.startsWith(QLatin1String("A WebP file of this animation would need about ")),
+             qPrintable(result.error));
+    QVERIFY2(result.error.contains(QLatin1String("more than the 16 MB allowed")), qPrintable(result.error));
+    QVERIFY(drawn <= 3);
+    QCOMPARE(entries(dir.path()), QStringList());
+}
+
 // The estimate draws the first three frames and scales what they cost.
 void TestAnimationExport::estimateMeasuresTheFirstFrames()
 {
@@ -820,6 +885,58 @@ void TestAnimationExport::estimateMeasuresTheFirstFrames()
     QVERIFY2(estimate.fileBytes > real / 4 && estimate.fileBytes < real * 4,
              qPrintable(QStringLiteral("estimate %1, file %2").arg(estimate.fileBytes).arg(real)));
     QVERIFY(estimate.seconds > 0);
+}
+
+void TestAnimationExport::noEarlierPictureHeldWhileDrawing_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"a.gif", "a.webp", "a.png", "a.mp4", "a.webm"})
+        QTest::newRow(name) << name;
+}
+
+// While a frame is drawn, neither the estimate nor the export holds a picture
+// drawn before it (each would be a whole frame more at the peak): the frame
+// source counts its pictures alive, each in a buffer of its own that is freed
+// with its last copy.
+void TestAnimationExport::noEarlierPictureHeldWhileDrawing()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int alive = 0, calls = 0;
+    QStringList held;
+    const auto frames = [&](double ms) {
+        ++calls;
+        if (alive > 0)
+            held << QStringLiteral("frame %1 drawn beside %2 earlier").arg(calls).arg(alive);
+        // The picture's own buffer, which counts itself out when it is freed.
+        struct Buffer {
+            std::vector<uchar> bits;
+            int *alive;
+        };
+        const QImage drawn = movingBox(ms);
+        auto *buffer = new Buffer{std::vector<uchar>(drawn.constBits(), drawn.constBits() + drawn.sizeInBytes()),
+                                  &alive};
+        ++alive;
+        return QImage(
+            buffer->bits.data(), drawn.width(), drawn.height(), drawn.bytesPerLine(), drawn.format(),
+            [](void *info) {
+                auto *freed = static_cast<Buffer *>(info);
+                --*freed->alive;
+                delete freed;
+            },
+            buffer);
+    };
+    const ExportRequest request{dir.filePath(name), kSize, 1, 25};
+    const ExportEstimate estimate = estimateExport(request, frames);
+    QVERIFY(estimate.known);
+    QCOMPARE(calls, 3);
+    QVERIFY2(held.isEmpty(), qPrintable(held.join(QLatin1String("; "))));
+    calls = 0;
+    const ExportResult result = exportAnimation(request, frames);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(calls, 25);
+    QVERIFY2(held.isEmpty(), qPrintable(held.join(QLatin1String("; "))));
 }
 
 // A name that is not text is reached by its bytes, never by a look-alike.
