@@ -4,13 +4,11 @@
 //
 // With --text the window shows one line of text in a label: the least any
 // window that shows text pays (the font database, text layout, one font).
-#include "process_status.h"
+#include "first_paint.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
-
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -20,10 +18,5 @@ int main(int argc, char **argv)
     w.setFixedSize(402, 450);
     if (argc > 1 && qstrcmp(argv[1], "--text") == 0)
         new QLabel(QStringLiteral("Enter Text Here"), &w);
-    w.show();
-    QCoreApplication::processEvents();
-    w.repaint();
-    std::printf("%ld\n", statusKiB("VmHWM"));
-    writeSmapsIfAsked();
-    return 0;
+    return showPaintAndPrintPeak(w);
 }

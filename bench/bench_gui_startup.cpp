@@ -16,7 +16,7 @@
 // and one font that any window with text pays for).
 //
 // Usage: bench_gui_startup [rounds]
-#include "process_status.h"
+#include "first_paint.h"
 #include "gui/main_form.h"
 
 #include <QApplication>
@@ -60,12 +60,7 @@ int child(int argc, char **argv)
 {
     QApplication app(argc, argv);
     MainForm w;
-    w.show();
-    QCoreApplication::processEvents();
-    w.repaint();
-    std::printf("%ld\n", statusKiB("VmHWM"));
-    writeSmapsIfAsked();
-    return 0;
+    return showPaintAndPrintPeak(w);
 }
 
 // One start of `program` (the child prints its peak memory in KiB): its time

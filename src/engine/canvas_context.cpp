@@ -67,6 +67,13 @@ QColor parseColour(const QString &text)
     return QColor::fromString(text.trimmed());
 }
 
+// The big-endian number at `offset` of a font table (the caller has checked
+// that the table is long enough).
+template <typename T> T tableNumber(const QByteArray &table, int offset)
+{
+    return qFromBigEndian<T>(reinterpret_cast<const uchar *>(table.constData()) + offset);
+}
+
 // For a font of pictures (colour bitmaps), how much larger a browser draws its
 // glyph `glyph` than the font engine does: the browser sizes it by the font's
 // advance in its units per em, the engine by the height of its bitmap strike.
@@ -93,8 +100,8 @@ double pictureScale(const QRawFont &raw, quint32 glyph)
             const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea");
             t.hmtx = raw.fontTable("hmtx");
             if (head.size() >= 20 && hhea.size() >= 36) {
-                t.unitsPerEm = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(head.constData()) + 18);
-                t.metrics = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(hhea.constData()) + 34);
+                t.unitsPerEm = tableNumber<quint16>(head, 18);
+                t.metrics = tableNumber<quint16>(hhea, 34);
             }
         }
         found = known.insert(face, t);
@@ -107,10 +114,9 @@ double pictureScale(const QRawFont &raw, quint32 glyph)
     const QVector<QPointF> engine = raw.advancesForGlyphIndexes(QVector<quint32>{glyph});
     if (entry < 0 || t.unitsPerEm <= 0 || t.hmtx.size() < 4 * (entry + 1) || engine.isEmpty() || !(engine[0].x() > 0))
         return 1;
-    const double units = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(t.hmtx.constData()) + 4 * entry);
+    const double units = tableNumber<quint16>(t.hmtx, 4 * entry);
     return units * raw.pixelSize() / t.unitsPerEm / engine[0].x();
 }
-
 
 // The tables a face's outlines are read from (no hinting programs: the
 // outlines are filled as they are drawn, at any size and angle).
@@ -153,22 +159,30 @@ QByteArray outlineFontOf(const QRawFont &raw)
     put16(out, quint16(power * 16));
     put16(out, quint16(log2));
     put16(out, quint16(n * 16 - power * 16));
+    // A table's checksum: the sum of its big-endian words, the last one
+    // padded with zeros; each table starts on a word.
+    const auto checksum = [](const QByteArray &data) {
+        quint32 sum = 0;
+        int i = 0;
+        for (; i + 4 <= data.size(); i += 4)
+            sum += tableNumber<quint32>(data, i);
+        for (int k = 0; i + k < data.size(); ++k)
+            sum += quint32(uchar(data[i + k])) << (24 - 8 * k);
+        return sum;
+    };
+    const auto padding = [](qsizetype size) { return int((4 - size % 4) % 4); };
     quint32 offset = quint32(12 + 16 * n);
     for (const auto &t : tables) {
         out.append(t.first);
-        quint32 sum = 0;
-        QByteArray padded = t.second;
-        padded.append((4 - padded.size() % 4) % 4, '\0');
-        for (int i = 0; i < padded.size(); i += 4)
-            sum += qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(padded.constData()) + i);
-        put32(out, sum);
+        put32(out, checksum(t.second));
         put32(out, offset);
         put32(out, quint32(t.second.size()));
-        offset += quint32(padded.size());
+        offset += quint32(t.second.size() + padding(t.second.size()));
     }
+    out.reserve(qsizetype(offset));
     for (const auto &t : tables) {
         out.append(t.second);
-        out.append((4 - t.second.size() % 4) % 4, '\0');
+        out.append(padding(t.second.size()), '\0');
     }
     return out;
 }
@@ -181,9 +195,8 @@ bool synthesized(const QRawFont &raw)
     const QByteArray os2 = raw.fontTable("OS/2");
     if (os2.size() < 64)
         return true;
-    const auto *b = reinterpret_cast<const uchar *>(os2.constData());
-    const int weight = qFromBigEndian<quint16>(b + 4);
-    const int selection = qFromBigEndian<quint16>(b + 62);
+    const int weight = tableNumber<quint16>(os2, 4);
+    const int selection = tableNumber<quint16>(os2, 62);
     const bool italic = (selection & 0x0201) != 0;   // italic or oblique
     return (raw.weight() >= QFont::DemiBold && weight < 600) || (raw.style() != QFont::StyleNormal && !italic);
 }
@@ -304,9 +317,8 @@ std::shared_ptr<CanvasContext::FontEntry> CanvasContext::fontEntry(const QString
     const QRawFont raw = QRawFont::fromFont(entry->font);
     const QByteArray os2 = raw.fontTable("OS/2");
     if (os2.size() >= 72) {
-        const auto *b = reinterpret_cast<const uchar *>(os2.constData());
-        ascent = qFromBigEndian<qint16>(b + 68);
-        descent = -double(qFromBigEndian<qint16>(b + 70));
+        ascent = tableNumber<qint16>(os2, 68);
+        descent = -double(tableNumber<qint16>(os2, 70));
     }
     if (!(ascent > 0 && ascent + descent > 0)) {
         const QFontMetricsF fm(entry->font);
@@ -588,7 +600,7 @@ void CanvasContext::fillRect(double x, double y, double w, double h)
     m_painter->fillRect(QRectF(x, y, w, h).normalized(), m_state.fill);
 }
 
-QPainterPath CanvasContext::outline(const QRawFont &raw, quint32 glyph)
+QTransform CanvasContext::outlineFont(const QRawFont &raw, QRawFont *font)
 {
     // Qt takes a glyph's outline from the face the font engines of every size
     // share, and that face keeps the last sub-pixel translation a glyph image
@@ -606,17 +618,20 @@ QPainterPath CanvasContext::outline(const QRawFont &raw, quint32 glyph)
         QRawFont own;
         const QByteArray head = raw.fontTable("head");
         if (!synthesized(raw) && head.size() >= 20) {
-            const int unitsPerEm = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(head.constData()) + 18);
+            const int unitsPerEm = tableNumber<quint16>(head, 18);
             const QByteArray data = outlineFontOf(raw);
             if (unitsPerEm > 0 && !data.isEmpty())
                 own.loadFromData(data, unitsPerEm, QFont::PreferNoHinting);
         }
         found = m_outlineFonts.insert(face, own);
     }
-    if (!found->isValid())
-        return raw.pathForGlyph(glyph);
+    if (!found->isValid()) {
+        *font = raw;
+        return QTransform();
+    }
+    *font = *found;
     const double scale = raw.pixelSize() / found->pixelSize();
-    return QTransform::fromScale(scale, scale).map(found->pathForGlyph(glyph));
+    return QTransform::fromScale(scale, scale);
 }
 
 void CanvasContext::fillText(const QString &text, double x, double y)
@@ -652,11 +667,12 @@ void CanvasContext::fillText(const QString &text, double x, double y)
     // (a glyph image for every new angle or scale would cost far more).
     if (!run.outlined) {
         for (const QGlyphRun &r : run.runs) {
-            const QRawFont raw = r.rawFont();
+            QRawFont font;
+            const QTransform toRun = outlineFont(r.rawFont(), &font);
             const QVector<quint32> glyphs = r.glyphIndexes();
             const QVector<QPointF> at = r.positions();
             for (int i = 0; i < glyphs.size() && i < at.size(); ++i)
-                run.outline.addPath(outline(raw, glyphs[i]).translated(at[i]));
+                run.outline.addPath(toRun.map(font.pathForGlyph(glyphs[i])).translated(at[i]));
         }
         run.outlined = true;
         account(*m_textIndex.value(key));

@@ -131,8 +131,9 @@ private:
     };
 
     std::shared_ptr<FontEntry> fontEntry(const QString &css);
-    // A glyph's outline at the raw font's size (see canvas_context.cpp).
-    QPainterPath outline(const QRawFont &raw, quint32 glyph);
+    // The font the outlines of the raw font's glyphs are taken from (see
+    // canvas_context.cpp), and what takes them to the raw font's size.
+    QTransform outlineFont(const QRawFont &raw, QRawFont *font);
     TextRun &textRun(const QString &fontKey, FontEntry *font, const QString &text);
     void account(CachedText &entry);
     void drawPictures(TextRun &run, const QString &key);

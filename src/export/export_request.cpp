@@ -35,6 +35,15 @@ QStringList suffixesOf(const ExportFormatInfo &info)
     return QString::fromLatin1(info.suffixes).split(QLatin1Char(' '));
 }
 
+// The format's suffixes each after `before` ("*." for a file filter, "." for a message).
+QStringList suffixesAfter(const ExportFormatInfo &info, const QString &before)
+{
+    QStringList out;
+    for (const QString &suffix : suffixesOf(info))
+        out << before + suffix;
+    return out;
+}
+
 } // namespace
 
 const ExportFormatInfo *exportFormats(int *count)
@@ -58,10 +67,8 @@ QString exportFileFilter()
 {
     QStringList filters;
     for (const ExportFormatInfo &info : kFormats) {
-        QStringList patterns;
-        for (const QString &suffix : suffixesOf(info))
-            patterns << QStringLiteral("*.") + suffix;
-        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(info.label), patterns.join(QLatin1Char(' ')));
+        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(info.label),
+                                                 suffixesAfter(info, QStringLiteral("*.")).join(QLatin1Char(' ')));
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -84,10 +91,8 @@ QString exportRequestProblem(const ExportRequest &request)
     if (!format) {
         QStringList kinds;
         for (const ExportFormatInfo &info : kFormats) {
-            QStringList suffixes;
-            for (const QString &suffix : suffixesOf(info))
-                suffixes << QStringLiteral(".") + suffix;
-            kinds << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(info.name), suffixes.join(QStringLiteral(", ")));
+            kinds << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(info.name),
+                                                   suffixesAfter(info, QStringLiteral(".")).join(QStringLiteral(", ")));
         }
         const QString last = kinds.takeLast();
         return QStringLiteral("An animation can be saved as %1 or %2; %3 is none of these.")

@@ -40,11 +40,11 @@ constexpr int kIoBufferBytes = 1 << 16;
 // export grows the memory by about 160 MB, 23 MB of it our own frame and its
 // conversion (bench/bench_engine_export counts it). Without weighted
 // prediction the encoder's per-thread buffers take 3 MB less at that size
-// (the file no larger). Fewer pictures cost more than
-// they save: no B-frame keeps one reconstructed and one incoming picture less
-// (about 20 MB) for a file a third larger, whole-pixel motion drops the
-// half-pel planes (45 MB) for a file a third larger, and no lookahead turns
-// off the macroblock tree, for a file two and a half times larger.
+// (the file no larger). Fewer pictures cost more than they save: no B-frame
+// keeps one reconstructed and one incoming picture less (about 20 MB) for a
+// file a third larger, whole-pixel motion drops the half-pel planes (45 MB)
+// for a file a third larger, and no lookahead turns off the macroblock tree,
+// for a file two and a half times larger.
 //
 // VP9 already looks no frame ahead, and its threads, tiles, alternate
 // reference, error resilience and static threshold change nothing there: at

@@ -1,7 +1,6 @@
 #include "gui/hint_label.h"
 #include "gui/window_geometry.h"
 
-
 namespace tarvo {
 
 namespace {

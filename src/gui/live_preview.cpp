@@ -210,11 +210,10 @@ void LivePreview::showFrame()
 QString LivePreview::description() const
 {
     // Described again only for another scene (a scene of the same settings
-    // shares its values, and compares at once).
-    if (!m_described || !(m_describedScene == m_scene)) {
+    // shares its values, and compares at once; no scene yet has no words).
+    if (!(m_describedScene == m_scene)) {
         m_describedScene = m_scene;
         m_sceneWords = sceneDescription(m_scene);
-        m_described = true;
     }
     const QString &shown = m_sceneWords;
     if (shown.isEmpty())

@@ -151,7 +151,6 @@ private:
     double m_loopMs = -1;
     EffectScene m_scene;
     // description()'s words for the scene, kept for the scene they describe.
-    mutable bool m_described = false;
     mutable EffectScene m_describedScene;
     mutable QString m_sceneWords;
     QImage m_picture;

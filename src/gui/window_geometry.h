@@ -1,14 +1,17 @@
 // Positions and sizes of the windows are designed in twips, 15 to the pixel
 // at 96 dots per inch; every window converts them here, with one rounding rule
-// (to the nearest pixel), and centres itself on the screen here.
+// (to the nearest pixel), and centres itself on the screen here. A caption too
+// wide for its room is given a smaller size here too.
 #pragma once
 
+#include <QFont>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QtGlobal>
 
+class QString;
 class QWidget;
 
 namespace tarvo {
@@ -28,14 +31,6 @@ QPoint centredFramePosition(QSize clientSize, QMargins frame, QRect area);
 // included; when the window manager has not framed the window yet, centres it
 // again once the frame is known.
 void centreOnScreen(QWidget *window);
-
-} // namespace tarvo
-
-#include <QFont>
-
-class QString;
-
-namespace tarvo {
 
 // `font` at its own size when `text` fits in `room` pixels at it; otherwise at
 // the largest size a quarter point at a time below it where the text fits,
