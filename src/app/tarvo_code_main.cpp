@@ -5,6 +5,7 @@
 // (running the tab-selection rule) and writes the bare tag, the page, the
 // class-file message or the project file.
 
+#include "app/code_script.h"
 #include "core/build_info.h"
 #include "core/loop_timing.h"
 #include "core/effect_catalogue.h"
@@ -142,7 +143,8 @@ NativeNames nativeNames(int argc, char *argv[])
             name.truncate(eq);
         }
         if (name == "save" || name == "effect" || name == "player-file" || name == "export" ||
-            name == "seconds" || name == "fps" || name == "quality" || name == "publish") {
+            name == "seconds" || name == "fps" || name == "quality" || name == "publish" ||
+            scriptOptionTakesValue(name)) {
             if (!inlineValue && i + 1 < argc)
                 value = QByteArray(argv[++i]);
             if (name == "save")
@@ -290,7 +292,7 @@ int publish(SettingsRecord record, const QString &folder)
 int main(int argc, char *argv[])
 {
     std::unique_ptr<QCoreApplication> application;
-    if (wantsExport(argc, argv)) {
+    if (wantsExport(argc, argv) || wantsBatch(argc, argv)) {
         // A write past the file-size limit (the export's, or a cache the
         // engine writes) fails with "File too large" instead of ending the
         // program, as the saves do.
@@ -366,6 +368,8 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Saves an --export WebP without loss."));
     parser.addOptions({help, version, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerInlineOpt,
                        playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt, qualityOpt, losslessOpt});
+    // Settings, JSON and batches (app/code_script.h).
+    const ScriptOptions script = addScriptOptions(parser);
     parser.addPositionalArgument(QStringLiteral("PROJECT.tvp"),
                                  QStringLiteral("Project file to open (optional)."), QStringLiteral("[PROJECT.tvp]"));
 
@@ -445,6 +449,8 @@ int main(int argc, char *argv[])
         record = opened.record;
     }
     selectTab(record, tab);
+    if (const int status = runScript(parser, script, record, !paths.isEmpty()); status >= 0)
+        return status;
 
     if (parser.isSet(exportOpt)) {
         try {

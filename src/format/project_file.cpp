@@ -516,9 +516,12 @@ SettingsRecord applyProject(const SettingsRecord &current, const ProjectReadResu
         first.text = rec(kFirstLineRecord);
         const int fontSize = first.fontSize;
         r.list.reserve(lastLine + 1);
+        // Records given as texts (a project read from JSON) are taken as
+        // they are; those of a file are read from its checked bytes.
+        const bool given = file.records.size() >= kFirstLineRecord + lastLine;
         for (int i = 1; i <= lastLine; ++i)
-            r.list.appendLoaded(decodeChecked(file.bytes, kFirstLineRecord + i), r.backgroundColor,
-                                fontSize, lastLine);
+            r.list.appendLoaded(given ? file.records[kFirstLineRecord + i - 1] : decodeChecked(file.bytes, kFirstLineRecord + i),
+                                r.backgroundColor, fontSize, lastLine);
     }
     return r;
 }

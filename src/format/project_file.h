@@ -58,7 +58,8 @@ EncodedProject encodeProject(const ProjectRecords &records);
 struct ProjectReadResult {
     enum Status { Ok, NotFound, Unreadable, Damaged };
     Status status = NotFound;
-    ProjectRecords records; // records 1 .. 46 (the fixed settings and the first line)
+    ProjectRecords records; // records 1 .. 46 (the fixed settings and the first line); a
+                            // project read from JSON gives every list line here too
     int lastLine = 0;       // the checked last line index of record 45
     UserMessage message;    // for every status but Ok
     QByteArray bytes;       // the file's bytes (the checked records are read from them)

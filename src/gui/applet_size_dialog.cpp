@@ -4,6 +4,7 @@
 #include "gui/frame_box.h"
 #include "core/effect_catalogue.h"
 #include "gui/field_check.h"
+#include "core/input_rules.h"
 #include "core/numbers.h"
 #include "core/seams.h"
 
@@ -84,10 +85,7 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
         rule.text = [edit] { return edit->text(); };
         rule.clear = [edit] { edit->setText(QString()); };
         rule.enterOk = rule.leaveOk = [this, min, max](const QString &t) { return m_check(t, min, max); };
-        rule.enterRefused = rule.leaveRefused = [min, max] {
-            seams().messages->show(rangeMessage(min, max), QStringLiteral("Warning Invalid Input Entered"),
-                                   MsgIcon::Exclamation, MsgButtons::Ok);
-        };
+        rule.enterRefused = rule.leaveRefused = [min, max] { showMessage(numberFieldRefusal(min, max)); };
         new FieldCheck(edit, rule);
     }
 

@@ -2,7 +2,7 @@
 #include "gui/window_geometry.h"
 
 #include "core/effect_catalogue.h"
-#include "core/numbers.h"
+#include "core/input_rules.h"
 #include "core/seams.h"
 #include "gui/effect_tabs.h"
 #include "gui/field_check.h"
@@ -16,16 +16,6 @@
 #include <QSlider>
 
 namespace tarvo {
-
-namespace {
-
-void showRangeMessage(int min, int max)
-{
-    seams().messages->show(rangeMessage(min, max), QStringLiteral("Warning Invalid Input Entered"),
-                           MsgIcon::Exclamation, MsgButtons::Ok);
-}
-
-} // namespace
 
 EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
                            const std::function<void(int field)> &fieldAccepted)
@@ -64,21 +54,12 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
         FieldCheck::Rule rule;
         rule.text = [edit] { return edit->text(); };
         rule.clear = [edit] { edit->setText(QString()); };
-        rule.enterOk = [fi](const QString &t) {
-            const EffectField &ff = effectFields()[fi];
-            return ValidNumericInput(t, ff.enterMin, ff.enterMax);
-        };
-        rule.leaveOk = [fi](const QString &t) {
-            const EffectField &ff = effectFields()[fi];
-            return ValidNumericInput(t, ff.leaveMin, ff.leaveMax);
-        };
-        rule.enterRefused = [fi] {
-            const EffectField &ff = effectFields()[fi];
-            showRangeMessage(ff.enterMin, ff.enterMax);
-        };
+        rule.enterOk = [fi](const QString &t) { return fieldEnterAccepted(effectFields()[fi], t); };
+        rule.leaveOk = [fi](const QString &t) { return fieldLeaveAccepted(effectFields()[fi], t); };
+        rule.enterRefused = [fi] { showMessage(fieldEnterRefusal(effectFields()[fi])); };
         rule.leaveRefused = [tabs, fi] {
             const EffectField &ff = effectFields()[fi];
-            showRangeMessage(ff.leaveMin, ff.leaveMax);
+            showMessage(fieldLeaveRefusal(ff));
             if (ff.reselectTab >= 0)
                 tabs->setCurrentIndex(ff.reselectTab);
         };

@@ -12,6 +12,7 @@
 #include "gui/keyboard_access.h"
 #include "gui/line_list_view.h"
 #include "core/numbers.h"
+#include "core/input_rules.h"
 #include "gui/picture_button.h"
 #include "gui/project_drop.h"
 #include "core/tab_selection.h"
@@ -241,17 +242,8 @@ void MainForm::buildToolStrip()
     FieldCheck::Rule name;
     name.text = [this] { return m_fontName->currentText(); };
     name.clear = [this] { m_fontName->setEditText(QString()); };
-    name.enterOk = name.leaveOk = [](const QString &t) {
-        for (const FontMapping &f : fontMap())
-            if (t == QLatin1String(f.name))
-                return true;
-        return false;
-    };
-    name.enterRefused = name.leaveRefused = [] {
-        seams().messages->show(QStringLiteral("Enter a correct Font type\r\n"),
-                               QStringLiteral("Warning Invalid Font Type Entered"), MsgIcon::Exclamation,
-                               MsgButtons::Ok);
-    };
+    name.enterOk = name.leaveOk = [](const QString &t) { return fontNameAccepted(t); };
+    name.enterRefused = name.leaveRefused = [] { showMessage(fontNameRefusal()); };
     name.enterAccepted = name.leaveAccepted = [this] { checkFontName(); };
     new FieldCheck(m_fontName, name);
 
@@ -259,12 +251,8 @@ void MainForm::buildToolStrip()
     FieldCheck::Rule size;
     size.text = [this] { return m_fontSize->currentText(); };
     size.clear = [this] { m_fontSize->setEditText(QString()); };
-    size.enterOk = size.leaveOk = [](const QString &t) { return tarvo::ValidNumericInput(t, 6, 200); };
-    size.enterRefused = size.leaveRefused = [] {
-        seams().messages->show(rangeMessage(6, 200, QStringLiteral("Enter a Fontsize between")),
-                               QStringLiteral("Warning Invalid Font Size Entered"), MsgIcon::Exclamation,
-                               MsgButtons::Ok);
-    };
+    size.enterOk = size.leaveOk = [](const QString &t) { return fontSizeAccepted(t); };
+    size.enterRefused = size.leaveRefused = [] { showMessage(fontSizeRefusal()); };
     size.enterAccepted = size.leaveAccepted = [this] { checkFontSize(); };
     new FieldCheck(m_fontSize, size);
 }

@@ -1,0 +1,46 @@
+// tarvo-code's options for scripts: settings given on the command line, the
+// project as JSON, and batches of rows (see code_script.cpp).
+#pragma once
+
+#include "core/settings_record.h"
+
+#include <QByteArray>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+
+// The export of one effect (tarvo_code_main.cpp): 0 when the file was written,
+// else 2 after one line on standard error.
+int exportAnimation(const tarvo::SettingsRecord &record, const QString &out, const QByteArray &native,
+                    const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless);
+
+namespace tarvo {
+
+struct ScriptOptions {
+    QList<QCommandLineOption> settings; // --text .. --valign, in the order they are applied
+    QCommandLineOption set{QStringLiteral("set")};
+    QCommandLineOption json{QStringLiteral("json")};
+    QCommandLineOption dumpJson{QStringLiteral("dump-json")};
+    QCommandLineOption batch{QStringLiteral("batch")};
+    QCommandLineOption jobs{QStringLiteral("jobs")};
+    QCommandLineOption shard{QStringLiteral("shard")};
+};
+
+// Declares the options on the parser.
+ScriptOptions addScriptOptions(QCommandLineParser &parser);
+
+// True for the options above that take a value (the name without dashes).
+bool scriptOptionTakesValue(const QByteArray &name);
+
+// True when the command line asks for a batch (whose rows may export).
+bool wantsBatch(int argc, char *argv[]);
+
+// After the project is opened (`projectNamed`: a .tvp was named) and the tab
+// selected: reads --json, applies the settings, and writes --dump-json or runs
+// --batch. Gives the exit status when the program is done, or -1 when the
+// output the main program chooses is still to be written.
+int runScript(const QCommandLineParser &parser, const ScriptOptions &options, SettingsRecord &record,
+              bool projectNamed);
+
+} // namespace tarvo
