@@ -71,5 +71,12 @@ run xcb "$bin/tarvo" a.tvp b.tvp
 [ "$status" -eq 2 ] || fail "tarvo with two files on xcb: exit status $status, not 2: $(head -c 300 "$work/err")"
 grep -q "^tarvo: only one FILE" "$work/err" || fail "tarvo with two files on xcb: $(head -c 300 "$work/err")"
 
+# The man page describes every option tarvo-code --help lists.
+help=$("$bin/tarvo-code" --help)
+man="$src/resources/man/tarvo-code.1.in"
+for option in $(grep -oE '^  (-[a-z], )?--[a-z-]+' <<<"$help" | grep -oE -- '--[a-z-]+'); do
+  grep -qF -- "$(sed 's/-/\\-/g' <<<"$option")" "$man" || fail "the man page of tarvo-code does not describe $option"
+done
+
 [ "$failed" -eq 0 ] && echo "tarvo and tarvo-code --help and --version: all checks passed"
 exit "$failed"
