@@ -513,6 +513,11 @@ int runScript(const QCommandLineParser &parser, const ScriptOptions &options, Se
         return fail(QStringLiteral("--dump-json and --batch each choose the output; use one of them"));
     if ((parser.isSet(options.jobs) || parser.isSet(options.shard)) && !parser.isSet(options.batch))
         return fail(QStringLiteral("--jobs and --shard go with --batch"));
+    // A batch's workers read their rows on standard input, so nothing else may.
+    if (parser.isSet(options.batch)
+        && ((parser.isSet(options.json) && parser.value(options.json) == QLatin1String("-"))
+            || (parser.isSet(QStringLiteral("lines")) && parser.value(QStringLiteral("lines")) == QLatin1String("-"))))
+        return fail(QStringLiteral("with --batch, --json and --lines read files; standard input is not one"));
 
     if (parser.isSet(options.json)) {
         if (projectNamed)

@@ -103,6 +103,19 @@ for args in "--shard 4/4" "--shard 1" "--shard -1/3" "--jobs 0" "--jobs many"; d
   [ -z "$(ls bad)" ] || fail "$args wrote $(ls bad)"
   [ "$(wc -l < bad.err)" -eq 1 ] || fail "$args said: $(cat bad.err)"
 done
+# The workers read their rows on standard input: no option may read it too.
+printf 'a\n' | "$prog" --batch rows.csv --lines - > /dev/null 2> err; s=$?
+[ "$s" -eq 2 ] || fail "--lines - with --batch exited $s"
+grep -q 'standard input is not one' err || fail "--lines - with --batch said: $(cat err)"
+
+# Progress on a terminal, and none when standard error is a file (above).
+if command -v script >/dev/null; then
+  mkdir tty && (cd tty && script -qec "'$prog' --batch ../rows.csv --jobs 2" typescript >/dev/null 2>&1)
+  tr '\r' '\n' < tty/typescript | grep -q "batch: 12 of 12 rows done, 3 failed" ||
+    fail "no progress on a terminal: $(tr '\r' '\n' < tty/typescript | tail -3)"
+fi
+grep -q 'rows done' one.err && fail "progress was written into a file"
+
 printf 'text,colour,code\r\nx,#FF0000,x.html\r\n' > badheader.csv
 out=$("$prog" --batch badheader.csv 2>&1); s=$?
 [ "$s" -eq 2 ] || fail "an unknown column exited $s"
