@@ -393,12 +393,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption publishOpt(QStringLiteral("publish"),
                                         QStringLiteral("Writes DIR/index.html (the page with the line that loads "
                                                        "the player) and DIR/tarvo-player.js (only when missing or "
-                                                       "different), instead of the code. DIR is made when missing."),
+                                                       "different), instead of the code. DIR is made when missing. Names "
+                                                       "there held by a symbolic link are refused; both files are "
+                                                       "written, or neither."),
                                         QStringLiteral("DIR"));
     const QCommandLineOption exportOpt(QStringLiteral("export"),
                                        QStringLiteral("Saves the effect as an animated GIF, WebP or PNG picture "
                                                       "or an MP4 or WebM video (by the name's ending), instead "
-                                                      "of the code."),
+                                                      "of the code. An MP4's sides are even: an odd width or "
+                                                      "height gains a column or row, a copy of the last."),
                                        QStringLiteral("OUT.gif|.webp|.png|.apng|.mp4|.webm"));
     const QCommandLineOption secondsOpt(QStringLiteral("seconds"),
                                         QStringLiteral("Length of the --export animation: \"loop\" for one loop of "
