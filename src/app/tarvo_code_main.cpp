@@ -36,6 +36,7 @@
 #include <memory>
 #include <new>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvo;
@@ -119,6 +120,8 @@ struct NativeNames {
     QList<QByteArray> positional;
     QList<QByteArray> save;
     QList<QByteArray> exported;
+    QList<QByteArray> published;
+    QList<QByteArray> playerFolders;
 };
 
 NativeNames nativeNames(int argc, char *argv[])
@@ -151,6 +154,10 @@ NativeNames nativeNames(int argc, char *argv[])
                 names.save.append(value);
             if (name == "export")
                 names.exported.append(value);
+            if (name == "publish")
+                names.published.append(value);
+            if (name == "player-file")
+                names.playerFolders.append(value);
         }
     }
     return names;
@@ -271,21 +278,64 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
     const QString cut = loopCutNote(loopMs, plan, kMaxExportSeconds);
     if (!cut.isEmpty())
         std::fprintf(stderr, "%s: %s\n", kName, cut.toUtf8().constData());
+    const QString padded = pictureSizeNote(exportFormatOf(out), request.size);
+    if (!padded.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", kName, padded.toUtf8().constData());
     return 0;
 }
 
-// --publish: the page with the player line as DIR/index.html, and the player beside it.
-int publish(SettingsRecord record, const QString &folder)
+// Removes the (empty) folders `made`, innermost first.
+void removeFolders(const QList<QByteArray> &made)
 {
-    const QFileInfo dir(folder);
-    if (!dir.exists() && !dir.isSymLink() && !QDir().mkpath(folder))
-        return fail(folder + QStringLiteral(": the folder could not be made"));
+    for (auto it = made.crbegin(); it != made.crend(); ++it)
+        ::rmdir(it->constData());
+}
+
+// Makes the folder `native` and every missing folder above it; *made lists
+// the ones made, innermost last. False, with the reason in *error, when one
+// could not be made (those made until then are removed again).
+bool makeFolders(const QByteArray &native, QList<QByteArray> *made, QString *error)
+{
+    QList<QByteArray> missing;
+    QByteArray path = native;
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    struct stat st;
+    while (!path.isEmpty() && path != "/" && path != "." && ::lstat(path.constData(), &st) != 0 && errno == ENOENT) {
+        missing.prepend(path);
+        const int slash = path.lastIndexOf('/');
+        path = slash < 0 ? QByteArray() : path.left(slash);
+    }
+    for (const QByteArray &folder : missing) {
+        if (::mkdir(folder.constData(), 0777) != 0) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            removeFolders(*made);
+            made->clear();
+            return false;
+        }
+        made->append(folder);
+    }
+    return true;
+}
+
+// --publish: the page with the player line as DIR/index.html, and the player
+// beside it; the folder is made when missing, and removed again when the
+// publish fails.
+int publish(SettingsRecord record, const QByteArray &folder)
+{
+    const QString shownFolder = QFile::decodeName(folder);
+    QList<QByteArray> made;
+    QString error;
+    if (!makeFolders(folder, &made, &error))
+        return fail(shownFolder + QStringLiteral(": the folder could not be made: ") + error);
     StderrSink sink;
     record.htmlSelected = true;
     const QString page = withPlayer(CreateHtmlCode(record, sink), PlayerForm::Line);
-    const PublishResult result = publishWebPage(QDir(folder).filePath(QStringLiteral("index.html")), page);
-    if (!result.ok)
+    const PublishResult result = publishWebPageAt(folder + "/index.html", page);
+    if (!result.ok) {
+        removeFolders(made);
         return fail(result.error);
+    }
     return 0;
 }
 
@@ -345,12 +395,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption publishOpt(QStringLiteral("publish"),
                                         QStringLiteral("Writes DIR/index.html (the page with the line that loads "
                                                        "the player) and DIR/tarvo-player.js (only when missing or "
-                                                       "different), instead of the code. DIR is made when missing."),
+                                                       "different), instead of the code. DIR is made when missing. Names "
+                                                       "there held by a symbolic link are refused; both files are "
+                                                       "written, or neither."),
                                         QStringLiteral("DIR"));
     const QCommandLineOption exportOpt(QStringLiteral("export"),
                                        QStringLiteral("Saves the effect as an animated GIF, WebP or PNG picture "
                                                       "or an MP4 or WebM video (by the name's ending), instead "
-                                                      "of the code."),
+                                                      "of the code. An MP4's sides are even: an odd width or "
+                                                      "height gains a column or row, a copy of the last."),
                                        QStringLiteral("OUT.gif|.webp|.png|.apng|.mp4|.webm"));
     const QCommandLineOption secondsOpt(QStringLiteral("seconds"),
                                         QStringLiteral("Length of the --export animation: \"loop\" for one loop of "
@@ -414,11 +467,16 @@ int main(int argc, char *argv[])
     if (parser.isSet(exportOpt) && parser.value(exportOpt).isEmpty())
         return fail(QStringLiteral("--export needs a file name"));
     if (parser.isSet(playerFileOpt)) {
+        if (parser.values(playerFileOpt).size() > 1)
+            return fail(QStringLiteral("--player-file is given more than once; name one folder"));
         const QString folder = parser.value(playerFileOpt);
         if (folder.isEmpty())
             return fail(QStringLiteral("--player-file needs a folder"));
+        const QList<QByteArray> given = nativeNames(argc, argv).playerFolders;
+        if (given.size() != 1)
+            return fail(QStringLiteral("the file names of the command line could not be read"));
         QString error;
-        if (!writePlayerFile(folder, &error))
+        if (!writePlayerFileAt(given.first(), &error))
             return fail(folder + QStringLiteral(": ") + error);
         return 0;
     }
@@ -426,7 +484,8 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--save is given more than once; name one file"));
     const NativeNames native = nativeNames(argc, argv);
     if (native.positional.size() != paths.size() || native.save.size() != parser.values(saveOpt).size()
-        || native.exported.size() != parser.values(exportOpt).size())
+        || native.exported.size() != parser.values(exportOpt).size()
+        || native.published.size() != parser.values(publishOpt).size())
         return fail(QStringLiteral("the file names of the command line could not be read"));
     if (parser.values(effectOpt).size() > 1)
         return fail(QStringLiteral("--effect is given more than once"));
@@ -462,7 +521,7 @@ int main(int argc, char *argv[])
     }
 
     if (parser.isSet(publishOpt))
-        return publish(record, parser.value(publishOpt));
+        return publish(record, native.published.first());
 
     if (parser.isSet(saveOpt)) {
         const QString out = parser.value(saveOpt);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace tarvo {
 
@@ -126,19 +127,44 @@ QString exportRequestProblem(const ExportRequest &request)
 
 QString exportTargetProblem(const ExportRequest &request)
 {
-    const QFileInfo target(request.path);
-    if (!QFileInfo(target.absolutePath()).isDir()) {
-        return notSaved(request.path,
-                        QStringLiteral("the folder %1 does not exist").arg(shown(target.absolutePath())));
+    // The bytes the file will be written at, folder and all.
+    const QByteArray native = request.nativePath.isEmpty() ? QFile::encodeName(request.path) : request.nativePath;
+    const QByteArray folder = nativeFolderOf(native);
+    struct stat st;
+    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return notSaved(request.path, QStringLiteral("the folder %1 does not exist")
+                                          .arg(shown(QFileInfo(QFile::decodeName(folder)).absoluteFilePath())));
     }
-    const QString refused
-        = saveRefusalAt(request.nativePath.isEmpty() ? QFile::encodeName(request.path) : request.nativePath);
+    const QString refused = saveRefusalAt(native);
     return refused.isEmpty() ? QString() : notSaved(request.path, refused);
 }
 
 bool exportIsLarge(const ExportRequest &request)
 {
     return frameBytes(request.size) * exportFrameCount(request) > (qint64(256) << 20);
+}
+
+QSize exportedPictureSize(ExportFormat format, QSize size)
+{
+    if (format != ExportFormat::Mp4)
+        return size;
+    return QSize((size.width() + 1) & ~1, (size.height() + 1) & ~1);
+}
+
+QString pictureSizeNote(ExportFormat format, QSize size)
+{
+    const QSize saved = exportedPictureSize(format, size);
+    if (saved == size)
+        return QString();
+    return QStringLiteral("An MP4 video has even sides: as MP4, this %1 x %2 animation is saved as %3 x %4, its last %5 "
+                          "repeated.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(saved.width())
+        .arg(saved.height())
+        .arg(saved.width() != size.width() && saved.height() != size.height()
+                 ? QStringLiteral("column and row")
+                 : saved.width() != size.width() ? QStringLiteral("column") : QStringLiteral("row"));
 }
 
 } // namespace tarvo

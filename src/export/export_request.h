@@ -105,4 +105,14 @@ struct ExportEstimate {
 // Whether the request is large enough that an estimate is worth its frames:
 // its frames together take more than 256 MiB.
 bool exportIsLarge(const ExportRequest &request);
+
+// The size of the pictures a file of `format` holds for an animation of
+// `size`: the size itself, but for MP4, whose H.264 pictures (4:2:0) have
+// even sides, and whose cropping can only take off whole pairs of pixels:
+// there an odd width or height gets one more column or row, a copy of the last.
+QSize exportedPictureSize(ExportFormat format, QSize size);
+
+// What to tell the user when a file of `format` is not exactly `size`:
+// empty when it is.
+QString pictureSizeNote(ExportFormat format, QSize size);
 } // namespace tarvo

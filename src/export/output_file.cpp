@@ -98,14 +98,6 @@ void freeSlot(int &slot)
     slot = -1;
 }
 
-QByteArray folderOf(const QByteArray &path)
-{
-    const int slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
 } // namespace
 
 bool CountingSink::write(const void *, qint64 size)
@@ -174,8 +166,7 @@ bool OutputFile::open(const QByteArray &target)
     installSignalCleanup();
     // Beside the target, so that the rename replaces it in one step on the
     // same file system.
-    const int slash = resolved.lastIndexOf('/');
-    QByteArray temp = folderOf(resolved) + "/." + resolved.mid(slash + 1) + ".XXXXXX";
+    QByteArray temp = temporaryNameBeside(resolved);
     // Blocked while the name is taken, so that a signal in between finds it listed.
     sigset_t block, before;
     sigemptyset(&block);

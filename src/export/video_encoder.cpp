@@ -1,6 +1,7 @@
 #include "export/video_encoder.h"
 
 #include "export/export_reasons.h"
+#include "export/export_request.h"
 #include "export/output_file.h"
 
 extern "C" {
@@ -17,6 +18,8 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace tarvo {
 
@@ -114,6 +117,66 @@ int64_t seekSink(void *opaque, int64_t offset, int whence)
     return sink->seek(offset) ? offset : AVERROR(EIO);
 }
 
+// While one of these lives, what is written to standard error goes into a
+// file of memory instead: an encoder library that prints its own lines (x264
+// says so itself when an allocation fails) stays off the user's terminal, and
+// what it said can be read as the reason of a failure.
+class LibraryChatter {
+public:
+    explicit LibraryChatter(QByteArray &into) : m_into(into)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        m_memory = ::memfd_create("tarvo-encoder-messages", MFD_CLOEXEC);
+        if (m_saved < 0 || m_memory < 0 || ::dup2(m_memory, STDERR_FILENO) < 0) {
+            closeAll();
+            m_saved = -1;
+        }
+    }
+    ~LibraryChatter()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        char buffer[4096];
+        ssize_t n;
+        if (::lseek(m_memory, 0, SEEK_SET) == 0) {
+            while ((n = ::read(m_memory, buffer, sizeof buffer)) > 0 && m_into.size() < (64 << 10))
+                m_into.append(buffer, int(n));
+        }
+        closeAll();
+    }
+    LibraryChatter(const LibraryChatter &) = delete;
+    LibraryChatter &operator=(const LibraryChatter &) = delete;
+
+private:
+    void closeAll()
+    {
+        if (m_saved >= 0)
+            ::close(m_saved);
+        if (m_memory >= 0)
+            ::close(m_memory);
+    }
+    QByteArray &m_into;
+    int m_saved = -1, m_memory = -1;
+};
+
+// Whether what a library said tells of memory it could not have.
+bool saysNoMemory(const QByteArray &said)
+{
+    const QByteArray lower = said.toLower();
+    return lower.contains("malloc") || lower.contains("out of memory") || lower.contains("cannot allocate")
+        || lower.contains("alloc failed") || lower.contains("allocation failed");
+}
+
+// The last line a library said, without its ending.
+QString lastLineOf(const QByteArray &said)
+{
+    const QList<QByteArray> lines = said.trimmed().split('\n');
+    return lines.isEmpty() ? QString() : QString::fromLocal8Bit(lines.constLast().trimmed());
+}
+
 int setOptions(AVDictionary **dict, const char *list)
 {
     return *list ? av_dict_parse_string(dict, list, "=", ":", 0) : 0;
@@ -123,9 +186,7 @@ int setOptions(AVDictionary **dict, const char *list)
 
 QSize videoFrameSize(VideoKind kind, QSize size)
 {
-    if (kind != VideoKind::Mp4)
-        return size;
-    return QSize((size.width() + 1) & ~1, (size.height() + 1) & ~1);
+    return exportedPictureSize(kind == VideoKind::Mp4 ? ExportFormat::Mp4 : ExportFormat::None, size);
 }
 
 struct VideoEncoder::Private {
@@ -141,6 +202,7 @@ struct VideoEncoder::Private {
     AVFrame *frame = nullptr;
     AVPacket *packet = nullptr;
     bool headerWritten = false;
+    QByteArray said; // what the libraries wrote to standard error
 
     Private(VideoKind k, QSize s, int f, ByteSink &out) : kind(k), size(s), padded(videoFrameSize(k, s)), fps(f), sink(out) {}
     ~Private()
@@ -183,8 +245,11 @@ bool VideoEncoder::fail(int code, const QString &what)
     if (!d->sink.error().isEmpty()) {
         m_writeFailed = true;
         m_error = d->sink.error();
-    } else if (code == AVERROR(ENOMEM) || (!d->headerWritten && memoryIsShort(d->padded))) {
+    } else if (code == AVERROR(ENOMEM) || saysNoMemory(d->said)
+               || (!d->headerWritten && memoryIsShort(d->padded))) {
         m_error = noMemoryReason();
+    } else if (!lastLineOf(d->said).isEmpty()) {
+        m_error = QStringLiteral("%1 (%2: %3)").arg(what, avError(code), lastLineOf(d->said));
     } else {
         m_error = QStringLiteral("%1 (%2)").arg(what, avError(code));
     }
@@ -234,7 +299,10 @@ bool VideoEncoder::open()
     setOptions(&options, info.encoderOptions);
     if (qint64(c->width) * c->height >= kLargeFramePixels)
         setOptions(&options, info.largeFrameOptions);
-    code = avcodec_open2(c, codec, &options);
+    {
+        const LibraryChatter quiet(d->said);
+        code = avcodec_open2(c, codec, &options);
+    }
     av_dict_free(&options);
     if (code < 0)
         return fail(code, QStringLiteral("the %1 encoder could not start").arg(encoderName));
@@ -290,7 +358,11 @@ bool VideoEncoder::open()
 bool VideoEncoder::drain()
 {
     for (;;) {
-        int code = avcodec_receive_packet(d->codec, d->packet);
+        int code;
+        {
+            const LibraryChatter quiet(d->said);
+            code = avcodec_receive_packet(d->codec, d->packet);
+        }
         if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
             return true;
         if (code < 0)
@@ -342,7 +414,11 @@ bool VideoEncoder::addFrame(const QImage &frame, int index)
     const int strides[1] = {int(source.bytesPerLine())};
     sws_scale(d->scale, planes, strides, 0, source.height(), d->frame->data, d->frame->linesize);
     d->frame->pts = index;
-    int code = avcodec_send_frame(d->codec, d->frame);
+    int code;
+    {
+        const LibraryChatter quiet(d->said);
+        code = avcodec_send_frame(d->codec, d->frame);
+    }
     if (code < 0)
         return fail(code, QStringLiteral("a frame could not be encoded"));
     return drain();
@@ -352,7 +428,11 @@ bool VideoEncoder::finish()
 {
     if (!d->headerWritten)
         return fail(AVERROR(EINVAL), QStringLiteral("the file was not started"));
-    int code = avcodec_send_frame(d->codec, nullptr);
+    int code;
+    {
+        const LibraryChatter quiet(d->said);
+        code = avcodec_send_frame(d->codec, nullptr);
+    }
     if (code < 0)
         return fail(code, QStringLiteral("a frame could not be encoded"));
     if (!drain())

@@ -21,8 +21,7 @@ inline constexpr qint64 kLargeFramePixels = qint64(1) << 20;
 
 enum class VideoKind { Apng, Mp4, WebM };
 
-// H.264 and yuv420p want even sizes: an odd width or height gains one column
-// or row, a copy of the last.
+// The size of the pictures the encoder is given (exportedPictureSize).
 QSize videoFrameSize(VideoKind kind, QSize size);
 
 class VideoEncoder {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -44,14 +45,6 @@ extern "C" void noteHeldSignal(int signal)
             heldArrived[i] = 1;
 }
 
-QByteArray folderOf(const QByteArray &path)
-{
-    const int slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
 // Follows symbolic links to the file they end at (which may not exist yet).
 // False, with errno set, for a loop or an unreadable link.
 bool resolveLinks(QByteArray &path)
@@ -65,7 +58,7 @@ bool resolveLinks(QByteArray &path)
         if (n < 0)
             return false;
         target.truncate(int(n));
-        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+        path = target.startsWith('/') ? target : nativeFolderOf(path) + '/' + target;
     }
     errno = ELOOP;
     return false;
@@ -226,9 +219,34 @@ QString saveRefusalAt(const QByteArray &nativePath, QByteArray *resolved)
     return refusalOf(target, old, exists);
 }
 
+QByteArray nativeFolderOf(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray temporaryNameBeside(const QByteArray &target)
+{
+    const QByteArray folder = nativeFolderOf(target);
+    const int slash = target.lastIndexOf('/');
+    QByteArray name = target.mid(slash + 1);
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    const int room = int((longest > 0 ? longest : 255) - 8); // "." before, ".XXXXXX" after
+    if (name.size() > room)
+        name.truncate(qMax(0, room));
+    return folder + "/." + name + ".XXXXXX";
+}
+
 QString folderRefusal(const QString &folder)
 {
-    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    return folderRefusalAt(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
+}
+
+QString folderRefusalAt(const QByteArray &nativeFolder)
+{
+    const QByteArray path = nativeFolder.isEmpty() ? QByteArrayLiteral(".") : nativeFolder;
     struct stat st;
     if (::stat(path.constData(), &st) != 0)
         return systemError(errno);
@@ -252,6 +270,64 @@ bool saveWholeFile(const QString &path, const QByteArray &bytes, QString *error)
     return saveWholeFileAt(QFile::encodeName(path), bytes, error);
 }
 
+namespace {
+
+// What writeTemporary made of a target.
+enum class TempOutcome { Written, OwnerNotKept, NotMade, Failed };
+
+// Writes `bytes` into a new temporary file beside `target` (a name whose links
+// are resolved as the caller wants), with the mode of the old file (`old`,
+// when `exists`) or the one a new file gets, and flushes it to disk. Written:
+// *temp names it. OwnerNotKept: it was written, but could not be given the
+// old file's owner and group, and is removed again. NotMade: no temporary
+// file could be made (*code says why). Failed: a write failed; nothing is left.
+TempOutcome writeTemporary(const QByteArray &target, const QByteArray &bytes, const struct stat &old, bool exists,
+                           QByteArray *temp, int *code)
+{
+    *temp = temporaryNameBeside(target);
+    const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
+    if (fd < 0) {
+        *code = errno;
+        return TempOutcome::NotMade;
+    }
+    bool ok = writeAll(fd, bytes, *code);
+    if (ok) {
+        mode_t mode;
+        if (exists) {
+            mode = old.st_mode & 07777;
+            if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+                && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+                ::close(fd);
+                ::unlink(temp->constData());
+                return TempOutcome::OwnerNotKept;
+            }
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (::fchmod(fd, mode) != 0) {
+            *code = errno;
+            ok = false;
+        }
+    }
+    if (ok && ::fsync(fd) != 0) {
+        *code = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        *code = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp->constData());
+        return TempOutcome::Failed;
+    }
+    return TempOutcome::Written;
+}
+
+} // namespace
+
 bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QString *error)
 {
     ignoreFileSizeSignal();
@@ -269,57 +345,120 @@ bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QStr
         return fail(error, refused);
 
     // The temporary file lies beside the target, so that the rename replaces
-    // it in one step on the same file system.
-    const int slash = target.lastIndexOf('/');
-    QByteArray temp = folderOf(target) + "/." + target.mid(slash + 1) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int code = errno;
+    // it in one step on the same file system. Where none can be made there (a
+    // folder the user may not write), or the new file could not keep the old
+    // one's owner and group (a file of another user that this user may
+    // write), an existing file is written in place instead.
+    QByteArray temp;
+    int code = 0;
+    switch (writeTemporary(target, bytes, old, exists, &temp, &code)) {
+    case TempOutcome::Written:
+        break;
+    case TempOutcome::OwnerNotKept:
+        return writeInPlace(target, bytes, error);
+    case TempOutcome::NotMade:
         if (exists && (code == EACCES || code == EPERM))
             return writeInPlace(target, bytes, error);
         return fail(error, systemError(code));
+    case TempOutcome::Failed:
+        return fail(error, systemError(code));
     }
-    int code = 0;
-    bool ok = writeAll(fd, bytes, code);
-    if (ok) {
-        mode_t mode;
-        if (exists) {
-            mode = old.st_mode & 07777;
-            // Keep the owner and group; where the new file cannot be given to
-            // them (a file of another user that this user may write), the file
-            // is written in place instead.
-            if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-                && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-                ::close(fd);
-                ::unlink(temp.constData());
-                return writeInPlace(target, bytes, error);
-            }
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        if (ok && ::fchmod(fd, mode) != 0) {
-            code = errno;
-            ok = false;
-        }
-    }
-    if (ok && ::fsync(fd) != 0) {
+    if (::rename(temp.constData(), target.constData()) != 0) {
         code = errno;
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        code = errno;
-        ok = false;
-    }
-    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
-        code = errno;
-        ok = false;
-    }
-    if (!ok) {
         ::unlink(temp.constData());
         return fail(error, systemError(code));
     }
+    return true;
+}
+
+bool saveWholeFilesAt(const std::vector<WholeFile> &files, QString *error, QByteArray *failedPath)
+{
+    ignoreFileSizeSignal();
+    const TerminationHeld held; // the group is put in place whole, or left as it was
+    struct Step {
+        QByteArray target, temp;
+        bool existed = false;
+        bool swapped = false; // the old file now lies under the temporary name
+        bool placed = false;
+    };
+    std::vector<Step> steps;
+    steps.reserve(files.size());
+    auto removeTemporaries = [&steps] {
+        for (const Step &step : steps)
+            if (!step.temp.isEmpty() && !step.placed)
+                ::unlink(step.temp.constData());
+    };
+    auto refuse = [&](const QByteArray &path, const QString &why) {
+        removeTemporaries();
+        if (failedPath)
+            *failedPath = path;
+        return fail(error, why);
+    };
+    for (const WholeFile &file : files) {
+        if (file.nativePath.isEmpty())
+            return refuse(file.nativePath, QStringLiteral("no file name"));
+        Step step;
+        step.target = file.nativePath;
+        struct stat old;
+        // The name itself, not where a link there points.
+        step.existed = ::lstat(step.target.constData(), &old) == 0;
+        if (step.existed && S_ISDIR(old.st_mode))
+            return refuse(step.target, systemError(EISDIR));
+        if (step.existed && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+            return refuse(step.target, QStringLiteral("it is not a regular file"));
+        if (step.existed && S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0)
+            return refuse(step.target, QStringLiteral("the file is read-only"));
+        const bool keepMode = step.existed && S_ISREG(old.st_mode);
+        int code = 0;
+        const TempOutcome outcome = writeTemporary(step.target, file.bytes, old, keepMode, &step.temp, &code);
+        if (outcome == TempOutcome::OwnerNotKept) {
+            // Written again as a file of this user, with the old mode.
+            old.st_uid = ::geteuid();
+            old.st_gid = ::getegid();
+            if (writeTemporary(step.target, file.bytes, old, keepMode, &step.temp, &code) == TempOutcome::Written)
+                code = 0;
+            else if (code == 0)
+                code = EPERM;
+        } else if (outcome == TempOutcome::Written) {
+            code = 0;
+        }
+        if (code != 0) {
+            step.temp.clear();
+            steps.push_back(step);
+            return refuse(file.nativePath, systemError(code));
+        }
+        steps.push_back(step);
+    }
+    // Every file is written: now each takes its name. An old file is swapped
+    // with its replacement where the system can, so that it can be put back.
+    for (size_t i = 0; i < steps.size(); ++i) {
+        Step &step = steps[i];
+        int done = -1;
+        if (step.existed) {
+            done = ::renameat2(AT_FDCWD, step.temp.constData(), AT_FDCWD, step.target.constData(), RENAME_EXCHANGE);
+            step.swapped = done == 0;
+        }
+        if (done != 0)
+            done = ::rename(step.temp.constData(), step.target.constData());
+        if (done != 0) {
+            const int code = errno;
+            // Back as it was: the old files in their places, the new ones gone.
+            for (size_t j = 0; j < i; ++j) {
+                Step &back = steps[j];
+                if (back.swapped)
+                    ::renameat2(AT_FDCWD, back.temp.constData(), AT_FDCWD, back.target.constData(), RENAME_EXCHANGE);
+                else if (!back.existed)
+                    ::unlink(back.target.constData());
+                back.placed = false;
+            }
+            return refuse(step.target, systemError(code));
+        }
+        step.placed = !step.swapped;
+    }
+    // The old files that were kept for going back are no longer needed.
+    for (const Step &step : steps)
+        if (step.swapped)
+            ::unlink(step.temp.constData());
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace tarvo {
 
 // True when `path` now holds exactly `bytes`. False, with the reason in
@@ -25,6 +27,31 @@ bool saveWholeFile(const QString &path, const QByteArray &bytes, QString *error 
 // The same for a name given as the system's own bytes (which need not be
 // UTF-8), so that a name read from the command line names that very file.
 bool saveWholeFileAt(const QByteArray &nativePath, const QByteArray &bytes, QString *error = nullptr);
+
+// A file of a group that is saved whole or not at all (see saveWholeFilesAt).
+struct WholeFile {
+    QByteArray nativePath; // the system's bytes of its name
+    QByteArray bytes;
+};
+
+// Saves every file of `files` or none of them. Each one's bytes go to a
+// temporary file beside it; only when all are written and flushed are they put
+// in place, one after the other, and should one of those steps fail the files
+// already put in place get their old contents back (or are removed again when
+// they are new). A name is replaced itself, never followed: a symbolic link
+// there is replaced by the file, and what it pointed to is not touched; the
+// caller refuses links beforehand where one would be a surprise. A replaced
+// file keeps its mode, and its owner and group where the system allows. False,
+// with the reason in *error and the name it concerns in *failedPath (when
+// given), when nothing was changed.
+bool saveWholeFilesAt(const std::vector<WholeFile> &files, QString *error = nullptr,
+                      QByteArray *failedPath = nullptr);
+
+// The name of a temporary file beside `target` for mkstemp ("XXXXXX" at its
+// end): a hidden name made of the target's own, shortened where needed so
+// that it is never longer than the longest name the folder takes, so any name
+// the file system takes can be saved through it.
+QByteArray temporaryNameBeside(const QByteArray &target);
 
 // While one of these lives, SIGINT, SIGTERM and SIGHUP are held back: one
 // that arrives is noted, and delivered as it came (to the handler or the
@@ -54,6 +81,11 @@ QString saveRefusalAt(const QByteArray &nativePath, QByteArray *resolved = nullp
 // "No such file or directory", "Not a directory", "the folder is read-only"
 // (no write bit, even for the superuser) or the system's reason.
 QString folderRefusal(const QString &folder);
+QString folderRefusalAt(const QByteArray &nativeFolder);
+
+// The folder part of a name given as the system's bytes: "." when it has
+// none, "/" for a name right under the root.
+QByteArray nativeFolderOf(const QByteArray &nativePath);
 
 // True when `path` exists and is not a regular file once symbolic links are
 // followed (a FIFO, a device, a folder): reading it could block or never end.

@@ -73,6 +73,40 @@ EffectScene sceneOf(const SettingsRecord &record)
     return scene;
 }
 
+namespace {
+
+// Whether a character leaves no ink of its own: spaces and controls, the
+// format characters (zero-width space and joiners, word joiner, byte-order
+// mark, direction marks, soft hyphen), variation selectors and the fillers
+// that are there only to be ignored.
+bool inkless(char32_t c)
+{
+    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || c == 0x034F || c == 0x115F
+        || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x180B || c == 0x180C || c == 0x180D || c == 0x180F)
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the text draws anything at all.
+bool hasInk(const QString &text)
+{
+    for (const char32_t c : text.toUcs4())
+        if (!inkless(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString blankSceneProblem(const EffectScene &scene)
 {
     if (scene.effect.isEmpty())
@@ -95,7 +129,7 @@ QString blankSceneProblem(const EffectScene &scene)
         const bool isLine = numbered && param.first.startsWith(QLatin1String("line"));
         if (list ? isLine : param.first == QLatin1String("text")) {
             anyLine = anyLine || (isLine && !param.second.isEmpty()); // an empty list holds one empty line
-            anyInk = anyInk || !param.second.trimmed().isEmpty();
+            anyInk = anyInk || hasInk(param.second);
         }
     }
     if (list && !anyLine)

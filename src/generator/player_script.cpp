@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 // The resource lives in the static core library: make sure it is linked and registered.
 static void initPlayerResource() { Q_INIT_RESOURCE(tarvo_player); }
 
@@ -67,59 +69,80 @@ QString classFileMessageWithPlayer(const QString &caption, const QString &player
 
 PublishResult publishWebPage(const QString &pagePath, const QString &pageCode)
 {
+    return publishWebPageAt(QFile::encodeName(pagePath), pageCode);
+}
+
+PublishResult publishWebPageAt(const QByteArray &nativePagePath, const QString &pageCode)
+{
     PublishResult result;
     const QByteArray player = playerScript().toUtf8();
     if (player.isEmpty()) {
         result.error = QStringLiteral("the player is missing from the program");
         return result;
     }
-    const QFileInfo page(pagePath);
-    const QString folder = page.absolutePath();
-    const QString playerPath = QDir(folder).filePath(playerFileName());
-    if (page.fileName().isEmpty()) {
+    const QByteArray folder = nativeFolderOf(nativePagePath);
+    const QByteArray pageName = nativePagePath.mid(nativePagePath.lastIndexOf('/') + 1);
+    const QByteArray playerPath = folder + '/' + QFile::encodeName(playerFileName());
+    const auto shown = [](const QByteArray &path) { return QFile::decodeName(path); };
+    if (pageName.isEmpty()) {
         result.error = QStringLiteral("no file name for the page");
         return result;
     }
-    if (page.fileName() == playerFileName()) {
+    if (pageName == QFile::encodeName(playerFileName())) {
         result.error = QStringLiteral("the page cannot take the player's name, %1").arg(playerFileName());
         return result;
     }
     // Everything is checked before the first byte is written.
-    QString refused = folderRefusal(folder);
+    QString refused = folderRefusalAt(folder);
     if (!refused.isEmpty()) {
-        result.error = folder + QStringLiteral(": ") + refused;
+        result.error = shown(folder) + QStringLiteral(": ") + refused;
         return result;
     }
-    for (const QString &path : {pagePath, playerPath}) {
-        refused = saveRefusal(path);
+    for (const QByteArray &path : {nativePagePath, playerPath}) {
+        // The page and the player are files of the folder itself: a link
+        // there could send them anywhere, or make one file of the two.
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            result.error = shown(path)
+                + QStringLiteral(": it is a symbolic link; the page and the player are written only as files "
+                                 "of the folder itself (remove or rename the link)");
+            return result;
+        }
+        refused = saveRefusalAt(path);
         if (!refused.isEmpty()) {
-            result.error = path + QStringLiteral(": ") + refused;
+            result.error = shown(path) + QStringLiteral(": ") + refused;
             return result;
         }
     }
     // The player only when it is missing or differs, so an identical file keeps its time.
     bool same = false;
-    if (QFileInfo(playerPath).isFile()) {
-        QFile old(playerPath);
-        same = old.open(QIODevice::ReadOnly) && old.size() == player.size() && old.readAll() == player;
+    {
+        QFile old(shown(playerPath));
+        same = QFileInfo(old).isFile() && old.open(QIODevice::ReadOnly) && old.size() == player.size()
+            && old.readAll() == player;
     }
+    // Both files or neither: the site is whole or as it was.
+    std::vector<WholeFile> files;
+    if (!same)
+        files.push_back({playerPath, player});
+    files.push_back({nativePagePath, pageCode.toUtf8()});
     QString error;
-    if (!same) {
-        if (!saveWholeFile(playerPath, player, &error)) {
-            result.error = playerPath + QStringLiteral(": ") + error;
-            return result;
-        }
-        result.playerWritten = true;
-    }
-    if (!saveWholeFile(pagePath, pageCode.toUtf8(), &error)) {
-        result.error = pagePath + QStringLiteral(": ") + error;
+    QByteArray failed;
+    if (!saveWholeFilesAt(files, &error, &failed)) {
+        result.error = shown(failed) + QStringLiteral(": ") + error;
         return result;
     }
+    result.playerWritten = !same;
     result.ok = true;
     return result;
 }
 
 bool writePlayerFile(const QString &folder, QString *error)
+{
+    return writePlayerFileAt(QFile::encodeName(folder), error);
+}
+
+bool writePlayerFileAt(const QByteArray &nativeFolder, QString *error)
 {
     const QByteArray bytes = playerScript().toUtf8();
     if (bytes.isEmpty()) {
@@ -127,7 +150,7 @@ bool writePlayerFile(const QString &folder, QString *error)
             *error = QStringLiteral("the player is missing from the program");
         return false;
     }
-    return saveWholeFile(QDir(folder).filePath(playerFileName()), bytes, error);
+    return saveWholeFileAt(nativeFolder + '/' + QFile::encodeName(playerFileName()), bytes, error);
 }
 
 } // namespace tarvo

@@ -5,6 +5,7 @@
 // file tarvo-player.js copied next to the HTML file) or inline (the preview).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace tarvo {
@@ -51,14 +52,21 @@ struct PublishResult {
 
 // A folder ready to upload: the page `pageCode` (bytes as UTF-8) saved as
 // `pagePath`, and tarvo-player.js beside it, written only when it is missing
-// or holds other bytes. Both go through saveWholeFile. The folder, the page
-// and the player file are checked before anything is written: a folder that
-// is missing or read-only, or a page or player name held by a special file, a
-// folder or a read-only file, is refused and nothing is written.
+// or holds other bytes. The folder, the page and the player file are checked
+// before anything is written: a folder that is missing or read-only, or a page
+// or player name held by a symbolic link (to anything, inside the folder or
+// out), a special file, a folder or a read-only file, is refused with the name
+// and the reason, and nothing is written. The two files are then saved
+// together (saveWholeFilesAt): the folder ends with both or as it was.
 PublishResult publishWebPage(const QString &pagePath, const QString &pageCode);
+
+// The same for a page name given as the system's own bytes (which need not
+// be UTF-8), so that a name from the command line names that very file.
+PublishResult publishWebPageAt(const QByteArray &nativePagePath, const QString &pageCode);
 
 // Writes tarvo-player.js into `folder`, replacing the whole file only when every
 // byte was written. False, with the reason in *error, when it could not be written.
 bool writePlayerFile(const QString &folder, QString *error = nullptr);
+bool writePlayerFileAt(const QByteArray &nativeFolder, QString *error = nullptr);
 
 } // namespace tarvo

@@ -92,7 +92,13 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     m_lossless = new QCheckBox(QStringLiteral("&Lossless WebP"), m_frame);
     m_lossless->setObjectName(QStringLiteral("chkLossless"));
     connect(m_lossless, &QCheckBox::toggled, m_quality, [this](bool on) { m_quality->setEnabled(!on); });
-    m_sizeLabel = new QLabel(QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()), m_frame);
+    // A file of the format that cannot keep the size exactly says so here,
+    // before a name (and so a format) is chosen.
+    QString sizeText = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    const QString mp4Note = pictureSizeNote(ExportFormat::Mp4, size);
+    if (!mp4Note.isEmpty())
+        sizeText += QLatin1Char('\n') + mp4Note;
+    m_sizeLabel = new QLabel(sizeText, m_frame);
     m_sizeLabel->setObjectName(QStringLiteral("lblSize"));
     m_plan = new QLabel(m_frame);
     m_plan->setObjectName(QStringLiteral("lblPlan"));

@@ -35,6 +35,22 @@ void TestBlankScene::blankScenes_data()
     QTest::newRow("blank text") << "Morph" << " \t  " << QStringList() << "600" << "100"
                                 << "Nothing to export: the text of Morph is blank.";
     QTest::newRow("one letter") << "Scatter" << " x " << QStringList() << "600" << "100" << QString();
+    // Characters that take no room and leave no ink are nothing to show either.
+    const QString zeroWidth = QStringLiteral("Nothing to export: the text of Zoom is blank.");
+    QTest::newRow("zero-width space") << "Zoom" << QStringLiteral("\u200B") << QStringList() << "600" << "100"
+                                      << zeroWidth;
+    QTest::newRow("joiners") << "Zoom" << QStringLiteral("\u200C\u200D\u200D") << QStringList() << "600" << "100"
+                             << zeroWidth;
+    QTest::newRow("word joiner, byte-order mark, spaces") << "Zoom" << QStringLiteral(" \u2060 \uFEFF\u3000")
+                                                          << QStringList() << "600" << "100" << zeroWidth;
+    QTest::newRow("selector and direction marks") << "Zoom" << QStringLiteral("\uFE0F\u200E\u200F\u00AD")
+                                                  << QStringList() << "600" << "100" << zeroWidth;
+    QTest::newRow("zero-width lines") << "Curtain" << "-" << QStringList{QStringLiteral("\u200B"), QStringLiteral("\u2060")}
+                                      << "600" << "100" << "Nothing to export: every line of the Curtain list is blank.";
+    QTest::newRow("a letter among them") << "Zoom" << QStringLiteral("\u200Bx\u200D") << QStringList() << "600"
+                                         << "100" << QString();
+    QTest::newRow("an emoji sequence") << "Zoom" << QStringLiteral("\u2764\uFE0F\u200D\U0001F525") << QStringList()
+                                       << "600" << "100" << QString();
     QTest::newRow("empty Curtain list") << "Curtain" << "-" << QStringList() << "600" << "100"
                                         << "Nothing to export: the Curtain list has no lines. Add a line first.";
     QTest::newRow("empty Marquee list") << "Marquee" << "-" << QStringList() << "600" << "100"

@@ -6,12 +6,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 using namespace tarvo;
@@ -42,6 +46,20 @@ class TestSaveFile : public QObject {
         }
         int status = 0;
         return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // The names in a folder as the system's bytes, sorted.
+    static QList<QByteArray> rawNames(const QByteArray &folder)
+    {
+        QList<QByteArray> names;
+        if (DIR *d = ::opendir(folder.constData())) {
+            while (const dirent *e = ::readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    names.append(QByteArray(e->d_name));
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     static QByteArray contents(const QString &path)
@@ -238,6 +256,118 @@ private slots:
         QCOMPARE(contents(path), limited ? QByteArray("old") : wanted);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("project.tvp")});
+    }
+
+    // Any name the file system takes can be saved: the temporary name beside
+    // it never makes it fail. Names made of bytes that are not UTF-8 are
+    // written at exactly those bytes.
+    void everyLegalNameLength_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<char>("letter");
+        for (int length : {1, 100, 247, 248, 250, 254, 255}) {
+            QTest::addRow("%d bytes of a", length) << length << 'a';
+            QTest::addRow("%d bytes of 0xE9", length) << length << char(0xE9);
+        }
+    }
+    void everyLegalNameLength()
+    {
+        QFETCH(int, length);
+        QFETCH(char, letter);
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const QByteArray name(length, letter);
+        QString error;
+        QVERIFY2(saveWholeFileAt(folder + '/' + name, QByteArray("first"), &error), qPrintable(error));
+        QVERIFY2(saveWholeFileAt(folder + '/' + name, QByteArray("second"), &error), qPrintable(error));
+        QVERIFY2(saveWholeFilesAt({{folder + '/' + name, QByteArray("third")}}, &error), qPrintable(error));
+        // Read and listed by the bytes themselves, as the names need not be text.
+        QCOMPARE(rawNames(folder), QList<QByteArray>{name});
+        char buffer[16] = {};
+        const int fd = ::open((folder + '/' + name).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        ::unlink((folder + '/' + name).constData());
+        QCOMPARE(QByteArray(buffer, int(n)), QByteArray("third"));
+        QVERIFY(temporaryNameBeside(folder + '/' + name).mid(folder.size() + 1).size() <= 255);
+        // One byte more than the file system takes is refused by its own reason.
+        QVERIFY(!saveWholeFileAt(folder + '/' + QByteArray(256, letter), QByteArray("x"), &error));
+        QCOMPARE(error, QStringLiteral("File name too long"));
+        QVERIFY(rawNames(folder).isEmpty());
+    }
+
+    // A group of files is saved whole or not at all: when the last cannot be
+    // written, the ones before keep their old bytes (or are not made), and no
+    // temporary file is left.
+    void groupIsWholeOrUnchanged_data()
+    {
+        QTest::addColumn<bool>("firstExists");
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("both new, saved") << false << false;
+        QTest::newRow("replacing, saved") << true << false;
+        QTest::newRow("both new, second too large") << false << true;
+        QTest::newRow("replacing, second too large") << true << true;
+    }
+    void groupIsWholeOrUnchanged()
+    {
+        QFETCH(bool, firstExists);
+        QFETCH(bool, limited);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("small.js")), second = dir.filePath(QStringLiteral("big.html"));
+        if (firstExists) {
+            QVERIFY(saveWholeFile(first, QByteArray("old small")));
+            QVERIFY(saveWholeFile(second, QByteArray("old big")));
+            QVERIFY(QFile::setPermissions(first, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        }
+        struct rlimit old;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 1024;
+        if (limited)
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        QByteArray failed;
+        const bool saved = saveWholeFilesAt({{QFile::encodeName(first), QByteArray("new small")},
+                                             {QFile::encodeName(second), QByteArray(5000, 'b')}},
+                                            &error, &failed);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto all = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+        if (!limited) {
+            QVERIFY2(saved, qPrintable(error));
+            QCOMPARE(contents(first), QByteArray("new small"));
+            QCOMPARE(contents(second), QByteArray(5000, 'b'));
+            if (firstExists) // the mode is kept
+                QCOMPARE(QFileInfo(first).permissions() & (QFile::WriteGroup | QFile::ReadOther),
+                         QFileDevice::Permissions(QFile::ReadOther));
+        } else {
+            QVERIFY(!saved);
+            QCOMPARE(error, QStringLiteral("File too large"));
+            QCOMPARE(failed, QFile::encodeName(second));
+            if (firstExists) {
+                QCOMPARE(contents(first), QByteArray("old small"));
+                QCOMPARE(contents(second), QByteArray("old big"));
+            }
+        }
+        const QStringList expected = (firstExists || !limited)
+            ? QStringList{QStringLiteral("big.html"), QStringLiteral("small.js")}
+            : QStringList();
+        QCOMPARE(QDir(dir.path()).entryList(all), expected);
+    }
+
+    // A link in the group's names is replaced itself: what it pointed to
+    // does not change.
+    void groupReplacesLinksNotTheirTargets()
+    {
+        QTemporaryDir dir;
+        const QString outside = dir.filePath(QStringLiteral("outside.txt")), link = dir.filePath(QStringLiteral("link"));
+        QVERIFY(saveWholeFile(outside, QByteArray("keep")));
+        QVERIFY(QFile::link(outside, link));
+        QString error;
+        QVERIFY2(saveWholeFilesAt({{QFile::encodeName(link), QByteArray("new")}}, &error), qPrintable(error));
+        QCOMPARE(contents(outside), QByteArray("keep"));
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(contents(link), QByteArray("new"));
     }
 };
 

@@ -220,6 +220,54 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("index.html")});
     }
+
+    // A page or player name held by a symbolic link is refused before
+    // anything is written, wherever the link points: nothing outside the
+    // folder changes, and no half site is left inside it.
+    void saveWebPageRefusesALink_data()
+    {
+        QTest::addColumn<QString>("linkName");
+        QTest::addColumn<QString>("linkTarget"); // "@" stands for the outside folder's path
+        QTest::newRow("page, relative, out of the folder") << "index.html" << "../outside/victim.html";
+        QTest::newRow("page, absolute") << "index.html" << "@/victim.html";
+        QTest::newRow("page, dangling") << "index.html" << "@/made-by-no-one.html";
+        QTest::newRow("player, relative, out of the folder") << "tarvo-player.js" << "../outside/victim.html";
+        QTest::newRow("page to the player") << "index.html" << "tarvo-player.js";
+        QTest::newRow("player to the page") << "tarvo-player.js" << "index.html";
+    }
+
+    void saveWebPageRefusesALink()
+    {
+        QFETCH(QString, linkName);
+        QFETCH(QString, linkTarget);
+        QTemporaryDir top;
+        QVERIFY(QDir(top.path()).mkpath(QStringLiteral("site")) && QDir(top.path()).mkpath(QStringLiteral("outside")));
+        const QString site = top.filePath(QStringLiteral("site")), outside = top.filePath(QStringLiteral("outside"));
+        QFile victim(outside + QStringLiteral("/victim.html"));
+        QVERIFY(victim.open(QIODevice::WriteOnly) && victim.write("old page") == 8);
+        victim.close();
+        const QString link = site + QLatin1Char('/') + linkName;
+        QVERIFY(QFile::link(QString(linkTarget).replace(QLatin1Char('@'), outside), link));
+        m_dialog->setWebPageSource([] { return kPage; });
+        const QString page = site + QStringLiteral("/index.html");
+        m_doubles->files->answers << page;
+        openDialog();
+        QTest::mouseClick(control<QPushButton>(m_dialog, QStringLiteral("cmdSaveWebPage")), Qt::LeftButton);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].text,
+                 QStringLiteral("The web page could not be saved: %1: it is a symbolic link; the page and the player "
+                                "are written only as files of the folder itself (remove or rename the link).")
+                     .arg(link));
+        QCOMPARE(messages()[0].title, QStringLiteral("Save Web Page"));
+        QCOMPARE(messages()[0].icon, MsgIcon::Exclamation);
+        QCOMPARE(messages()[0].buttons, MsgButtons::Ok);
+        const auto all = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden;
+        QCOMPARE(QDir(site).entryList(all), QStringList{linkName});
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QDir(outside).entryList(all), QStringList{QStringLiteral("victim.html")});
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("old page"));
+    }
 };
 
 QTEST_MAIN(TestCompilePlayer)
