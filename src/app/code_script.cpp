@@ -37,8 +37,11 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -97,11 +100,25 @@ const SettingOption kSettingOptions[] = {
      "Bottom or Abs Bottom."},
 };
 
+QList<QByteArray> g_arguments;
+
 QByteArray readInput(const QString &path, QString *error)
 {
     QFile file;
-    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    bool opened = false;
+    if (path == QLatin1String("-")) {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else {
+        // Opened at the bytes given, which need not be UTF-8.
+        const int fd = ::open(nativeArgument(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            *error = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            return QByteArray();
+        }
+        opened = file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        if (!opened)
+            ::close(fd);
+    }
     if (!opened) {
         *error = path + QStringLiteral(": ") + file.errorString();
         return QByteArray();
@@ -128,6 +145,29 @@ bool apply(SettingsRecord &record, const QString &name, const QString &value, co
     *why = given + QStringLiteral(": ") + m.text.trimmed();
     return false;
 }
+
+} // namespace
+
+void setNativeArguments(int argc, char *argv[])
+{
+    g_arguments.clear();
+    for (int i = 1; i < argc; ++i)
+        g_arguments.append(QByteArray(argv[i]));
+}
+
+QByteArray nativeArgument(const QString &decoded)
+{
+    for (const QByteArray &argument : g_arguments) {
+        if (QString::fromLocal8Bit(argument) == decoded)
+            return argument;
+        const int eq = argument.indexOf('=');
+        if (argument.startsWith('-') && eq > 0 && QString::fromLocal8Bit(argument.mid(eq + 1)) == decoded)
+            return argument.mid(eq + 1);
+    }
+    return QFile::encodeName(decoded);
+}
+
+namespace {
 
 // --- One row of a batch -----------------------------------------------------------
 

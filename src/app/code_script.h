@@ -33,6 +33,15 @@ ScriptOptions addScriptOptions(QCommandLineParser &parser);
 // True for the options above that take a value (the name without dashes).
 bool scriptOptionTakesValue(const QByteArray &name);
 
+// Keeps the command line's own bytes, so that a file name among them that is
+// not UTF-8 is opened at exactly those bytes (nativeArgument).
+void setNativeArguments(int argc, char *argv[]);
+
+// The bytes given on the command line for the option value or argument that
+// reads as `decoded`: the argument itself, or the part after "=" of an
+// "--option=value"; the name's local encoding when none reads so.
+QByteArray nativeArgument(const QString &decoded);
+
 // True when the command line asks for a batch (whose rows may export).
 bool wantsBatch(int argc, char *argv[]);
 

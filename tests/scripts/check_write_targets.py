@@ -255,6 +255,19 @@ def check_name_lengths(program, work, project):
     r = run(program, ["--export", os.path.join(folder, b"x.gif"), "--seconds", "0.2", "--fps", "5", project])
     check(r.returncode == 0 and os.listdir(folder) == [b"x.gif"],
           "--export into an existing folder whose name is not UTF-8", r.stderr)
+    # Files read by name (--json, --lines), at names that are not UTF-8, beside look-alikes.
+    dumped = run(program, ["--dump-json", project]).stdout
+    for what, name, content in (("--json", b"j\xe9.json", dumped), ("--lines", b"l\xe9.txt", b"first\nsecond\n")):
+        path = os.path.join(os.fsencode(work), name)
+        open(path, "wb").write(content)
+        lookalike_file = os.path.join(os.fsencode(work), name.replace(b"\xe9", b"\xef\xbf\xbd"))
+        open(lookalike_file, "wb").write(b"not this one")
+        args = [what, path, "--page"] + (["--effect", "Curtain"] if what == "--lines" else [])
+        r = run(program, args)
+        check(r.returncode == 0 and b"not this one" not in r.stdout
+              and (what == "--json" or b"second" in r.stdout), "%s at a name that is not UTF-8: that very file is read" % what,
+              (r.returncode, r.stderr))
+        os.unlink(lookalike_file)
     # --player-file into a folder whose name is not UTF-8, beside a look-alike.
     lookalike = os.path.join(os.fsencode(work), b"p\xef\xbf\xbd")
     os.mkdir(lookalike)
