@@ -43,6 +43,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 namespace tarvo {
@@ -52,6 +53,8 @@ namespace {
 const char *const kName = "tarvo-code";
 const char kMarker = '\x1e';
 const char *const kWorkerVariable = "TARVO_BATCH_WORKER";
+// The batch's own command line, its arguments' bytes NUL-separated, in base 64.
+const char *const kWorkerArgumentsVariable = "TARVO_BATCH_ARGUMENTS";
 
 void say(const QString &text)
 {
@@ -153,6 +156,24 @@ void setNativeArguments(int argc, char *argv[])
     g_arguments.clear();
     for (int i = 1; i < argc; ++i)
         g_arguments.append(QByteArray(argv[i]));
+}
+
+void takeWorkerArguments(int &argc, char **&argv)
+{
+    if (!qEnvironmentVariableIsSet(kWorkerVariable) || !qEnvironmentVariableIsSet(kWorkerArgumentsVariable))
+        return;
+    static QList<QByteArray> storage;
+    static std::vector<char *> pointers;
+    const QByteArray joined = QByteArray::fromBase64(qgetenv(kWorkerArgumentsVariable));
+    storage = {QByteArray(argv[0])};
+    if (!joined.isEmpty())
+        storage += joined.split('\0');
+    pointers.clear();
+    for (QByteArray &argument : storage)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    argc = int(storage.size());
+    argv = pointers.data();
 }
 
 QByteArray nativeArgument(const QString &decoded)
@@ -414,6 +435,8 @@ int runBatch(const QCommandLineParser &parser, const ScriptOptions &options, con
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kWorkerVariable), QStringLiteral("1"));
+    environment.insert(QString::fromLatin1(kWorkerArgumentsVariable),
+                       QString::fromLatin1(g_arguments.join('\0').toBase64()));
     for (Worker &w : workers) {
         w.process = std::make_unique<QProcess>();
         QProcess *p = w.process.get();

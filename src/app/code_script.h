@@ -42,6 +42,12 @@ void setNativeArguments(int argc, char *argv[]);
 // "--option=value"; the name's local encoding when none reads so.
 QByteArray nativeArgument(const QString &decoded);
 
+// In a batch's worker, the command line's bytes as its batch gave them (the
+// worker is started with them in its environment, since a process's
+// arguments are handed on as text): argc and argv are replaced by them. The
+// storage lives as long as the program.
+void takeWorkerArguments(int &argc, char **&argv);
+
 // True when the command line asks for a batch (whose rows may export).
 bool wantsBatch(int argc, char *argv[]);
 

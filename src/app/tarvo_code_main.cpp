@@ -341,6 +341,7 @@ int publish(SettingsRecord record, const QByteArray &folder)
 
 int main(int argc, char *argv[])
 {
+    takeWorkerArguments(argc, argv);
     std::unique_ptr<QCoreApplication> application;
     if (wantsExport(argc, argv) || wantsBatch(argc, argv)) {
         // A write past the file-size limit (the export's, or a cache the

@@ -268,6 +268,20 @@ def check_name_lengths(program, work, project):
               and (what == "--json" or b"second" in r.stdout), "%s at a name that is not UTF-8: that very file is read" % what,
               (r.returncode, r.stderr))
         os.unlink(lookalike_file)
+    # A batch whose file and project have names that are not UTF-8: the
+    # workers read those very files too, not their look-alikes.
+    batch_dir = os.path.join(os.fsencode(work), b"batch")
+    os.mkdir(batch_dir)
+    rows = os.path.join(batch_dir, b"rows\xe9.csv")
+    open(rows, "wb").write(b"text,code\r\none,r1.html\r\ntwo,r2.html\r\n")
+    open(os.path.join(batch_dir, b"rows\xef\xbf\xbd.csv"), "wb").write(b"text,code\r\nwrong,w1.html\r\n")
+    proj = os.path.join(batch_dir, b"p\xe9.tvp")
+    shutil.copyfile(project, proj)
+    open(os.path.join(batch_dir, b"p\xef\xbf\xbd.tvp"), "wb").write(b"not a project")
+    r = run(program, ["--batch", rows, "--jobs", "2", proj], cwd=batch_dir)
+    made = sorted(n for n in os.listdir(batch_dir) if n.endswith(b".html"))
+    check(r.returncode == 0 and made == [b"r1.html", b"r2.html"],
+          "--batch at names that are not UTF-8: its workers read those very files", (r.returncode, r.stderr, made))
     # --player-file into a folder whose name is not UTF-8, beside a look-alike.
     lookalike = os.path.join(os.fsencode(work), b"p\xef\xbf\xbd")
     os.mkdir(lookalike)
