@@ -35,7 +35,8 @@ for effect in "${effects[@]}"; do
       fail "$out: $(cat err)"
       continue
     fi
-    grep -v 'longer than the 60 s limit' err | grep -q . && fail "$out: said something: $(cat err)"
+    said=$(grep -v 'longer than the 60 s limit' err)
+    [ -n "$said" ] && fail "$out: said something: $(cat err)"
     case $suffix in
     gif)
       info=$(gifsicle --info "$out")
