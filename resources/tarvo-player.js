@@ -32,10 +32,16 @@
 //     effect: "ricochet" ... "morph"; params: [[name, value], ...] (or an object
 //     of name: value), names in any case, the first of a name counting; width and
 //     height in pixels. null for an unknown effect.
-//   fx.draw(ctx, ms)   the picture at ms milliseconds, in (0, 0, width, height)
+//   fx.draw(ctx, ms)   the picture at ms milliseconds (before 0 too: the moments
+//                      that lead into the start), in (0, 0, width, height)
 //                      of ctx's current transform; ctx's state is kept.
 //   fx.still(ctx)      the resting picture (reduced motion).
 //   fx.loop(ctx)       ms after which the picture comes round; 0: still.
+//   fx.seam(ctx)       ms after which the picture is again the first one, though
+//                      the loop may go on (Curtain: each fall of the curtain);
+//                      the loop when nothing comes back sooner.
+//   fx.shown(ctx, ms)  how many lines of a list have been shown whole by ms
+//                      (Curtain, Marquee; the number of lines for the others).
 //   fx.delay, fx.lines the milliseconds per step; the texts it shows.
 //   TarvoEngine.effects, TarvoEngine.number(text): the effect names; the
 //                      leading number of a text (NaN when none).
@@ -383,7 +389,7 @@
 
   // ---- one effect -------------------------------------------------------------
 
-  var SETUP = {}, DRAW = {};      // each effect's own part, below
+  var SETUP = {}, DRAW = {}, SHOWN = {};    // each effect's own part, below
   var LINE_KEY = /^line\d+$/;
 
   function Effect(effect, params, width, height) {
@@ -432,6 +438,7 @@
     this.delay = clamp(delay, MIN_DELAY, MAX_DELAY);
 
     this.setup = SETUP[effect];
+    this.linesShown = SHOWN[effect];
     this.paint = DRAW[effect];
     this.ctx = null;
     this.measured = null;          // the context the text was measured on
@@ -595,6 +602,18 @@
     return this.state.loop * this.delay;
   };
 
+  Effect.prototype.seam = function (c) {
+    if (this.measured !== c) this.layout(c);
+    return (this.state.seam || this.state.loop) * this.delay;
+  };
+
+  Effect.prototype.shown = function (c, ms) {
+    if (this.measured !== c) this.layout(c);
+    var n = this.lines.length, s = (+ms || 0) / this.delay, st = this.state;
+    if (!this.linesShown || !(st.loop > 0)) return n;
+    return s >= st.loop ? n : Math.max(0, Math.min(n, this.linesShown(this, s, st)));
+  };
+
   Effect.prototype.draw = function (c, ms) {
     this.begin(c);
     try {
@@ -751,12 +770,17 @@
     st.pages = Math.max(1, Math.ceil(p.lines.length / st.perPage));
     st.travel = st.dy > 0 ? p.height / st.dy : Infinity;    // steps to rise or fall
     st.loop = period(4 * p.height * st.pages, st.dy);
+    st.seam = isFinite(st.travel) ? 4 * st.travel : 0;     // the curtain down again
+  };
+  // A page is shown once its curtain is up.
+  SHOWN.curtain = function (p, s, st) {
+    return s < st.travel ? 0 : (Math.floor((s - st.travel) / (4 * st.travel)) + 1) * st.perPage;
   };
   DRAW.curtain = function (p, s, st) {
     var c = p.ctx, W = p.width, H = p.height, t = st.travel, open = 1, page = 0;
     if (isFinite(t)) {
       var cycle = 4 * t, k = Math.floor(s / cycle), f = s - k * cycle;
-      page = k % st.pages;
+      page = wrap(k, st.pages);
       open = f < t ? f / t : f < 3 * t ? 1 : (4 * t - f) / t;
     }
     var first = page * st.perPage, n = Math.min(st.perPage, p.lines.length - first);
@@ -809,6 +833,12 @@
       st.length += p.lineWidth(i) + st.gap;
     }
     st.loop = period(st.length + p.width, st.dx);
+  };
+  // A line is shown once its end has come into view.
+  SHOWN.marquee = function (p, s, st) {
+    var end = st.dx * s + p.width / 3, n = 0;
+    while (n < p.lines.length && st.starts[n] + p.lineWidth(n) <= end) n++;
+    return n;
   };
   DRAW.marquee = function (p, s, st) {
     var c = p.ctx, y = p.height / 2, x, n = p.lines.length;

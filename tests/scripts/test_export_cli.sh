@@ -71,7 +71,7 @@ done <<'CASES'
 --export out.gif --seconds 0|seconds
 --export out.gif --seconds abc|--seconds needs "loop" or a number
 --export out.gif --seconds loops|--seconds needs "loop" or a number
---export out.gif --seconds 61|at most 60 seconds
+--export out.gif --seconds 601|The length must be more than 0 and at most 600 seconds.
 --export out.gif --fps 0|frame
 --export out.gif --fps 2.5|--fps needs a whole number
 --export out.gif --page|use one of them
