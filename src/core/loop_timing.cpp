@@ -66,8 +66,9 @@ LoopPlan planLoops(const LoopShape &shape, int fps, double askedSeconds, double 
     }
     const double limitMs = limitSeconds * 1000;
     if (!(loopMs > 0) || !std::isfinite(loopMs)) {
-        // No loop to fit: the asked length (or the aim), ending in a blend.
-        blendTo(plan, asked ? askedMs : std::min(aimSeconds, limitSeconds) * 1000);
+        // No loop known: the asked length (or the aim) as it is.
+        plan.frames = framesOf((asked ? askedMs : std::min(aimSeconds, limitSeconds) * 1000) / 1000, plan.fps);
+        plan.frameMs = 1000.0 / plan.fps;
         return plan;
     }
     const int mostLoops = int(std::floor(limitMs / loopMs));
@@ -150,15 +151,11 @@ QString loopPlanText(const LoopPlan &plan)
 
 QString loopNote(const LoopShape &shape, const LoopPlan &plan, int shownLines)
 {
-    if (plan.loops > 0 || plan.still)
+    if (plan.loops > 0 || plan.still || !(shape.loopMs > 0))
         return QString();
     QString note;
     const QString saved = QString::number(plan.seconds(), 'g', 6);
-    if (!(shape.loopMs > 0)) {
-        note = QStringLiteral("the effect's loop is not known: the %1 s saved end in a blend back to the first "
-                              "frame, so the file loops without a jump")
-                   .arg(saved);
-    } else if (plan.seams > 0) {
+    if (plan.seams > 0) {
         const QString rounds = plan.seams == 1 ? QStringLiteral("1 whole round")
                                                : QStringLiteral("%1 whole rounds").arg(plan.seams);
         note = QStringLiteral("one loop lasts %1 s: the file holds %2 of %3 s, each ending as the first begins, "

@@ -64,7 +64,8 @@ struct LoopPlan {
 // `aimSeconds` (a list: `limitSeconds`) ending in a blend. A length asks for
 // the nearest whole number of loops (at least one for a loop within the aim),
 // else of seams, else that length ending in a blend; never more than
-// `limitSeconds` (the caller refuses a longer length first).
+// `limitSeconds` (the caller refuses a longer length first). A loop not known
+// (below 0) saves the asked length (or `aimSeconds`) as it is.
 LoopPlan planLoops(const LoopShape &shape, int fps, double askedSeconds, double limitSeconds,
                    double aimSeconds = kLoopAimSeconds);
 // The same for an effect known only by its loop.
@@ -81,7 +82,8 @@ QString loopPlanText(const LoopPlan &plan);
 
 // The note a plan that is not whole loops gets (on standard error, and in the
 // dialog): how it still loops without a jump, and for a list how many of its
-// lines it shows (`shownLines` of `shape.lines`). Empty for whole loops.
+// lines it shows (`shownLines` of `shape.lines`). Empty for whole loops, a
+// still picture, or a loop not known (its length is saved as it is).
 QString loopNote(const LoopShape &shape, const LoopPlan &plan, int shownLines);
 
 // "The length must be more than 0 and at most 600 seconds." when `seconds`

@@ -54,7 +54,7 @@ void TestLoopTiming::plans_data()
     QTest::newRow("rounds asked")     << 700000.0 << 14000.0 << 60 << 10 << 30.0 << 280 << 100.0 << 0 << 2 << 0;
     QTest::newRow("still")            << 0.0 << 0.0 << 0 << 25 << 0.0 << 1 << 40.0 << 1 << 0 << 0;
     QTest::newRow("still, 2 s")       << 0.0 << 0.0 << 0 << 25 << 2.0 << 50 << 40.0 << 1 << 0 << 0;
-    QTest::newRow("unknown, 5 s")     << -1.0 << 0.0 << 0 << 25 << 5.0 << 125 << 40.0 << 0 << 0 << 25;
+    QTest::newRow("unknown, 5 s")     << -1.0 << 0.0 << 0 << 25 << 5.0 << 125 << 40.0 << 0 << 0 << 0;
     QTest::newRow("shorter than a frame") << 30.0 << 0.0 << 0 << 25 << 0.0 << 1 << 30.0 << 1 << 0 << 0;
 }
 
