@@ -375,6 +375,10 @@
   // scripts, the Indic and South-East Asian scripts.
   var SHAPED = /[\u0590-\u109f\u1700-\u1bff\u1c00-\u1c4f\ua800-\uabff\ufb1d-\ufdff\ufe70-\ufeff]|\ud802|\ud803|[\ud804-\ud807]|\ud83a|\ud83b/;
   var PIECE_MOST = 48;        // clusters cut from one shaped run at most
+  // A letter of the joining scripts (Arabic, Syriac, N'Ko, Mandaic, and the
+  // Arabic presentation forms) at the start of a character: the letter before
+  // it takes its joined form.
+  var JOINING = /^[\u0620-\u064a\u066e-\u06d3\u06d5\u06ee\u06ef\u06fa-\u06ff\u0710-\u074f\u0750-\u077f\u07ca-\u07ea\u0840-\u0858\u0860-\u086a\u08a0-\u08c9\ufb50-\ufdff\ufe70-\ufeff]/;
 
   // A text as a canvas draws it: a line break (LF, CR or CR LF: a page's parser
   // makes them all LF), a tab, a line or paragraph separator as one space each;
@@ -518,7 +522,7 @@
   // the character's left edge in it), all others alone.
   Effect.prototype.placeLetters = function (c) {
     var chars = this.chars, n = chars.length, levels = bidiLevels(chars), order = visualOrder(levels);
-    var x = 0, cache = {}, k = 0, j;
+    var x = 0, cache = {}, k = 0, j, tatweel = -1;
     this.offsets = new Array(n);
     this.widths = new Array(n);
     this.pieces = new Array(n);
@@ -542,10 +546,20 @@
       while (end < n && end - k < PIECE_MOST && levels[order[end]] === level && SHAPED.test(chars[order[end]])) end++;
       var members = order.slice(k, end);
       if (level % 2) members.reverse();
+      // Where a character ends: the width of the run up to it, its last letter
+      // in the form it takes there. Before a letter that joins it, a tatweel
+      // (a joining stroke of the same face, whose own width is taken off)
+      // stands for that letter: so each cut falls between two letters as the
+      // whole run draws them, and a letter's place holds all of it, its dots
+      // and marks included. (A joiner, U+200D, would not do: the font engines
+      // give it to the first face of the list, cutting the run there.)
       var open = level % 2 ? '\u202e' : '\u202d', text = '', ends = [0];
       for (j = 0; j < members.length; j++) {
         text += chars[members[j]];
-        ends.push(Math.max(ends[j], c.measureText(open + text + '\u202c').width));
+        var joined = j + 1 < members.length && JOINING.test(chars[members[j + 1]]);
+        if (joined && tatweel < 0) tatweel = c.measureText('\u0640').width;
+        ends.push(Math.max(ends[j], c.measureText(open + text + (joined ? '\u0640' : '') + '\u202c').width -
+                                    (joined ? tatweel : 0)));
       }
       var w = ends[members.length], piece = { text: open + text + '\u202c', left: -1, right: -1 };
       for (j = 0; j < members.length; j++) {
