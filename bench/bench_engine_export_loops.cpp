@@ -106,20 +106,20 @@ int main(int argc, char *argv[])
                 ++failed;
                 continue;
             }
-            const QList<QImage> frames = framesByFfmpeg(request.path, size);
-            const Steps steps = stepsOf(frames);
+            const FileSteps read = stepsByFfmpeg(request.path, size);
+            const Steps &steps = read.steps;
             const double ratio = steps.largest > 0 ? double(steps.wrap) / steps.largest : (steps.wrap > 0 ? 99 : 0);
             const QString lines = shape.lines > 0 ? QStringLiteral("%1 of %2")
                                                         .arg(engine.linesShown(scene, plan.spanMs()))
                                                         .arg(shape.lines)
                                                   : QStringLiteral("-");
             std::printf("%-14s %-10s %-6s %9.1f %8.1f %6d %6d %7d %7d %6.2f %s%s\n", look.name, e.caption, how(plan),
-                        shape.loopMs / 1000, plan.seconds(), int(frames.size()), plan.blendFrames, steps.largest,
+                        shape.loopMs / 1000, plan.seconds(), read.frames, plan.blendFrames, steps.largest,
                         steps.wrap, ratio, qPrintable(lines),
-                        frames.size() != plan.frames ? "  (frames read back differ from the plan)" : "");
+                        read.frames != plan.frames ? "  (frames read back differ from the plan)" : "");
             std::fflush(stdout);
             ++cells;
-            if (ratio > 1 || frames.size() != plan.frames)
+            if (ratio > 1 || read.frames != plan.frames)
                 ++failed;
             if (ratio > worst) {
                 worst = ratio;

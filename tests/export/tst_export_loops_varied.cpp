@@ -67,9 +67,9 @@ void TestExportLoopsVaried::defaultExportsLoopWithoutAJump()
     const ExportResult result
         = exportAnimation(request, plannedFrames(plan, [&engine, scene](double ms) { return engine.frame(scene, ms); }));
     QVERIFY2(result.ok, qPrintable(result.error));
-    const QList<QImage> frames = framesByFfmpeg(request.path, size);
-    QCOMPARE(frames.size(), plan.frames);
-    const Steps steps = stepsOf(frames);
+    const FileSteps read = stepsByFfmpeg(request.path, size);
+    QCOMPARE(read.frames, plan.frames);
+    const Steps &steps = read.steps;
     const QString said = QStringLiteral("%1 (loop %2 s): last to first changes %3 pixels, the largest step inside %4")
                              .arg(loopPlanText(plan))
                              .arg(shape.loopMs / 1000, 0, 'f', 1)

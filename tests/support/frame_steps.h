@@ -61,4 +61,53 @@ inline Steps stepsOf(const QList<QImage> &frames)
     return s;
 }
 
+// The steps of an animated file as ffmpeg decodes it, frame by frame as they
+// come (only the first and the last picture are kept, so a long file costs
+// little memory), and how many frames it has; frames -1 when ffmpeg cannot
+// read it.
+struct FileSteps {
+    int frames = -1;
+    Steps steps;
+};
+inline FileSteps stepsByFfmpeg(const QString &path, QSize size)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-fps_mode", "passthrough", "-f", "rawvideo",
+                                        "-pix_fmt", "rgb24", "-"});
+    FileSteps out;
+    if (!p.waitForStarted(60000))
+        return out;
+    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 3;
+    QByteArray pending;
+    QImage first, previous;
+    int frames = 0;
+    auto take = [&] {
+        while (pending.size() >= frameBytes) {
+            const QImage frame = QImage(reinterpret_cast<const uchar *>(pending.constData()), size.width(),
+                                        size.height(), size.width() * 3, QImage::Format_RGB888)
+                                     .convertToFormat(QImage::Format_RGB32);
+            pending.remove(0, frameBytes);
+            if (first.isNull())
+                first = frame;
+            else
+                out.steps.largest = qMax(out.steps.largest, change(previous, frame));
+            previous = frame;
+            ++frames;
+        }
+    };
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(1000);
+        pending += p.readAllStandardOutput();
+        take();
+    }
+    pending += p.readAllStandardOutput();
+    take();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return out;
+    if (!first.isNull())
+        out.steps.wrap = change(previous, first);
+    out.frames = frames;
+    return out;
+}
+
 } // namespace tarvo::testsupport
