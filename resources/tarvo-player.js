@@ -32,10 +32,16 @@
 //     effect: "ricochet" ... "morph"; params: [[name, value], ...] (or an object
 //     of name: value), names in any case, the first of a name counting; width and
 //     height in pixels. null for an unknown effect.
-//   fx.draw(ctx, ms)   the picture at ms milliseconds, in (0, 0, width, height)
+//   fx.draw(ctx, ms)   the picture at ms milliseconds (before 0 too: the moments
+//                      that lead into the start), in (0, 0, width, height)
 //                      of ctx's current transform; ctx's state is kept.
 //   fx.still(ctx)      the resting picture (reduced motion).
 //   fx.loop(ctx)       ms after which the picture comes round; 0: still.
+//   fx.seam(ctx)       ms after which the picture is again the first one, though
+//                      the loop may go on (Curtain: each fall of the curtain);
+//                      the loop when nothing comes back sooner.
+//   fx.shown(ctx, ms)  how many lines of a list have been shown whole by ms
+//                      (Curtain, Marquee; the number of lines for the others).
 //   fx.delay, fx.lines the milliseconds per step; the texts it shows.
 //   TarvoEngine.effects, TarvoEngine.number(text): the effect names; the
 //                      leading number of a text (NaN when none).
@@ -369,6 +375,10 @@
   // scripts, the Indic and South-East Asian scripts.
   var SHAPED = /[\u0590-\u109f\u1700-\u1bff\u1c00-\u1c4f\ua800-\uabff\ufb1d-\ufdff\ufe70-\ufeff]|\ud802|\ud803|[\ud804-\ud807]|\ud83a|\ud83b/;
   var PIECE_MOST = 48;        // clusters cut from one shaped run at most
+  // A letter of the joining scripts (Arabic, Syriac, N'Ko, Mandaic, and the
+  // Arabic presentation forms) at the start of a character: the letter before
+  // it takes its joined form.
+  var JOINING = /^[\u0620-\u064a\u066e-\u06d3\u06d5\u06ee\u06ef\u06fa-\u06ff\u0710-\u074f\u0750-\u077f\u07ca-\u07ea\u0840-\u0858\u0860-\u086a\u08a0-\u08c9\ufb50-\ufdff\ufe70-\ufeff]/;
 
   // A text as a canvas draws it: a line break (LF, CR or CR LF: a page's parser
   // makes them all LF), a tab, a line or paragraph separator as one space each;
@@ -383,7 +393,7 @@
 
   // ---- one effect -------------------------------------------------------------
 
-  var SETUP = {}, DRAW = {};      // each effect's own part, below
+  var SETUP = {}, DRAW = {}, SHOWN = {};    // each effect's own part, below
   var LINE_KEY = /^line\d+$/;
 
   function Effect(effect, params, width, height) {
@@ -432,6 +442,7 @@
     this.delay = clamp(delay, MIN_DELAY, MAX_DELAY);
 
     this.setup = SETUP[effect];
+    this.linesShown = SHOWN[effect];
     this.paint = DRAW[effect];
     this.ctx = null;
     this.measured = null;          // the context the text was measured on
@@ -511,7 +522,7 @@
   // the character's left edge in it), all others alone.
   Effect.prototype.placeLetters = function (c) {
     var chars = this.chars, n = chars.length, levels = bidiLevels(chars), order = visualOrder(levels);
-    var x = 0, cache = {}, k = 0, j;
+    var x = 0, cache = {}, k = 0, j, tatweel = -1;
     this.offsets = new Array(n);
     this.widths = new Array(n);
     this.pieces = new Array(n);
@@ -535,10 +546,20 @@
       while (end < n && end - k < PIECE_MOST && levels[order[end]] === level && SHAPED.test(chars[order[end]])) end++;
       var members = order.slice(k, end);
       if (level % 2) members.reverse();
+      // Where a character ends: the width of the run up to it, its last letter
+      // in the form it takes there. Before a letter that joins it, a tatweel
+      // (a joining stroke of the same face, whose own width is taken off)
+      // stands for that letter: so each cut falls between two letters as the
+      // whole run draws them, and a letter's place holds all of it, its dots
+      // and marks included. (A joiner, U+200D, would not do: the font engines
+      // give it to the first face of the list, cutting the run there.)
       var open = level % 2 ? '\u202e' : '\u202d', text = '', ends = [0];
       for (j = 0; j < members.length; j++) {
         text += chars[members[j]];
-        ends.push(Math.max(ends[j], c.measureText(open + text + '\u202c').width));
+        var joined = j + 1 < members.length && JOINING.test(chars[members[j + 1]]);
+        if (joined && tatweel < 0) tatweel = c.measureText('\u0640').width;
+        ends.push(Math.max(ends[j], c.measureText(open + text + (joined ? '\u0640' : '') + '\u202c').width -
+                                    (joined ? tatweel : 0)));
       }
       var w = ends[members.length], piece = { text: open + text + '\u202c', left: -1, right: -1 };
       for (j = 0; j < members.length; j++) {
@@ -593,6 +614,18 @@
   Effect.prototype.loop = function (c) {
     if (this.measured !== c) this.layout(c);
     return this.state.loop * this.delay;
+  };
+
+  Effect.prototype.seam = function (c) {
+    if (this.measured !== c) this.layout(c);
+    return (this.state.seam || this.state.loop) * this.delay;
+  };
+
+  Effect.prototype.shown = function (c, ms) {
+    if (this.measured !== c) this.layout(c);
+    var n = this.lines.length, s = (+ms || 0) / this.delay, st = this.state;
+    if (!this.linesShown || !(st.loop > 0)) return n;
+    return s >= st.loop ? n : Math.max(0, Math.min(n, this.linesShown(this, s, st)));
   };
 
   Effect.prototype.draw = function (c, ms) {
@@ -751,12 +784,17 @@
     st.pages = Math.max(1, Math.ceil(p.lines.length / st.perPage));
     st.travel = st.dy > 0 ? p.height / st.dy : Infinity;    // steps to rise or fall
     st.loop = period(4 * p.height * st.pages, st.dy);
+    st.seam = isFinite(st.travel) ? 4 * st.travel : 0;     // the curtain down again
+  };
+  // A page is shown once its curtain is up.
+  SHOWN.curtain = function (p, s, st) {
+    return s < st.travel ? 0 : (Math.floor((s - st.travel) / (4 * st.travel)) + 1) * st.perPage;
   };
   DRAW.curtain = function (p, s, st) {
     var c = p.ctx, W = p.width, H = p.height, t = st.travel, open = 1, page = 0;
     if (isFinite(t)) {
       var cycle = 4 * t, k = Math.floor(s / cycle), f = s - k * cycle;
-      page = k % st.pages;
+      page = wrap(k, st.pages);
       open = f < t ? f / t : f < 3 * t ? 1 : (4 * t - f) / t;
     }
     var first = page * st.perPage, n = Math.min(st.perPage, p.lines.length - first);
@@ -809,6 +847,12 @@
       st.length += p.lineWidth(i) + st.gap;
     }
     st.loop = period(st.length + p.width, st.dx);
+  };
+  // A line is shown once its end has come into view.
+  SHOWN.marquee = function (p, s, st) {
+    var end = st.dx * s + p.width / 3, n = 0;
+    while (n < p.lines.length && st.starts[n] + p.lineWidth(n) <= end) n++;
+    return n;
   };
   DRAW.marquee = function (p, s, st) {
     var c = p.ctx, y = p.height / 2, x, n = p.lines.length;

@@ -21,8 +21,8 @@ effects=(Ricochet Hopscotch Zoom Slither Serpent Ripple Curtain Wanderer Marquee
 rows=()
 for i in "${!effects[@]}"; do
   effect=${effects[$i]}
-  # One loop at 10 frames a second (a loop beyond the 60 s limit: its first
-  # 60 s); the moments shown lie in the middle of its fifths.
+  # The default export at 10 frames a second (one loop, or a loop longer than
+  # a minute: a minute of it); the moments shown lie in the middle of its fifths.
   "$code" --effect "$effect" --export "$work/$i.gif" --fps 10 "$demo"
   convert "$work/$i.gif" -coalesce "$work/$i-%04d.png"
   n=$(ls "$work/$i"-[0-9]*.png | wc -l)

@@ -28,7 +28,7 @@ for t in "${targets[@]}"; do
     echo "$t: $runs executions in ${seconds} s, $cov"
   else
     echo "$t: FAILED" >&2
-    grep -E 'property broken|ERROR|SUMMARY|runtime error' "$work/$t.log" | head -20 >&2
+    grep -m 20 -E 'property broken|ERROR|SUMMARY|runtime error' "$work/$t.log" >&2
     tail -30 "$work/$t.log" >&2
     status=1
   fi

@@ -102,11 +102,14 @@ const char *const kDescription =
     "--export OUT saves the effect as an animated picture or a video instead, drawn\n"
     "by the same effect engine as the player, at the applet's size and --fps frames\n"
     "a second (default 25): one loop of the effect (--seconds loop, the default),\n"
-    "so the picture repeats without a jump, or with --seconds S the nearest whole\n"
-    "number of loops to S seconds. A loop longer than 60 seconds is cut at 60 (a\n"
-    "line on standard error says so). The name's ending chooses the format: .gif,\n"
-    ".webp, .png or .apng (animated PNG), .mp4 (H.264) or .webm (VP9). A WebP's\n"
-    "colours are reduced to a palette, as a GIF's are, at --quality (0-100,\n"
+    "so the picture repeats without a jump, or with --seconds S (at most 600) the\n"
+    "nearest whole number of loops to S seconds. A loop longer than a minute (for\n"
+    "Curtain and Marquee, than 600 seconds) gives a minute (600 seconds) whose last\n"
+    "second blends back into the first frame, or Curtain's whole rounds; a line on\n"
+    "standard error says so, and how many lines a list shows. The name's ending\n"
+    "chooses the format: .gif, .webp, .png or .apng (animated PNG), .mp4 (H.264)\n"
+    "or .webm (VP9). A WebP's colours are reduced to a palette, as a GIF's are,\n"
+    "at --quality (0-100,\n"
     "default 95) unless --lossless is given. It needs no display; on a terminal\n"
     "the progress shows on standard error.\n"
     "An effect with nothing to show (no text, an empty list, a width or height of 0)\n"
@@ -257,27 +260,26 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
     EffectEngine engine;
     if (!engine.isReady())
         return fail(QStringLiteral("the effect engine could not be loaded: ") + engine.errorString());
-    const double loopMs = engine.loopMs(scene);
-    if (loopMs < 0)
+    const LoopShape shape = engine.loopShape(scene);
+    if (shape.loopMs < 0)
         return fail(QStringLiteral("the effect could not be set up: ") + engine.errorString());
-    // The frames sample whole loops evenly: the export's times are stretched
-    // to the plan's moments.
-    const LoopPlan plan = planLoops(loopMs, qMax(1, fps), seconds, kMaxExportSeconds);
+    // The frames sample whole loops evenly (the export's times stretched to
+    // the plan's moments), or end in a blend back to the first.
+    const LoopPlan plan = planLoops(shape, qMax(1, fps), seconds, kMaxExportSeconds);
     request.seconds = plan.seconds();
-    const double scale = plan.timeScale();
+    const QString note = loopNote(shape, plan, engine.linesShown(scene, plan.spanMs()));
     ExportResult result;
     {
         TerminalProgress progress(out);
         result = tarvo::exportAnimation(
-            request, [&engine, &scene, scale](double ms) { return engine.frame(scene, ms * scale); },
+            request, plannedFrames(plan, [&engine, &scene](double ms) { return engine.frame(scene, ms); }),
             [&progress](int done, int total) { return progress(done, total); });
     }
     // The export's messages name the file where it matters.
     if (!result.ok)
         return fail(result.error);
-    const QString cut = loopCutNote(loopMs, plan, kMaxExportSeconds);
-    if (!cut.isEmpty())
-        std::fprintf(stderr, "%s: %s\n", kName, cut.toUtf8().constData());
+    if (!note.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", kName, note.toUtf8().constData());
     const QString padded = pictureSizeNote(exportFormatOf(out), request.size);
     if (!padded.isEmpty())
         std::fprintf(stderr, "%s: %s\n", kName, padded.toUtf8().constData());

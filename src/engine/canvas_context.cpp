@@ -380,6 +380,24 @@ void CanvasContext::account(CachedText &entry)
     }
 }
 
+// The text as it goes to the font engine. Composed, as a browser's shaping
+// composes a letter and its marks where the font has the composed letter
+// (else the mark may come from another face). And without an emoji
+// presentation selector (U+FE0F) just before a joiner (U+200D), as in the
+// rainbow flag: the font engine takes the selector from the first face of the
+// list, which cuts the sequence in two there, so the emoji face would draw two
+// pictures; that face joins the sequence without the selector into the one
+// picture a browser draws with it.
+QString CanvasContext::shapedText(const QString &text)
+{
+    QString out = text.normalized(QString::NormalizationForm_C);
+    for (qsizetype i = out.size() - 2; i >= 0; --i) {
+        if (out.at(i) == QChar(0xFE0F) && out.at(i + 1) == QChar(0x200D))
+            out.remove(i, 1);
+    }
+    return out;
+}
+
 CanvasContext::TextRun &CanvasContext::textRun(const QString &fontKey, FontEntry *font, const QString &text)
 {
     const QString key = fontKey + QChar(0) + text;
@@ -389,9 +407,7 @@ CanvasContext::TextRun &CanvasContext::textRun(const QString &fontKey, FontEntry
         return m_texts.front().run;
     }
     TextRun run;
-    // Composed, as a browser's shaping composes a letter and its marks where
-    // the font has the composed letter (else the mark may come from another face).
-    QTextLayout layout(text.normalized(QString::NormalizationForm_C), font->font);
+    QTextLayout layout(shapedText(text), font->font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);

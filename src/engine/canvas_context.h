@@ -53,6 +53,9 @@ public:
     // resolveFamily() picks first: a character the first lacks is drawn with
     // the next that has it, as a browser goes down the list.
     static QStringList resolveFamilies(const QString &cssFamilies);
+    // The text as the font engine lays it out: composed (NFC), and an emoji
+    // sequence with a presentation selector before a joiner kept whole.
+    static QString shapedText(const QString &text);
     // A CSS font shorthand as the engine writes it, "[italic ][bold ]<n>px <families>".
     static QFont parseFont(const QString &css);
 

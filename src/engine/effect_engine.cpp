@@ -186,6 +186,34 @@ double EffectEngine::loopMs(const EffectScene &scene)
     return std::isfinite(ms) && ms >= 0 ? ms : 0;
 }
 
+LoopShape EffectEngine::loopShape(const EffectScene &scene)
+{
+    LoopShape shape;
+    shape.loopMs = loopMs(scene);
+    if (shape.loopMs < 0)
+        return shape;
+    const QJSValue seam = d->effect.property(QStringLiteral("seam")).callWithInstance(d->effect, {d->canvasValue});
+    if (d->failed(seam, QStringLiteral("the loop length could not be worked out"))) {
+        shape.loopMs = -1;
+        return shape;
+    }
+    const double seamMs = seam.toNumber();
+    shape.seamMs = std::isfinite(seamMs) && seamMs > 0 && seamMs < shape.loopMs ? seamMs : 0;
+    if (d->effect.property(QStringLiteral("isList")).toBool())
+        shape.lines = d->effect.property(QStringLiteral("lines")).property(QStringLiteral("length")).toInt();
+    return shape;
+}
+
+int EffectEngine::linesShown(const EffectScene &scene, double ms)
+{
+    if (!d->roomForScript() || !isReady() || !d->prepare(scene))
+        return -1;
+    const QJSValue r = d->effect.property(QStringLiteral("shown")).callWithInstance(d->effect, {d->canvasValue, ms});
+    if (d->failed(r, QStringLiteral("the lines shown could not be worked out")))
+        return -1;
+    return r.toInt();
+}
+
 void EffectEngine::setCacheBudget(qint64 bytes) { d->canvas.setTextBudget(bytes); }
 
 qint64 EffectEngine::cacheBytes() const { return d->canvas.textBytes(); }

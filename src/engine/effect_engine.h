@@ -18,6 +18,7 @@
 // the drawing.
 #pragma once
 
+#include "core/loop_timing.h"
 #include "generator/effect_scene.h"
 
 #include <QImage>
@@ -64,6 +65,17 @@ public:
     // lines, numbers, font, size and speed. 0 when the picture stands still;
     // -1 on a failure (errorString() says why).
     double loopMs(const EffectScene &scene);
+
+    // The loop, the seam (the picture is the first one again at every
+    // multiple of it: each fall of Curtain's curtain; 0 when only the loop
+    // brings it back) and a list effect's number of lines (0 for a text):
+    // what an export's plan is fitted to. loopMs is -1 on a failure.
+    LoopShape loopShape(const EffectScene &scene);
+
+    // How many lines of a list effect have been shown whole by `ms`
+    // (Curtain: the pages its curtain has risen on; Marquee: the lines whose
+    // end has come into view); -1 on a failure.
+    int linesShown(const EffectScene &scene, double ms);
 
     // The bytes its laid-out texts and glyph outlines may take (the least
     // recently used are given up beyond them), and take now. A new scene

@@ -116,8 +116,9 @@ QString exportRequestProblem(const ExportRequest &request)
             .arg(name)
             .arg(format->maxFps);
     }
-    if (!(request.seconds > 0 && request.seconds <= kMaxExportSeconds)) // NaN fails too
-        return QStringLiteral("The length must be more than 0 and at most %1 seconds.").arg(kMaxExportSeconds);
+    const QString length = lengthProblem(request.seconds, kMaxExportSeconds);
+    if (!length.isEmpty())
+        return length;
     if (exportFrameCount(request) < 1)
         return QStringLiteral("The animation is shorter than one frame: make it longer or raise the frame rate.");
     if (request.quality < -1 || request.quality > 100)
@@ -137,6 +138,32 @@ QString exportTargetProblem(const ExportRequest &request)
     }
     const QString refused = saveRefusalAt(native);
     return refused.isEmpty() ? QString() : notSaved(request.path, refused);
+}
+
+FrameSource plannedFrames(const LoopPlan &plan, FrameSource effectAt)
+{
+    const double scale = plan.timeScale(), frameMs = plan.frameMs, span = plan.spanMs();
+    return [plan, scale, frameMs, span, effectAt = std::move(effectAt)](double ms) {
+        const double at = ms * scale;
+        QImage image = effectAt(at);
+        const double weight = plan.blendWeight(int(std::lround(at / frameMs)));
+        if (weight <= 0 || image.isNull())
+            return image;
+        QImage before = effectAt(at - span);
+        if (before.size() != image.size())
+            return image;
+        // Both opaque pictures of 32 bits a pixel: each byte mixed.
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        before = before.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const int w = int(std::lround(weight * 256));
+        for (int y = 0; y < image.height(); ++y) {
+            uchar *p = image.scanLine(y);
+            const uchar *q = before.constScanLine(y);
+            for (int x = 0; x < image.width() * 4; ++x)
+                p[x] = uchar((p[x] * (256 - w) + q[x] * w + 128) >> 8);
+        }
+        return image;
+    };
 }
 
 bool exportIsLarge(const ExportRequest &request)

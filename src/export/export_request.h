@@ -6,6 +6,7 @@
 // (export/animation_export.h does the work).
 #pragma once
 
+#include "core/loop_timing.h"
 #include "export/webp_encoder.h" // kDefaultWebPQuality
 
 #include <QByteArray>
@@ -36,7 +37,10 @@ QString exportFileFilter();
 inline constexpr int kMaxExportSide = 4096;
 inline constexpr int kMaxExportFps = 100;
 inline constexpr int kMaxGifFps = 50; // a GIF cannot time frames shorter than 2/100 s
-inline constexpr double kMaxExportSeconds = 60;
+// Ten minutes: a whole pass of a long list (Curtain, Marquee) fits; the
+// formats are written as their frames are made, and a WebP that would need
+// more memory than its budget is refused before it starts.
+inline constexpr double kMaxExportSeconds = 600;
 inline constexpr qint64 kWebPMemoryBudget = qint64(512) << 20;
 
 struct ExportRequest {
@@ -64,6 +68,12 @@ struct ExportRequest {
 // The picture at `ms` milliseconds from the start; an image of the request's
 // size (another size is scaled to it; transparent parts become black).
 using FrameSource = std::function<QImage(double ms)>;
+
+// The frames of a plan (core/loop_timing.h) from the effect's pictures at
+// any moment (`effectAt`): the export's times stretched to the plan's
+// moments, and a blending plan's last frames mixed with the moments one span
+// earlier (just before the first frame).
+FrameSource plannedFrames(const LoopPlan &plan, FrameSource effectAt);
 
 // Called after each frame with the frames done so far and the number in all;
 // false cancels the export.

@@ -77,7 +77,9 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     m_length->setChecked(true);
     m_seconds = new QDoubleSpinBox(m_frame);
     m_seconds->setObjectName(QStringLiteral("txtSeconds"));
-    m_seconds->setRange(0.1, kMaxExportSeconds);
+    // Any length can be typed as it is; one beyond the limit is refused
+    // with a message (the plan says so, and Export does not start).
+    m_seconds->setRange(0, 999999.9);
     m_seconds->setDecimals(1);
     m_seconds->setSingleStep(0.5);
     m_seconds->setValue(5);
@@ -102,6 +104,11 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     m_sizeLabel->setObjectName(QStringLiteral("lblSize"));
     m_plan = new QLabel(m_frame);
     m_plan->setObjectName(QStringLiteral("lblPlan"));
+    m_note = new QLabel(m_frame);
+    m_note->setObjectName(QStringLiteral("lblLoopNote"));
+    m_note->setWordWrap(true);
+    m_note->setMinimumWidth(px(3600));
+    m_note->hide();
     auto *fields = new QFormLayout(m_frame);
     auto *fpsLabel = new QLabel(QStringLiteral("Frames per second:"), m_frame);
     fpsLabel->setObjectName(QStringLiteral("lblFps"));
@@ -120,7 +127,8 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     fields->addRow(QString(), m_lossless);
     fields->addRow(sizeCaption, m_sizeLabel);
     fields->addRow(planCaption, m_plan);
-    setLoopLength(m_loopMs);
+    fields->addRow(m_note);
+    setLoopShape(m_shape);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("prgExport"));
@@ -175,11 +183,14 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     centreOnScreen(this);
 }
 
-void ExportDialog::setLoopLength(double ms)
+void ExportDialog::setLoopLength(double ms) { setLoopShape(LoopShape{ms, 0, 0}); }
+
+void ExportDialog::setLoopShape(const LoopShape &shape, std::function<int(double)> linesShown)
 {
-    m_loopMs = ms;
-    const bool known = ms >= 0;
-    m_oneLoop->setText(known ? oneLoopText(ms, kMaxExportSeconds) : QStringLiteral("One loop (not known)"));
+    m_shape = shape;
+    m_linesShown = std::move(linesShown);
+    const bool known = shape.loopMs >= 0;
+    m_oneLoop->setText(known ? oneLoopText(shape, kMaxExportSeconds) : QStringLiteral("One loop (not known)"));
     m_oneLoop->setEnabled(known);
     (known ? m_oneLoop : m_length)->setChecked(true);
     showPlan();
@@ -187,10 +198,27 @@ void ExportDialog::setLoopLength(double ms)
 
 LoopPlan ExportDialog::plan() const
 {
-    return planLoops(m_loopMs, m_fps->value(), m_oneLoop->isChecked() ? 0 : m_seconds->value(), kMaxExportSeconds);
+    return planLoops(m_shape, m_fps->value(), m_oneLoop->isChecked() ? 0 : m_seconds->value(), kMaxExportSeconds);
 }
 
-void ExportDialog::showPlan() { m_plan->setText(loopPlanText(plan())); }
+void ExportDialog::showPlan()
+{
+    const QString problem
+        = m_oneLoop->isChecked() ? QString() : lengthProblem(m_seconds->value(), kMaxExportSeconds);
+    if (!problem.isEmpty()) {
+        m_plan->setText(problem);
+        m_note->hide();
+        return;
+    }
+    const LoopPlan planned = plan();
+    m_plan->setText(loopPlanText(planned));
+    const int shown = m_linesShown && m_shape.lines > 0 ? m_linesShown(planned.spanMs()) : m_shape.lines;
+    QString note = m_shape.loopMs >= 0 ? loopNote(m_shape, planned, shown) : QString();
+    if (!note.isEmpty())
+        note[0] = note[0].toUpper();
+    m_note->setText(note.isEmpty() ? QString() : note + QLatin1Char('.'));
+    m_note->setVisible(!note.isEmpty());
+}
 
 void ExportDialog::reject()
 {
@@ -221,6 +249,14 @@ void ExportDialog::onExport()
 {
     if (m_exporting)
         return;
+    // A length typed beyond the limit is refused as typed, never shortened,
+    // before a file is chosen.
+    const QString length = m_oneLoop->isChecked() ? QString() : lengthProblem(m_seconds->value(), kMaxExportSeconds);
+    if (!length.isEmpty()) {
+        showMessage(Message{length, appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
+        m_seconds->setFocus();
+        return;
+    }
     QString fileName = m_fileName.isEmpty() ? suggestedExportFile(m_caption, lastExportFolder(), firstExportFolder())
                                             : m_fileName;
     if (!seams().files->run(FileDialogSeam::Mode::Save, exportFileFilter(), kExportSuffix, fileName)
@@ -232,14 +268,13 @@ void ExportDialog::onExport()
     m_result->hide();
     m_showFolder->hide();
     setExporting(true);
-    // The frames sample whole loops evenly: the export's times are stretched
-    // to the plan's moments.
+    // The frames sample whole loops evenly (the export's times stretched to
+    // the plan's moments), or end in a blend back to the first.
     const LoopPlan planned = plan();
     ExportRequest request{fileName, m_size, planned.seconds(), planned.fps};
     request.lossless = m_lossless->isChecked();
     request.quality = request.lossless ? -1 : m_quality->value();
-    const double scale = planned.timeScale();
-    const FrameSource frames = [this, scale](double ms) { return m_frames(ms * scale); };
+    const FrameSource frames = plannedFrames(planned, m_frames);
     const QString problem = exportRequestProblem(request);
     if (!problem.isEmpty()) {
         setExporting(false);
@@ -255,7 +290,7 @@ void ExportDialog::onExport()
                             appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
         return;
     }
-    if (!confirmLarge(*motion, request)) {
+    if (!confirmLarge(*motion, request, frames)) {
         setExporting(false);
         return;
     }
@@ -284,11 +319,11 @@ void ExportDialog::onExport()
 
 // A large export is measured on its first frames; when it will take long or
 // make a large file, the user is told how long and how large and decides.
-bool ExportDialog::confirmLarge(Motion &motion, const ExportRequest &request)
+bool ExportDialog::confirmLarge(Motion &motion, const ExportRequest &request, const FrameSource &frames)
 {
     if (!exportIsLarge(request))
         return true;
-    const ExportEstimate estimate = motion.estimateExport(request, m_frames);
+    const ExportEstimate estimate = motion.estimateExport(request, frames);
     if (!estimate.known || (estimate.seconds <= kAskSeconds && estimate.fileBytes <= kAskBytes))
         return true;
     const QString text = QStringLiteral("This export will take about %1 and make a file of about %2 MB. Export it?")

@@ -18,6 +18,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -48,6 +50,11 @@ public:
     // seconds to whole loops. Until this is called no loop is known and the
     // length in seconds is taken as it is.
     void setLoopLength(double ms);
+    // The same with the effect's whole shape (core/loop_timing.h): a loop too
+    // long for the default is saved as whole rounds or ends in a blend, and
+    // the dialog says so; `linesShown` tells how many lines of a list the
+    // frames up to a moment show (null: not told).
+    void setLoopShape(const LoopShape &shape, std::function<int(double)> linesShown = {});
     // The frames and their moments an Export would save now.
     LoopPlan plan() const;
 
@@ -64,7 +71,7 @@ private slots:
 
 private:
     bool onProgress(int done, int total);
-    bool confirmLarge(Motion &motion, const ExportRequest &request);
+    bool confirmLarge(Motion &motion, const ExportRequest &request, const FrameSource &frames);
     void setExporting(bool on);
     void showPlan();
 
@@ -75,11 +82,13 @@ private:
     QString m_exported;
     bool m_exporting = false;
     bool m_cancelRequested = false;
-    double m_loopMs = -1; // unknown
+    LoopShape m_shape;    // the loop unknown until told
+    std::function<int(double)> m_linesShown;
     QGroupBox *m_frame = nullptr;
     QRadioButton *m_oneLoop = nullptr;
     QRadioButton *m_length = nullptr;
     QLabel *m_plan = nullptr;
+    QLabel *m_note = nullptr;
     QDoubleSpinBox *m_seconds = nullptr;
     QSpinBox *m_fps = nullptr;
     QSpinBox *m_quality = nullptr;

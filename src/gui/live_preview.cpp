@@ -355,7 +355,8 @@ void LivePreview::exportAnimation()
     std::shared_ptr<FrameEngine> engine = motion->newEngine();
     ExportDialog dialog(QSize(scene.width, scene.height),
                         [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
-    dialog.setLoopLength(engine->loopMs(scene));
+    dialog.setLoopShape(engine->loopShape(scene),
+                        [engine, scene](double ms) { return engine->linesShown(scene, ms); });
     dialog.setEffectCaption(sceneCaption(scene));
     dialog.exec();
 }

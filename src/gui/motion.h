@@ -34,6 +34,10 @@ public:
     virtual bool draw(QPainter &painter, const EffectScene &scene, double ms) = 0;
     virtual QImage frame(const EffectScene &scene, double ms) = 0;
     virtual double loopMs(const EffectScene &scene) = 0;
+    // As EffectEngine's: what an export's plan is fitted to, and the lines a
+    // list shows by `ms`.
+    virtual LoopShape loopShape(const EffectScene &scene) = 0;
+    virtual int linesShown(const EffectScene &scene, double ms) = 0;
     virtual void setCacheBudget(qint64 bytes) = 0;
     virtual qint64 cacheBytes() const = 0;
 };

@@ -18,6 +18,8 @@ public:
     }
     QImage frame(const EffectScene &scene, double ms) override { return m_engine.frame(scene, ms); }
     double loopMs(const EffectScene &scene) override { return m_engine.loopMs(scene); }
+    LoopShape loopShape(const EffectScene &scene) override { return m_engine.loopShape(scene); }
+    int linesShown(const EffectScene &scene, double ms) override { return m_engine.linesShown(scene, ms); }
     void setCacheBudget(qint64 bytes) override { m_engine.setCacheBudget(bytes); }
     qint64 cacheBytes() const override { return m_engine.cacheBytes(); }
 

@@ -202,6 +202,10 @@ private slots:
     void whatWasDrawnBeforeChangesNothing_data();
     void whatWasDrawnBeforeChangesNothing();
     void everyCharacterHasAGlyph();
+    void joinedLettersHaveTheirWholePlace_data();
+    void joinedLettersHaveTheirWholePlace();
+    void emojiSequencesAreOnePicture_data();
+    void emojiSequencesAreOnePicture();
     void laidOutTextsStayWithinTheirBudget_data();
     void laidOutTextsStayWithinTheirBudget();
     void laysOutWithinItsBudgetLeastRecentlyUsedFirst();
@@ -512,6 +516,9 @@ void TestEffectEngine::splitsIntoCharactersAsPeopleSeeThem_data()
     QTest::newRow("family") << QStringLiteral("👨\u200D👩\u200D👧")
                             << QStringList{QStringLiteral("👨\u200D👩\u200D👧")};
     QTest::newRow("flags") << QStringLiteral("🇫🇮🇸🇪🇫") << QStringList{"🇫🇮", "🇸🇪", "🇫"};
+    QTest::newRow("selector before a joiner") << QStringLiteral("🏳️‍🌈❤️‍🔥x")
+                                              << QStringList{"🏳️‍🌈", "❤️‍🔥", "x"};
+    QTest::newRow("selector at the end") << QStringLiteral("🏴‍☠️!") << QStringList{"🏴‍☠️", "!"};
     QTest::newRow("conjuncts") << QStringLiteral("क्षत्रिय") << QStringList{"क्ष", "त्रि", "य"};
     QTest::newRow("Hangul") << QStringLiteral("한국 \u1100\u1161\u11A8")
                             << QStringList{"한", "국", " ", "\u1100\u1161\u11A8"};
@@ -775,6 +782,86 @@ void TestEffectEngine::everyCharacterHasAGlyph()
                 QVERIFY2(canvas.missingGlyphs(ch) == 0, qPrintable(css + QStringLiteral(": no glyph for ") + ch));
             }
         }
+    }
+}
+
+void TestEffectEngine::joinedLettersHaveTheirWholePlace_data()
+{
+    QTest::addColumn<QString>("face");
+    for (const char *face : {"Helvetica", "TimesRoman", "Courier", "Dialog"})
+        QTest::newRow(face) << QString::fromLatin1(face);
+}
+
+// The letters of a joined word, each cut out of the word as it is drawn (the
+// unit Hopscotch lifts), take the places of their forms in the word: each as
+// wide as a letter is (not a sliver of it, which would leave the rest of the
+// letter or its dots behind), side by side without a gap, filling the word.
+void TestEffectEngine::joinedLettersHaveTheirWholePlace()
+{
+    QFETCH(QString, face);
+    Script script;
+    const QJSValue fx = script.call(
+        QStringLiteral("create"),
+        {QStringLiteral("hopscotch"),
+         script.js.toScriptValue(QVariantMap{{"font", face}, {"fontsize", "20"}, {"text", "Café 2026 العربية"}}), 600,
+         100});
+    CanvasContext canvas;
+    const QJSValue ctx = script.js.newQObject(&canvas);
+    QJSEngine::setObjectOwnership(&canvas, QJSEngine::CppOwnership);
+    QVERIFY(fx.property(QStringLiteral("loop")).callWithInstance(fx, {ctx}).toNumber() > 0);
+    const QStringList chars = toStrings(fx.property(QStringLiteral("chars")));
+    const QJSValue offsets = fx.property(QStringLiteral("offsets")), widths = fx.property(QStringLiteral("widths"));
+    const int first = int(chars.indexOf(QStringLiteral("ا")));
+    QCOMPARE(chars.mid(first), (QStringList{"ا", "ل", "ع", "ر", "ب", "ي", "ة"}));
+    canvas.setFont(fx.property(QStringLiteral("font")).callWithInstance(fx, {20}).toString());
+    const double word = canvas.measureText(QStringLiteral("‮العربية‬")).value(QStringLiteral("width")).toDouble();
+    double sum = 0, left = 1e9, right = -1e9;
+    for (int i = first; i < chars.size(); ++i) {
+        const double x = offsets.property(quint32(i)).toNumber(), w = widths.property(quint32(i)).toNumber();
+        QVERIFY2(w >= 3, qPrintable(QStringLiteral("%1 is %2 px wide").arg(chars[i]).arg(w)));
+        sum += w;
+        left = qMin(left, x);
+        right = qMax(right, x + w);
+    }
+    QVERIFY2(qAbs(sum - word) < 0.5 && qAbs(right - left - word) < 0.5,
+             qPrintable(QStringLiteral("the letters take %1 px side by side, %2 px in all; the word %3 px")
+                            .arg(sum)
+                            .arg(right - left)
+                            .arg(word)));
+}
+
+void TestEffectEngine::emojiSequencesAreOnePicture_data()
+{
+    QTest::addColumn<QString>("sequence");
+    QTest::newRow("skin tone") << QStringLiteral("👋🏽");
+    QTest::newRow("joined, with a tone") << QStringLiteral("👩🏽‍💻");
+    QTest::newRow("family") << QStringLiteral("👨‍👩‍👧‍👦");
+    QTest::newRow("flag") << QStringLiteral("🇫🇮");
+    QTest::newRow("selector at the end") << QStringLiteral("🏴‍☠️");
+    QTest::newRow("rainbow flag: selector before the joiner") << QStringLiteral("🏳️‍🌈");
+    QTest::newRow("heart on fire: selector before the joiner") << QStringLiteral("❤️‍🔥");
+}
+
+// Each emoji sequence is one picture, as a browser draws it: as wide as a
+// single emoji, in every font of the font box.
+void TestEffectEngine::emojiSequencesAreOnePicture()
+{
+    QFETCH(QString, sequence);
+    Script script;
+    for (const char *face : {"Helvetica", "TimesRoman", "Courier", "Dialog"}) {
+        const QJSValue fx = script.call(QStringLiteral("create"),
+                                        {QStringLiteral("zoom"), script.js.toScriptValue(QVariantMap{{"font", face}}), 100, 50});
+        const QString css = fx.property(QStringLiteral("font")).callWithInstance(fx, {24}).toString();
+        CanvasContext canvas;
+        canvas.setFont(css);
+        const double one = canvas.measureText(QStringLiteral("👍")).value(QStringLiteral("width")).toDouble();
+        const double width = canvas.measureText(sequence).value(QStringLiteral("width")).toDouble();
+        QVERIFY(one > 10);
+        QVERIFY2(qAbs(width - one) < 0.5, qPrintable(QStringLiteral("%1: %2 px wide, one emoji %3 px")
+                                                         .arg(css)
+                                                         .arg(width)
+                                                         .arg(one)));
+        QCOMPARE(canvas.missingGlyphs(sequence), 0);
     }
 }
 

@@ -54,6 +54,7 @@ const QVector<Sample> &samples()
         {"skin tone", QStringLiteral("👍🏽")},
         {"family", QStringLiteral("👨\u200D👩\u200D👧\u200D👦")},
         {"flag", QStringLiteral("🇫🇮")},
+        {"emoji joined after a selector", QStringLiteral("🏳️‍🌈 ❤️‍🔥 👩🏽‍💻")},
         {"CJK", QStringLiteral("東京タワー")},
         {"astral", QStringLiteral("𝒜👍")},
         {"Devanagari", QStringLiteral("क्षत्रिय नमस्ते")},

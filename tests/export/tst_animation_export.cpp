@@ -1421,7 +1421,7 @@ void TestAnimationExport::badRequestsRefused_data()
     QTest::addColumn<int>("fps");
     QTest::addColumn<QString>("message"); // %1: the path
     const QString rate = QStringLiteral("The frame rate must be between 1 and 100 frames per second.");
-    const QString length = QStringLiteral("The length must be more than 0 and at most 60 seconds.");
+    const QString length = QStringLiteral("The length must be more than 0 and at most 600 seconds.");
     const QString neither = QStringLiteral("An animation can be saved as a GIF file (.gif), a WebP file (.webp), "
                                            "an animated PNG file (.png, .apng), an MP4 video (.mp4) or a WebM "
                                            "video (.webm); %1 is none of these.");
@@ -1447,7 +1447,7 @@ void TestAnimationExport::badRequestsRefused_data()
     QTest::newRow("apng 0 seconds") << "a.apng" << kSize << 0.0 << 25 << length;
     QTest::newRow("0 seconds") << "a.gif" << kSize << 0.0 << 25 << length;
     QTest::newRow("negative seconds") << "a.gif" << kSize << -1.0 << 25 << length;
-    QTest::newRow("61 seconds") << "a.webp" << kSize << 61.0 << 25 << length;
+    QTest::newRow("601 seconds") << "a.webp" << kSize << 601.0 << 25 << length;
     QTest::newRow("not a number") << "a.webp" << kSize << std::numeric_limits<double>::quiet_NaN() << 25 << length;
     QTest::newRow("less than a frame") << "a.gif" << kSize << 0.4 << 1
                                        << "The animation is shorter than one frame: make it longer or raise the "

@@ -2,9 +2,14 @@
 // of the effect by default (or the nearest whole number of loops to a length),
 // and the file, read back by a decoder of its own (ffmpeg for GIF, libwebp's
 // animation decoder for WebP), steps from its last frame to its first no more
-// than between any two neighbouring frames inside it. And every effect's
-// default WebP is no larger than its GIF, holds the same pictures, and its
-// lossless WebP every pixel drawn.
+// than between any two neighbouring frames inside it; a loop too long for a
+// file ends in a blend back to its first frame, and a list of 40 lines shows
+// every line (tst_export_loops_varied holds every effect's default export
+// over a table of varied projects to the same). And every
+// effect's default WebP is no larger than its GIF, holds the same pictures,
+// and its lossless WebP every pixel drawn.
+#include "../support/frame_steps.h"
+#include "../support/varied_looks.h"
 #include "../support/webp_frames.h"
 #include "core/effect_catalogue.h"
 #include "core/loop_timing.h"
@@ -26,6 +31,10 @@
 #include <algorithm>
 
 using namespace tarvo;
+using testsupport::change;
+using testsupport::framesByFfmpeg;
+using testsupport::Steps;
+using testsupport::stepsOf;
 
 namespace {
 
@@ -58,25 +67,6 @@ Run run(const QStringList &arguments, const QString &folder)
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.err = p.readAllStandardError();
     return r;
-}
-
-// Every frame of a GIF, as ffmpeg decodes it (one picture per frame of the file).
-QList<QImage> framesByFfmpeg(const QString &path, QSize size)
-{
-    QProcess p;
-    p.start(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-fps_mode", "passthrough", "-f", "rawvideo",
-                                        "-pix_fmt", "rgb24", "-"});
-    if (!p.waitForFinished(300000) || p.exitCode() != 0)
-        return {};
-    const QByteArray raw = p.readAllStandardOutput();
-    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 3;
-    QList<QImage> frames;
-    for (qsizetype at = 0; at + frameBytes <= raw.size(); at += frameBytes) {
-        frames << QImage(reinterpret_cast<const uchar *>(raw.constData() + at), size.width(), size.height(),
-                         size.width() * 3, QImage::Format_RGB888)
-                      .convertToFormat(QImage::Format_RGB32);
-    }
-    return frames;
 }
 
 // Every frame of a WebP file, as libwebp's animation decoder gives them; a
@@ -114,21 +104,6 @@ QList<int> durationsByWebpmux(const QString &path)
     return listed == durations.size() ? durations : QList<int>();
 }
 
-// How much one picture changes into the next: the pixels that differ by more
-// than a palette's or a lossy coder's noise.
-int change(const QImage &a, const QImage &b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const QRgb *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const QRgb *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            n += qAbs(qRed(p[x]) - qRed(q[x])) > 40 || qAbs(qGreen(p[x]) - qGreen(q[x])) > 40
-                || qAbs(qBlue(p[x]) - qBlue(q[x])) > 40;
-    }
-    return n;
-}
-
 // The settings of the main window at start-up, with two lines in the list of
 // Curtain and Marquee (which start empty), on the effect's tab; its Delay
 // slider moved to `slider` unless that is -1.
@@ -148,22 +123,23 @@ SettingsRecord startUp(const QString &effect, int slider = -1)
 
 EffectScene startUpScene(const QString &effect, int slider = -1) { return sceneOf(startUp(effect, slider)); }
 
-// The default export's frames of a scene: whole loops up to `limit` seconds
-// at `fps`, each frame at its moment of the plan (no frames when the engine
+// The default export's frames of a scene at `fps`, no longer than `limit`
+// seconds, each frame at its moment of the plan (no frames when the engine
 // tells no loop).
 struct LoopFrames {
     bool ok = false;
+    LoopShape shape;
     LoopPlan plan;
     FrameSource frames;
 };
 LoopFrames loopFrames(EffectEngine &engine, const EffectScene &scene, int fps, double limit)
 {
-    const double loop = engine.loopMs(scene);
-    if (!(loop > 0))
+    const LoopShape shape = engine.loopShape(scene);
+    if (!(shape.loopMs > 0))
         return {};
-    const LoopPlan plan = planLoops(loop, fps, 0, limit);
-    const double scale = plan.timeScale();
-    return {true, plan, [&engine, scene, scale](double ms) { return engine.frame(scene, ms * scale); }};
+    const LoopPlan plan = planLoops(shape, fps, 0, limit);
+    return {true, shape, plan,
+            plannedFrames(plan, [&engine, scene](double ms) { return engine.frame(scene, ms); })};
 }
 
 } // namespace
@@ -175,7 +151,9 @@ private slots:
     void init();
     void loopsWithoutAJump_data();
     void loopsWithoutAJump();
-    void aLoopLongerThanTheLimitIsCut();
+    void aLongLoopEndsInABlend();
+    void aListOfFortyLinesShowsEveryLine_data();
+    void aListOfFortyLinesShowsEveryLine();
     void defaultWebPNoLargerThanTheGif_data();
     void defaultWebPNoLargerThanTheGif();
     void webpPicturesAreTheFrames_data() { defaultWebPNoLargerThanTheGif_data(); }
@@ -212,8 +190,8 @@ void TestExportLoops::loopsWithoutAJump_data()
     EffectEngine engine;
     for (const Effect &e : effects()) {
         const QString caption = QString::fromLatin1(e.caption);
-        // Where the limit would cut the loop at start-up, a shorter delay.
-        const bool cut = engine.loopMs(startUpScene(caption)) > kMaxExportSeconds * 1000;
+        // Where one loop at start-up is longer than a default export, a shorter delay.
+        const bool cut = engine.loopMs(startUpScene(caption)) > kLoopAimSeconds * 1000;
         QTest::addRow("%s gif%s", e.caption, cut ? ", faster" : "")
             << caption << "out.gif" << QString() << 10 << (cut ? 47 : -1);
     }
@@ -234,7 +212,7 @@ void TestExportLoops::loopsWithoutAJump()
     EffectEngine engine;
     const double loop = engine.loopMs(scene);
     QVERIFY2(loop > 0, qPrintable(engine.errorString()));
-    QVERIFY2(loop <= kMaxExportSeconds * 1000, qPrintable(QString::number(loop)));
+    QVERIFY2(loop <= kLoopAimSeconds * 1000, qPrintable(QString::number(loop)));
     const LoopPlan plan = planLoops(loop, fps, seconds.isEmpty() ? 0 : seconds.toDouble(), kMaxExportSeconds);
 
     const QString project = m_dir->filePath(QStringLiteral("loops.tvp"));
@@ -269,22 +247,73 @@ void TestExportLoops::loopsWithoutAJump()
                                              .arg(loop)));
 }
 
-// An effect whose loop lasts longer than the 60 s limit saves the first 60 s
-// and says so on standard error; the export still succeeds.
-void TestExportLoops::aLoopLongerThanTheLimitIsCut()
+// An effect whose loop lasts longer than a default export saves a minute of
+// it whose last second blends into the moments before the first frame, and
+// says so on standard error; the file steps from its end to its start no more
+// than inside.
+void TestExportLoops::aLongLoopEndsInABlend()
 {
     // Wanderer's slow path at 250 ms a step takes minutes to come round.
     const EffectScene scene = startUpScene(QStringLiteral("Wanderer"));
     EffectEngine engine;
-    const double loop = engine.loopMs(scene);
-    QVERIFY2(loop > kMaxExportSeconds * 1000, qPrintable(QString::number(loop)));
-    const Run r = run({"--effect", "Wanderer", "--export", "out.gif", "--fps", "2"}, m_dir->path());
+    const LoopShape shape = engine.loopShape(scene);
+    QVERIFY2(shape.loopMs > kLoopAimSeconds * 1000, qPrintable(QString::number(shape.loopMs)));
+    const LoopPlan plan = planLoops(shape, 4, 0, kMaxExportSeconds);
+    QCOMPARE(plan.loops, 0);
+    QCOMPARE(plan.seconds(), kLoopAimSeconds);
+    QCOMPARE(plan.blendFrames, 8);
+    const Run r = run({"--effect", "Wanderer", "--export", "out.gif", "--fps", "4"}, m_dir->path());
     QCOMPARE(r.code, 0);
     QCOMPARE(QString::fromUtf8(r.err),
-             QStringLiteral("tarvo-code: one loop lasts %1 s, longer than the 60 s limit: the first 60 s are "
-                            "saved, which do not loop seamlessly\n")
-                 .arg(loop / 1000, 0, 'f', 1));
-    QCOMPARE(framesByFfmpeg(m_dir->filePath("out.gif"), QSize(scene.width, scene.height)).size(), 120);
+             QStringLiteral("tarvo-code: one loop lasts %1 s: the file holds 60 s of it, its last 8 frames blended "
+                            "into the first, so it loops without a jump\n")
+                 .arg(shape.loopMs / 1000, 0, 'f', 1));
+    const QList<QImage> frames = framesByFfmpeg(m_dir->filePath("out.gif"), QSize(scene.width, scene.height));
+    QCOMPARE(frames.size(), 240);
+    const Steps steps = stepsOf(frames);
+    QVERIFY2(steps.wrap <= steps.largest,
+             qPrintable(QStringLiteral("last to first %1, largest inside %2").arg(steps.wrap).arg(steps.largest)));
+}
+
+// Curtain and Marquee with 40 lines: the default export holds one whole
+// pass, so every line shows, and tarvo-code says nothing more.
+void TestExportLoops::aListOfFortyLinesShowsEveryLine_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Curtain") << "Curtain";
+    QTest::newRow("Marquee") << "Marquee";
+}
+
+void TestExportLoops::aListOfFortyLinesShowsEveryLine()
+{
+    QFETCH(QString, effect);
+    const testsupport::Look &look = testsupport::variedLooks()[7];
+    QCOMPARE(look.lines.size(), 40);
+    const SettingsRecord record = testsupport::lookRecord(look, effect);
+    const EffectScene scene = sceneOf(record);
+    EffectEngine engine;
+    const LoopShape shape = engine.loopShape(scene);
+    QCOMPARE(shape.lines, 40);
+    QVERIFY2(shape.loopMs > kLoopAimSeconds * 1000 && shape.loopMs <= kMaxExportSeconds * 1000,
+             qPrintable(QString::number(shape.loopMs)));
+    const int fps = 2;
+    const LoopPlan plan = planLoops(shape, fps, 0, kMaxExportSeconds);
+    QCOMPARE(plan.loops, 1);
+    QCOMPARE(engine.linesShown(scene, plan.spanMs()), 40);
+    // Short of the pass, not all of them yet.
+    QVERIFY(engine.linesShown(scene, plan.spanMs() * 0.9) < 40);
+
+    const QString project = m_dir->filePath(QStringLiteral("list.tvp"));
+    QVERIFY(saveProject(record, project).ok);
+    const Run r = run({"--effect", effect, "--export", "list.gif", "--fps", QString::number(fps), project},
+                      m_dir->path());
+    QVERIFY2(r.code == 0, r.err.constData());
+    QCOMPARE(r.err, QByteArray());
+    const QList<QImage> frames = framesByFfmpeg(m_dir->filePath("list.gif"), QSize(scene.width, scene.height));
+    QCOMPARE(frames.size(), plan.frames);
+    const Steps steps = stepsOf(frames);
+    QVERIFY2(steps.wrap <= steps.largest,
+             qPrintable(QStringLiteral("last to first %1, largest inside %2").arg(steps.wrap).arg(steps.largest)));
 }
 
 void TestExportLoops::defaultWebPNoLargerThanTheGif_data()
@@ -359,7 +388,7 @@ void TestExportLoops::webpPicturesAreTheFrames()
     QCOMPARE(lossless.size(), plan.frames);
     for (int i = 0; i < plan.frames; ++i) {
         QVERIFY2(fromWebP[i] == fromGif[i], qPrintable(QStringLiteral("frame %1 is not the GIF's").arg(i)));
-        QImage drawn = engine.frame(scene, i * plan.frameMs);
+        QImage drawn = frames(i * 1000.0 / fps);
         drawn.reinterpretAsFormat(QImage::Format_RGB32); // opaque: the same pixels
         QVERIFY2(lossless[i] == drawn, qPrintable(QStringLiteral("lossless frame %1 is not the one drawn").arg(i)));
     }

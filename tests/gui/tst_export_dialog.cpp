@@ -77,6 +77,9 @@ private slots:
     void oneLoopByDefault_data();
     void oneLoopByDefault();
     void aLengthIsMadeWholeLoops();
+    void aLongLoopEndsInABlend();
+    void aListBeyondTheLimitSaysItsLines();
+    void aLengthBeyondTheLimitIsRefused();
     void offersTheEffectInTheLastFolder();
     void showFolderOpensTheFolder();
     void f1OpensTheExportPage();
@@ -128,8 +131,10 @@ void TestExportDialog::defaults()
     QCOMPARE(d->windowTitle(), QStringLiteral("Export Animation"));
     auto *seconds = control<QDoubleSpinBox>(d, "txtSeconds");
     QCOMPARE(seconds->value(), 5.0);
-    QCOMPARE(seconds->maximum(), 60.0);
-    QVERIFY(seconds->minimum() > 0);
+    // Any length can be typed as it is (one beyond the limit is refused, not cut).
+    QVERIFY(seconds->maximum() >= 10 * kMaxExportSeconds);
+    QCOMPARE(seconds->minimum(), 0.0);
+    QVERIFY(!control<QLabel>(d, "lblLoopNote")->isVisible());
     auto *fps = control<QSpinBox>(d, "txtFps");
     QCOMPARE(fps->value(), 25);
     QCOMPARE(fps->minimum(), 1);
@@ -277,8 +282,6 @@ void TestExportDialog::oneLoopByDefault_data()
     QTest::newRow("0.75 s") << 750.0 << "One loop (0.8 s)" << "1 loop: 0.8 s, 19 frames" << 19 << 750.0 / 19;
     QTest::newRow("still") << 0.0 << "One loop (the picture stands still: one frame)"
                            << "1 frame (the picture stands still)" << 1 << 40.0;
-    QTest::newRow("beyond the limit") << 61234.0 << "One loop is 61.2 s, over the 60 s limit: the first 60 s"
-                                      << "60.0 s, 1500 frames" << 1500 << 40.0;
 }
 
 // Told the loop, the dialog offers one loop, chosen; Export draws frames that
@@ -342,6 +345,83 @@ void TestExportDialog::aLengthIsMadeWholeLoops()
 // The save box offers "<effect>.gif"; after an export, in the folder exported
 // to, remembered for the next dialog (the next start of the program too: it
 // is kept in the user's state file).
+// A loop longer than a minute: a minute, its last second blended into the
+// moments just before the first frame, and the dialog says so.
+void TestExportDialog::aLongLoopEndsInABlend()
+{
+    ExportDialog *d = open();
+    d->setLoopLength(87340);
+    QCOMPARE(control<QRadioButton>(d, "optOneLoop")->text(),
+             QStringLiteral("One loop is 87.3 s: 60 s, blended back into the start"));
+    retype(d, "txtFps", "10");
+    auto *oneLoop = control<QRadioButton>(d, "optOneLoop");
+    oneLoop->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(oneLoop, Qt::Key_Space);
+    QCOMPARE(control<QLabel>(d, "lblPlan")->text(),
+             QStringLiteral("60.0 s, 600 frames, the last 10 frames blended into the first"));
+    auto *note = control<QLabel>(d, "lblLoopNote");
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("One loop lasts 87.3 s: the file holds 60 s of it, its last 10 frames "
+                                          "blended into the first, so it loops without a jump."));
+
+    m_doubles->files->answers << m_dir->filePath("blend.gif");
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->messages->count(), 0);
+    // 600 frames, the last 10 each with the moment one span (60 s) earlier.
+    QCOMPARE(m_drawn.size(), 610);
+    QCOMPARE(m_drawn[589], 589 * 100.0);
+    QCOMPARE(m_drawn[590], 590 * 100.0);
+    QCOMPARE(m_drawn[591], 590 * 100.0 - 60000);
+    QCOMPARE(m_drawn.last(), 599 * 100.0 - 60000);
+}
+
+// A list whose one pass is longer than the limit: the dialog says how many of
+// its lines the file shows.
+void TestExportDialog::aListBeyondTheLimitSaysItsLines()
+{
+    ExportDialog *d = open();
+    QList<double> asked;
+    d->setLoopShape(LoopShape{700000, 0, 50}, [&asked](double ms) {
+        asked << ms;
+        return 43;
+    });
+    QCOMPARE(control<QRadioButton>(d, "optOneLoop")->text(),
+             QStringLiteral("One loop is 700.0 s: 600 s, blended back into the start"));
+    QCOMPARE(control<QLabel>(d, "lblLoopNote")->text(),
+             QStringLiteral("One loop lasts 700.0 s: the file holds 600 s of it, its last 25 frames blended into "
+                            "the first, so it loops without a jump; it shows 43 of the 50 lines."));
+    QVERIFY(!asked.isEmpty());
+    QCOMPARE(asked.last(), 600000.0);
+}
+
+// Typing a length beyond the limit: it stays as typed, the plan says why it
+// cannot be saved, and Export refuses it with the whole sentence, choosing
+// no file. A length within the limit (200 s) is taken as typed.
+void TestExportDialog::aLengthBeyondTheLimitIsRefused()
+{
+    ExportDialog *d = open();
+    d->setLoopLength(2400);
+    retype(d, "txtSeconds", "200");
+    auto *seconds = control<QDoubleSpinBox>(d, "txtSeconds");
+    QCOMPARE(seconds->value(), 200.0);
+    QCOMPARE(control<QLabel>(d, "lblPlan")->text(), QStringLiteral("83 loops: 199.2 s, 4980 frames"));
+    retype(d, "txtSeconds", "700");
+    QCOMPARE(seconds->value(), 700.0);
+    const QString refused = QStringLiteral("The length must be more than 0 and at most 600 seconds.");
+    QCOMPARE(control<QLabel>(d, "lblPlan")->text(), refused);
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->files->calls.size(), 0);
+    QCOMPARE(m_doubles->messages->count(), 1);
+    const RecordedMessage m = m_doubles->messages->last();
+    QCOMPARE(m.text, refused);
+    QCOMPARE(m.title, appTitle());
+    QCOMPARE(m.icon, MsgIcon::Exclamation);
+    QCOMPARE(m.buttons, MsgButtons::Ok);
+    QCOMPARE(seconds->value(), 700.0);
+    QVERIFY(m_drawn.isEmpty());
+    QVERIFY(d->isVisible());
+}
+
 void TestExportDialog::offersTheEffectInTheLastFolder()
 {
     ExportDialog *d = open();

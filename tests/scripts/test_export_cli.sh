@@ -71,7 +71,7 @@ done <<'CASES'
 --export out.gif --seconds 0|seconds
 --export out.gif --seconds abc|--seconds needs "loop" or a number
 --export out.gif --seconds loops|--seconds needs "loop" or a number
---export out.gif --seconds 61|at most 60 seconds
+--export out.gif --seconds 601|The length must be more than 0 and at most 600 seconds.
 --export out.gif --fps 0|frame
 --export out.gif --fps 2.5|--fps needs a whole number
 --export out.gif --page|use one of them
@@ -124,8 +124,9 @@ rm -f "$name"
 if command -v script >/dev/null; then
   script -qec "'$prog' --export progress.gif --seconds 1 --fps 20" typescript >/dev/null 2>&1
   # (The length asked is made whole loops of the effect: the count is the plan's.)
-  tr '\r' '\n' < typescript | grep -Eq "exporting progress.gif: 100% \(([0-9]+) of \1 frames\)" ||
-    fail "no progress on a terminal: $(tr '\r' '\n' < typescript | tail -3)"
+  shown=$(tr '\r' '\n' < typescript)
+  grep -Eq "exporting progress.gif: 100% \(([0-9]+) of \1 frames\)" <<<"$shown" ||
+    fail "no progress on a terminal: $(tail -3 <<<"$shown")"
   rm -f typescript
 fi
 "$prog" --export quiet.gif --seconds 1 --fps 20 2> err || fail "quiet.gif: $(cat err)"
@@ -135,7 +136,7 @@ fi
 (ulimit -f 16; "$prog" --export big.webm --seconds 20 --fps 50 2> err); rc=$?
 [ "$rc" -eq 2 ] || fail "over the file-size limit the export exited $rc"
 grep -q "File too large" err || fail "over the file-size limit: $(cat err)"
-ls -A | grep -q 'big.webm' && fail "over the file-size limit a file was left: $(ls -A)"
+[[ "$(ls -A)" == *big.webm* ]] && fail "over the file-size limit a file was left: $(ls -A)"
 
 # Ctrl-C and SIGTERM while the file is written: the process ends by the signal
 # and its temporary file goes with it.
@@ -145,16 +146,17 @@ set -m
 for signal in INT TERM; do
   "$prog" --export "sig-$signal.mp4" --seconds 60 --fps 100 2> err &
   pid=$!
-  for _ in $(seq 100); do
-    ls -A | grep -q "^\.sig-$signal.mp4" && break
+  # (However loaded the machine, the program may take its time to start.)
+  deadline=$((SECONDS + 120))
+  until [[ "$(ls -A)" == *".sig-$signal.mp4"* ]] || [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; do
     sleep 0.1
   done
-  ls -A | grep -q "^\.sig-$signal.mp4" || fail "SIG$signal: no temporary file appeared"
+  [[ "$(ls -A)" == *".sig-$signal.mp4"* ]] || fail "SIG$signal: no temporary file appeared: $(cat err)"
   sleep 0.3
   kill -s "$signal" "$pid"
   wait "$pid"; rc=$?
   [ "$rc" -ge 128 ] || fail "SIG$signal: exited $rc, not by the signal"
-  ls -A | grep -q "sig-$signal" && fail "SIG$signal left a file: $(ls -A)"
+  [[ "$(ls -A)" == *sig-$signal* ]] && fail "SIG$signal left a file: $(ls -A)"
 done
 set +m
 
@@ -173,7 +175,7 @@ open(path, "wb").write(bytes(data))
 PY
 # (Under AddressSanitizer, whose shadow memory needs terabytes of address
 # space, a limit only stops the program from starting: not run there.)
-if command -v prlimit >/dev/null && ! ldd "$prog" 2>/dev/null | grep -q libasan; then
+if command -v prlimit >/dev/null && [[ "$(ldd "$prog" 2>/dev/null)" != *libasan* ]]; then
   for limit in 300 600; do
     for suffix in gif webp png mp4 webm; do
       prlimit --as=$((limit * 1024 * 1024)) "$prog" --export "mem.$suffix" --seconds 2 large.tvp 2> err; rc=$?
@@ -181,17 +183,19 @@ if command -v prlimit >/dev/null && ! ldd "$prog" 2>/dev/null | grep -q libasan;
       case $rc in
       0)
         if [ "$suffix" = webp ]; then
-          webpmux -info "mem.$suffix" | grep -q 'Number of frames: *[1-9]' || fail "$limit MB, webp does not decode"
+          info=$(webpmux -info "mem.$suffix")
+          grep -q 'Number of frames: *[1-9]' <<<"$info" || fail "$limit MB, webp does not decode"
         else
           [ "$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
             -of csv=p=0 "mem.$suffix")" = 50 ] || fail "$limit MB, $suffix does not decode to 50 frames"
         fi
         ;;
-      2) tail -1 err | grep -q "^tarvo-code: .*not enough memory to export this" ||
+      2) grep -q "^tarvo-code: .*not enough memory to export this" <<<"$(tail -1 err)" ||
         fail "$limit MB, $suffix: exit 2 without saying memory: $(cat err)" ;;
       *) fail "$limit MB, $suffix: exited $rc: $(head -c 300 err)" ;;
       esac
-      echo "address space $limit MB, 2048 x 2048, $suffix: exit $rc $(tail -1 err | head -c 100)"
+      last=$(tail -1 err)
+      echo "address space $limit MB, 2048 x 2048, $suffix: exit $rc ${last:0:100}"
       rm -f "mem.$suffix"
     done
   done

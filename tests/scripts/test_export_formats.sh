@@ -5,7 +5,8 @@
 # effect, so the GIF's frame count (read by gifsicle, a whole number of 1/10 s
 # frames, at least one) sets the length the other four formats must hold: the
 # same frames of the applet's size, each timed to where the next begins, and
-# the whole length. An effect whose loop is longer than the limit may say so.
+# the whole length. An effect whose loop is too long for the length may say
+# how it still loops without a jump.
 # The project is the demo project (every effect has its text or lines).
 # Every file lives in this script's own temporary folder.
 set -uo pipefail
@@ -35,7 +36,8 @@ for effect in "${effects[@]}"; do
       fail "$out: $(cat err)"
       continue
     fi
-    grep -v 'longer than the 60 s limit' err | grep -q . && fail "$out: said something: $(cat err)"
+    said=$(grep -v 'so it loops without a jump' err)
+    [ -n "$said" ] && fail "$out: said something: $(cat err)"
     case $suffix in
     gif)
       info=$(gifsicle --info "$out")

@@ -8,7 +8,7 @@ set -uo pipefail
 src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 # The QtCore headers, found once for every run of the check.
 if [ -z "${TARVO_QTCORE_INCLUDE:-}" ]; then
-  TARVO_QTCORE_INCLUDE="$(find /usr/include -maxdepth 3 -type d -path '*qt6/QtCore' 2>/dev/null | head -1)"
+  TARVO_QTCORE_INCLUDE="$(find /usr/include -maxdepth 3 -type d -path '*qt6/QtCore' -print -quit 2>/dev/null)"
 fi
 export TARVO_QTCORE_INCLUDE
 work="$(mktemp -d)"

@@ -9,7 +9,7 @@ set -euo pipefail
 root="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 qtcore="${TARVO_QTCORE_INCLUDE:-}"
 if [ -z "$qtcore" ]; then
-  qtcore="$(find /usr/include -maxdepth 3 -type d -path '*qt6/QtCore' 2>/dev/null | head -1)"
+  qtcore="$(find /usr/include -maxdepth 3 -type d -path '*qt6/QtCore' -print -quit 2>/dev/null)"
 fi
 [ -d "$qtcore" ] || { echo "QtCore headers not found (set TARVO_QTCORE_INCLUDE)" >&2; exit 2; }
 

@@ -61,22 +61,27 @@ run() { # width height scale project
   exec 3<> <(:)
   Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 2>"$dir/xvfb.log" &
   local xvfb=$!
-  read -r -t 20 display <&3 || { echo "FAIL: Xvfb did not start: $(cat "$dir/xvfb.log")"; return 1; }
+  read -r -t 120 display <&3 || { echo "FAIL: Xvfb did not start: $(cat "$dir/xvfb.log")"; return 1; }
   (
     export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$dir/runtime" HOME="$dir/home" \
            QT_SCALE_FACTOR="$scale"
     twm -f "$work/twmrc" >"$dir/twm.log" 2>&1 &
     twm=$!
-    sleep 1
+    # The window manager is ready once it has made its own windows on the root
+    # (it takes the root's redirection first); a loaded machine may take a while.
+    deadline=$((SECONDS + 120))
+    until [[ "$(xwininfo -root -children)" != *" 0 children."* ]] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
     "$dir/tarvo" $project >"$dir/tarvo.log" 2>&1 &
     tarvo=$!
-    main="" live="" last=""
-    for _ in $(seq 1 100); do
+    main="" live="" last="" same=0
+    deadline=$((SECONDS + 120))
+    while [ "$SECONDS" -lt "$deadline" ]; do
       sleep 0.2
       main=$(frame_of "Tarvo v1.4") || continue
       live=$(frame_of "Live Preview") || continue
-      # Settled: the same places twice running.
-      [ "$main $live" = "$last" ] && break
+      # Settled: the same places for a second (five readings running).
+      if [ "$main $live" = "$last" ]; then same=$((same + 1)); else same=0; fi
+      [ "$same" -ge 5 ] && break
       last="$main $live"
     done
     [ -n "$main" ] && [ -n "$live" ] || { echo "FAIL: ${width}x${height} at $scale: the windows did not appear: $(cat "$dir/tarvo.log")"; kill $tarvo $twm; exit 1; }

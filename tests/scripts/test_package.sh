@@ -58,7 +58,7 @@ done
 lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1
 status=$?
 grep -E '^[EW]: ' "$work/lintian"
-[ "$status" -eq 0 ] || fail "lintian finds errors in the package (exit status $status): $(grep -E '^E: ' "$work/lintian" | head -20)"
+[ "$status" -eq 0 ] || fail "lintian finds errors in the package (exit status $status): $(grep -m 20 -E '^E: ' "$work/lintian")"
 grep -qE '^E: ' "$work/lintian" && fail "lintian reports errors"
 
 # Unpacked (not installed), the programs run and find their files in usr/share/tarvo.

@@ -26,7 +26,8 @@ for kind in project settings; do
       [ "$kind" = project ] && target="$dir/big.tvp" || target="$dir/tarvo.ini"
       "$bin/save_loop" "$kind" "$target" > "$dir/out" 2> "$dir/err" &
       pid=$!
-      for _ in $(seq 1 600); do
+      deadline=$((SECONDS + 120))
+      while [ "$SECONDS" -lt "$deadline" ]; do
         grep -q saved "$dir/out" && break
         kill -0 "$pid" 2>> "$work/kill" || break
         sleep 0.05

@@ -20,15 +20,19 @@ printf 'TitleFont "fixed"\nResizeFont "fixed"\nMenuFont "fixed"\nIconFont "fixed
 # A display of our own: Xvfb picks a free number and writes it to a pipe.
 exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
-read -r -t 20 display <&3 || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+read -r -t 120 display <&3 || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
 mkdir -m 700 "$work/runtime"
 twm -f "$work/twmrc" >"$work/twm.log" 2>&1 &
-sleep 1
+# The window manager is ready once it has made its own windows on the root
+# (it takes the root's redirection first); a loaded machine may take a while.
+deadline=$((SECONDS + 120))
+until [[ "$(xwininfo -root -children)" != *" 0 children."* ]] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
 "$work/tarvo" 2>"$work/tarvo.log" &
 
 client=""
-for _ in $(seq 1 100); do
+deadline=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$deadline" ]; do
   client=$(xwininfo -name "Tarvo v1.4" 2>/dev/null | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
   [ -n "$client" ] && break
   sleep 0.1
@@ -37,7 +41,8 @@ done
 
 # Once framed, the frame is the window's parent below the root.
 frame=""
-for _ in $(seq 1 50); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   parent=$(xwininfo -id "$client" -children | sed -n 's/^  Parent window id: \(0x[0-9a-f]*\).*/\1/p')
   root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
   if [ -n "$parent" ] && [ "$parent" != "$root" ]; then frame=$parent; break; fi
@@ -47,7 +52,8 @@ done
 
 value() { sed -n "s/^  $1: *\(-\?[0-9]*\).*/\1/p"; }
 centred=1
-for _ in $(seq 1 30); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.2
   info=$(xwininfo -id "$frame")
   x=$(value "Absolute upper-left X" <<<"$info"); y=$(value "Absolute upper-left Y" <<<"$info")
