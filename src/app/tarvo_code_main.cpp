@@ -13,6 +13,7 @@
 #include "core/tab_selection.h"
 #include "generator/class_files.h"
 #include "generator/page_builder.h"
+#include "generator/modern_snippet.h"
 #include "generator/player_script.h"
 #include "core/new_project.h"
 #include "format/project_file.h"
@@ -87,7 +88,9 @@ const char *const kDescription =
     "selects the effect's tab, which puts the remembered font size of that kind\n"
     "of effect into the size box. The text goes to standard output in UTF-8,\n"
     "with CR LF between its lines and none after the last: the bare APPLET tag,\n"
-    "or with --page the HTML page around it. Messages the program would show in\n"
+    "or with --page the HTML page around it, or with --modern the code without\n"
+    "APPLET that page editors keep (the settings as data- attributes, the text as\n"
+    "the element's content). Messages the program would show in\n"
     "a box (\"Font not supported!\") go to standard error and the output goes on.\n"
     "With --player the code is followed by the line that loads the browser player,\n"
     "which plays the effect in current browsers; --player-inline puts the whole\n"
@@ -331,7 +334,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption playerOpt(
         QStringLiteral("player"),
         QStringLiteral("Puts the line <script src=\"tarvo-player.js\"></script> after the code (CR LF "
-                       "between); with --files, lists tarvo-player.js among the files to copy."));
+                       "between); with --files, the message names tarvo-player.js as the one file to copy."));
     const QCommandLineOption playerFileOpt(QStringLiteral("player-file"),
                                            QStringLiteral("Writes the browser player tarvo-player.js into "
                                                           "folder DIR, instead of the code."),
@@ -366,6 +369,10 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Saves an --export WebP without loss."));
     parser.addOptions({help, version, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerInlineOpt,
                        playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt, qualityOpt, losslessOpt});
+    const QCommandLineOption modernOpt(QStringLiteral("modern"),
+                                       QStringLiteral("Writes the code without APPLET (\"Modern Code\"): one element "
+                                                      "with the settings as data- attributes and the text as content."));
+    parser.addOption(modernOpt);
     parser.addPositionalArgument(QStringLiteral("PROJECT.tvp"),
                                  QStringLiteral("Project file to open (optional)."), QStringLiteral("[PROJECT.tvp]"));
 
@@ -381,11 +388,12 @@ int main(int argc, char *argv[])
     const QStringList paths = parser.positionalArguments();
     if (paths.size() > 1)
         return fail(QStringLiteral("only one project file can be opened, got %1 (see --help)").arg(paths.size()));
-    const int outputs = int(parser.isSet(pageOpt)) + int(parser.isSet(filesOpt)) + int(parser.isSet(saveOpt)) +
+    const int outputs = int(parser.isSet(modernOpt)) + int(parser.isSet(pageOpt)) + int(parser.isSet(filesOpt)) + int(parser.isSet(saveOpt)) +
                         int(parser.isSet(playerFileOpt)) + int(parser.isSet(exportOpt)) + int(parser.isSet(publishOpt));
     if (outputs > 1)
         return fail(QStringLiteral(
-            "--page, --files, --save, --player-file, --publish and --export each choose the output; use one of them"));
+            "--page, --modern, --files, --save, --player-file, --publish and --export each choose the output; use one "
+            "of them"));
     if (parser.isSet(playerOpt) && parser.isSet(playerInlineOpt))
         return fail(QStringLiteral("--player and --player-inline are two ways of bringing the player; use one of them"));
     if ((parser.isSet(playerOpt) || parser.isSet(playerInlineOpt))
@@ -470,12 +478,13 @@ int main(int argc, char *argv[])
 
     QString text;
     if (parser.isSet(filesOpt)) {
-        text = parser.isSet(playerOpt) ? classFileMessageWithPlayer(record.currentCaption())
-                                       : classFileMessage(record.currentCaption());
+        text = parser.isSet(playerOpt)         ? playerFileMessage()
+               : parser.isSet(playerInlineOpt) ? inlinePlayerMessage()
+                                               : classFileMessage(record.currentCaption());
     } else {
         StderrSink sink;
         record.htmlSelected = parser.isSet(pageOpt);
-        text = CreateHtmlCode(record, sink);
+        text = parser.isSet(modernOpt) ? CreateModernSnippet(record, sink) : CreateHtmlCode(record, sink);
         if (parser.isSet(playerOpt))
             text = withPlayer(text, PlayerForm::Line);
         else if (parser.isSet(playerInlineOpt))

@@ -56,13 +56,20 @@ QString withPlayer(const QString &code, PlayerForm form)
 
 QString withInlinePlayer(const QString &code) { return code + kCrLf + inlinePlayer(); }
 
-QString classFileMessageWithPlayer(const QString &caption, const QString &playerPath)
+QString playerFileMessage(const QString &playerPath)
 {
-    // The player goes with the class files: one more indented line after the last of them.
-    QString message = classFileMessage(caption, playerFileName());
+    const QString indent(11, QLatin1Char(' '));
+    QString message = QStringLiteral("The following file needs to be copied to the same directory as the HTML file")
+        + kCrLf + kCrLf + indent + playerFileName() + kCrLf + kCrLf;
     if (!playerPath.isEmpty())
-        message += QStringLiteral("\r\n\r\nCopy the player from:\r\n") + QString(11, QLatin1Char(' ')) + playerPath;
-    return message;
+        message += QStringLiteral("Copy the player from:") + kCrLf + indent + playerPath + kCrLf + kCrLf;
+    return message + pasteInstructions();
+}
+
+QString inlinePlayerMessage()
+{
+    return QStringLiteral("The Tarvo code carries its player inline: no other file needs to be copied.") + kCrLf
+        + kCrLf + pasteInstructions();
 }
 
 PublishResult publishWebPage(const QString &pagePath, const QString &pageCode)

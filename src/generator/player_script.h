@@ -36,11 +36,17 @@ enum class PlayerForm { Line, Inline };
 // player, </script>.
 QString withPlayer(const QString &code, PlayerForm form);
 
-// The class-file message with tarvo-player.js listed after the class files;
-// with a playerPath, followed by an empty line and where that file is:
-// "Copy the player from:" and the full path on the next line, indented like
-// the file names.
-QString classFileMessageWithPlayer(const QString &caption, const QString &playerPath = QString());
+// The message after Compile when the code loads the player: the one file to
+// copy beside the HTML file, tarvo-player.js (indented by eleven blanks, as
+// the class-file message indents its names; the code needs no class file),
+// with a playerPath followed by an empty line and where that file is ("Copy
+// the player from:" and the full path on the next line, indented the same),
+// then an empty line and the paste instructions of the class-file message.
+QString playerFileMessage(const QString &playerPath = QString());
+
+// The message after Compile when the player is inline: the code needs no
+// other file; then an empty line and the paste instructions.
+QString inlinePlayerMessage();
 
 // What publishWebPage did.
 struct PublishResult {

@@ -27,11 +27,14 @@ public:
                   QWidget *parent = nullptr);
 
     bool htmlSelected() const;
+    // "Modern Code": OK copies the code without APPLET (setModernSource).
+    bool modernSelected() const;
+    void setModernSource(std::function<QString()> createModern) { m_createModern = std::move(createModern); }
 
     // "Include player for modern browsers": off at first (the main window sets
     // the choice the user's state keeps). On, OK copies the code with the
     // player: by default the line that loads tarvo-player.js (and the message
-    // lists tarvo-player.js among the files and says where that file is), or,
+    // names tarvo-player.js as the one file to copy and says where it is), or,
     // with "Player inline", the whole player in the code.
     bool playerIncluded() const;
     void setPlayerIncluded(bool on);
@@ -61,15 +64,18 @@ private:
     std::function<QString()> m_createHtmlCode;
     std::function<QString()> m_caption;
     std::function<QString()> m_createPage;
+    std::function<QString()> m_createModern;
     QString m_playerFilePath;
     QString m_webPageFolder;
     QString m_webPageFile; // the last page saved, offered again
     QGroupBox *m_frame1 = nullptr;
     QRadioButton *m_optApplet = nullptr;
     QRadioButton *m_optHtml = nullptr;
+    QRadioButton *m_optModern = nullptr;
     QGroupBox *m_frame2 = nullptr;
     QLabel *m_label3 = nullptr;
     QLabel *m_label2 = nullptr;
+    QLabel *m_labelModern = nullptr;
     QCheckBox *m_chkPlayer = nullptr;
     QRadioButton *m_optPlayerFile = nullptr;
     QRadioButton *m_optPlayerInline = nullptr;

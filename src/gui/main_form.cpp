@@ -17,6 +17,7 @@
 #include "core/tab_selection.h"
 #include "core/tool_strip_rules.h"
 #include "generator/page_builder.h"
+#include "generator/modern_snippet.h"
 #include "generator/tag_builder.h"
 #include "core/seams.h"
 
@@ -746,6 +747,14 @@ QString MainForm::createWebPage()
     SettingsRecord record = snapshot();
     record.htmlSelected = true;
     const QString text = tarvo::CreateHtmlCode(record, *seams().messages);
+    showFilledSample(record.stringCenterText);
+    return text;
+}
+
+QString MainForm::createModernCode()
+{
+    SettingsRecord record = snapshot();
+    const QString text = tarvo::CreateModernSnippet(record, *seams().messages);
     showFilledSample(record.stringCenterText);
     return text;
 }

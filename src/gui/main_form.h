@@ -65,6 +65,8 @@ public:
     QString CreateHtmlCode();
     // The page around the tag, whatever the compile dialog's choice (Save Web Page).
     QString createWebPage();
+    // The code without APPLET (the compile dialog's "Modern Code").
+    QString createModernCode();
     // The compile dialog's choice between the bare tag and the HTML page.
     void setHtmlCodeSelected(bool html) { m_htmlSelected = html; }
     bool htmlCodeSelected() const { return m_htmlSelected; }

@@ -4,6 +4,7 @@
 #include "core/tab_selection.h"
 #include "generator/class_files.h"
 #include "generator/page_builder.h"
+#include "generator/modern_snippet.h"
 #include "generator/tag_builder.h"
 #include "generator/value_format.h"
 #include "doubles.h"
@@ -72,6 +73,69 @@ private slots:
         expected += QStringList{"</BODY>", "</HTML>"};
         QCOMPARE(expected.size(), 22);
         QCOMPARE(CreateHtmlCode(r, sink), crlf(expected));
+    }
+
+    // The code without APPLET of the worked example: the tag's values as data-
+    // attributes, the text as content.
+    void workedModernSnippet()
+    {
+        SettingsRecord r = workedExample();
+        testsupport::MessageRecorder sink;
+        QCOMPARE(CreateModernSnippet(r, sink),
+                 crlf({"<P Align=\"center\"><span data-tarvo=\"ricochet\" data-width=\"600\" data-height=\"100\" "
+                       "data-align=\"Top\" data-vspace=\"20\" data-hspace=\"10\"",
+                       "data-speed=\"500\" data-startposition=\"20\" data-horizontal=\"5\" data-vertical=\"1\" "
+                       "data-font=\"Helvetica\" data-fontsize=\" 24\" data-style=\"bold\" data-color=\"255,0,0\" "
+                       "data-background=\"255,255,255\">Hello</span></P>"}));
+        QVERIFY(sink.messages.isEmpty());
+    }
+
+    // Text, list lines and numbers go in escaped: no typed text adds markup,
+    // every character outside ASCII is a reference, and a width that is no
+    // number is left empty.
+    void modernSnippetEscapes_data()
+    {
+        QTest::addColumn<QString>("effect");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("markup in the text") << "Zoom" << QStringList{"<b>\"T&J\"</b>"} << "600"
+            << ">&lt;b&gt;&quot;T&amp;J&quot;&lt;/b&gt;</span>" << "<span data-tarvo=\"zoom\" data-width=\"600\"";
+        QTest::newRow("non-ASCII text, attribute in the width") << "Morph" << QStringList{QString::fromUtf8("Caf\xc3\xa9 \xe6\x9d\xb1")}
+            << "600 onload=alert(1)" << ">Caf&#233; &#26481;</span>" << "<span data-tarvo=\"morph\" data-width=\"\"";
+        QTest::newRow("list lines") << "Marquee" << QStringList{"one <i>", "", QString::fromUtf8("\xd8\xb3")} << "300"
+            << "><span>one &lt;i&gt;</span><br>\r\n<span></span><br>\r\n<span>&#1587;</span></span>"
+            << "<span data-tarvo=\"marquee\" data-width=\"300\"";
+        QTest::newRow("empty text: the default") << "Ripple" << QStringList{""} << "600"
+            << ">Brellow Software</span>" << "<span data-tarvo=\"ripple\"";
+    }
+    void modernSnippetEscapes()
+    {
+        QFETCH(QString, effect);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, width);
+        QFETCH(QString, content);
+        QFETCH(QString, opening);
+        SettingsRecord r;
+        selectTab(r, effectIndex(effect));
+        r.pageAlign = -1;
+        r.appletText[0] = width;
+        if (isListCaption(effect)) {
+            r.list = LineList();
+            for (const QString &t : texts)
+                r.list.add(t, 0xFFFFFF, 10);
+        } else {
+            r.stringCenterText = texts.first();
+        }
+        testsupport::MessageRecorder sink;
+        const QString code = CreateModernSnippet(r, sink);
+        QVERIFY2(code.startsWith(opening), qPrintable(code));
+        QVERIFY2(code.endsWith(content), qPrintable(code));
+        for (QChar c : code)
+            QVERIFY(c.unicode() < 0x80);
+        // The element holds no text attribute and no PARAM.
+        QVERIFY(!code.contains(QStringLiteral("data-text")) && !code.contains(QStringLiteral("<param")));
     }
 
     void bareTagUntilHtmlChosen()

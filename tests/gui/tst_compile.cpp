@@ -89,11 +89,12 @@ private slots:
         QVERIFY(hiddenDuringMessage);
         QCOMPARE(clipboardDuringMessage, QStringList{expected});
         const QString indent(11, QLatin1Char(' '));
+        // With the player the message names the one file the code needs, and no class file.
         QString withPlayer = classFileText("zoom.class");
-        withPlayer.insert(withPlayer.indexOf(QStringLiteral("stamp.class\r\n")) + 13,
-                          QStringLiteral("\n") + indent + QStringLiteral("tarvo-player.js\r\n"));
-        withPlayer += QStringLiteral("\r\n\r\nCopy the player from:\r\n") + indent
-                      + QFileInfo(dataFilePath(QStringLiteral("tarvo-player.js"))).absoluteFilePath();
+        withPlayer = QStringLiteral("The following file needs to be copied to the same directory as the HTML file"
+                                    "\r\n\r\n") + indent + QStringLiteral("tarvo-player.js\r\n\r\nCopy the player from:\r\n")
+            + indent + QFileInfo(dataFilePath(QStringLiteral("tarvo-player.js"))).absoluteFilePath()
+            + QStringLiteral("\r\n\r\n") + withPlayer.mid(withPlayer.indexOf(QStringLiteral("The Tarvo code")));
         expectMessage(withPlayer, "Information", MsgIcon::Information, MsgButtons::Ok);
         QVERIFY(!dialog->isVisible());
         QVERIFY(!m_form->htmlCodeSelected());
