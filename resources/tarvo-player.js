@@ -928,7 +928,7 @@
   // with the text as its content (the list lines: one child <span> each). Its
   // data- attributes are the tag's PARAM values; the applet's own five numbers
   // are named as the tag's attributes.
-  var PLACE = { tarvo: 1, width: 1, height: 1, align: 1, vspace: 1, hspace: 1, fit: 1, poster: 1 };
+  var PLACE = { tarvo: 1, width: 1, height: 1, align: 1, vspace: 1, hspace: 1, fit: 1, still: 1 };
 
   function isSnippet(el) { return el.tagName.toLowerCase() !== 'applet'; }
 
@@ -974,6 +974,8 @@
     this.fx = engine.create(effect, readParams(applet), this.width, this.height);
     this.lines = this.fx.lines;
     this.delay = this.fx.delay;
+    var stillMs = isSnippet(applet) ? engine.number(applet.getAttribute('data-still')) : NaN;
+    this.stillMs = isFinite(stillMs) && stillMs >= 0 ? stillMs : -1;
     this.canvas = makeCanvas(applet, this);
     this.ctx = this.canvas.getContext('2d');
     this.elapsed = 0;
@@ -985,7 +987,12 @@
     return this.ctx;
   };
 
-  Player.prototype.still = function () { this.fx.still(this.place()); };
+  // Under reduced motion: the resting picture, or the moment data-still names
+  // (a published page's poster, the same picture as its poster.png).
+  Player.prototype.still = function () {
+    if (this.stillMs >= 0) this.fx.draw(this.place(), this.stillMs);
+    else this.fx.still(this.place());
+  };
 
   Player.prototype.frame = function (ms) { this.fx.draw(this.place(), ms); };
 

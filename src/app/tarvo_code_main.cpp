@@ -20,6 +20,7 @@
 #include "engine/effect_engine.h"
 #include "export/animation_export.h"
 #include "generator/effect_scene.h"
+#include "tarvo_code_pages.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -96,8 +97,12 @@ const char *const kDescription =
     "which plays the effect in current browsers; --player-inline puts the whole\n"
     "player into the code instead, so it needs no second file; --player-file DIR\n"
     "writes that player, tarvo-player.js, into DIR. --publish DIR writes a folder\n"
-    "ready to upload: DIR/index.html (the page with the player line) and\n"
-    "DIR/tarvo-player.js (only when missing or different).\n"
+    "ready to upload: DIR/index.html (an HTML5 page: the text as content, title,\n"
+    "description, language and direction from the text, the effect), DIR/poster.png\n"
+    "(a moment where the whole text shows, named by the page for link previews and\n"
+    "shown to readers who ask for reduced motion) and DIR/tarvo-player.js (only\n"
+    "when missing or different). --export OUT.png --at MS writes the one picture\n"
+    "at MS milliseconds.\n"
     "The code is pure ASCII: every other character of the user's text is written\n"
     "as a numeric character reference (&#233;), so it reads the same in any page.\n"
     "--export OUT saves the effect as an animated picture or a video instead, drawn\n"
@@ -145,7 +150,7 @@ NativeNames nativeNames(int argc, char *argv[])
             name.truncate(eq);
         }
         if (name == "save" || name == "effect" || name == "player-file" || name == "export" ||
-            name == "seconds" || name == "fps" || name == "quality" || name == "publish") {
+            name == "seconds" || name == "fps" || name == "quality" || name == "publish" || name == "at") {
             if (!inlineValue && i + 1 < argc)
                 value = QByteArray(argv[++i]);
             if (name == "save")
@@ -168,6 +173,9 @@ bool wantsExport(int argc, char *argv[])
         if (arg == "--")
             break;
         if (arg == "--export" || arg == "-export" || arg.startsWith("--export=") || arg.startsWith("-export="))
+            return true;
+        // The published folder's poster is drawn too.
+        if (arg == "--publish" || arg == "-publish" || arg.startsWith("--publish=") || arg.startsWith("-publish="))
             return true;
     }
     return false;
@@ -275,19 +283,12 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
     return 0;
 }
 
-// --publish: the page with the player line as DIR/index.html, and the player beside it.
-int publish(SettingsRecord record, const QString &folder)
+// --publish: DIR/index.html, DIR/tarvo-player.js and DIR/poster.png (tarvo_code_pages.cpp).
+int publish(const SettingsRecord &record, const QString &folder)
 {
-    const QFileInfo dir(folder);
-    if (!dir.exists() && !dir.isSymLink() && !QDir().mkpath(folder))
-        return fail(folder + QStringLiteral(": the folder could not be made"));
     StderrSink sink;
-    record.htmlSelected = true;
-    const QString page = withPlayer(CreateHtmlCode(record, sink), PlayerForm::Line);
-    const PublishResult result = publishWebPage(QDir(folder).filePath(QStringLiteral("index.html")), page);
-    if (!result.ok)
-        return fail(result.error);
-    return 0;
+    const QString error = publishFolder(record, folder, sink);
+    return error.isEmpty() ? 0 : fail(error);
 }
 
 int main(int argc, char *argv[])
@@ -373,6 +374,11 @@ int main(int argc, char *argv[])
                                        QStringLiteral("Writes the code without APPLET (\"Modern Code\"): one element "
                                                       "with the settings as data- attributes and the text as content."));
     parser.addOption(modernOpt);
+    const QCommandLineOption atOpt(QStringLiteral("at"),
+                                   QStringLiteral("With --export OUT.png: writes the one picture of the effect at MS "
+                                                  "milliseconds, the same pixels as that moment of an animation."),
+                                   QStringLiteral("MS"));
+    parser.addOption(atOpt);
     parser.addPositionalArgument(QStringLiteral("PROJECT.tvp"),
                                  QStringLiteral("Project file to open (optional)."), QStringLiteral("[PROJECT.tvp]"));
 
@@ -454,6 +460,13 @@ int main(int argc, char *argv[])
     }
     selectTab(record, tab);
 
+    if (parser.isSet(atOpt)) {
+        if (!parser.isSet(exportOpt) || parser.isSet(secondsOpt) || parser.isSet(fpsOpt) || parser.isSet(qualityOpt)
+            || parser.isSet(losslessOpt) || parser.values(atOpt).size() > 1)
+            return fail(QStringLiteral("--at goes with --export OUT.png alone, once"));
+        const QString error = exportStill(record, parser.value(exportOpt), parser.value(atOpt));
+        return error.isEmpty() ? 0 : fail(error);
+    }
     if (parser.isSet(exportOpt)) {
         try {
             return exportAnimation(record, parser.value(exportOpt), native.exported.first(), parser.value(secondsOpt),

@@ -72,7 +72,8 @@ QString inlinePlayerMessage()
         + kCrLf + pasteInstructions();
 }
 
-PublishResult publishWebPage(const QString &pagePath, const QString &pageCode)
+PublishResult publishWebPage(const QString &pagePath, const QString &pageCode, const QString &extraName,
+                             const QByteArray &extraBytes)
 {
     PublishResult result;
     const QByteArray player = playerScript().toUtf8();
@@ -97,7 +98,14 @@ PublishResult publishWebPage(const QString &pagePath, const QString &pageCode)
         result.error = folder + QStringLiteral(": ") + refused;
         return result;
     }
-    for (const QString &path : {pagePath, playerPath}) {
+    const QString extraPath = extraName.isEmpty() ? QString() : QDir(folder).filePath(extraName);
+    if (!extraName.isEmpty() && (extraName == page.fileName() || extraName == playerFileName())) {
+        result.error = QStringLiteral("the page cannot take the name %1").arg(extraName);
+        return result;
+    }
+    for (const QString &path : {pagePath, playerPath, extraPath}) {
+        if (path.isEmpty())
+            continue;
         refused = saveRefusal(path);
         if (!refused.isEmpty()) {
             result.error = path + QStringLiteral(": ") + refused;
@@ -117,6 +125,10 @@ PublishResult publishWebPage(const QString &pagePath, const QString &pageCode)
             return result;
         }
         result.playerWritten = true;
+    }
+    if (!extraPath.isEmpty() && !saveWholeFile(extraPath, extraBytes, &error)) {
+        result.error = extraPath + QStringLiteral(": ") + error;
+        return result;
     }
     if (!saveWholeFile(pagePath, pageCode.toUtf8(), &error)) {
         result.error = pagePath + QStringLiteral(": ") + error;

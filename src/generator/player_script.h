@@ -61,7 +61,10 @@ struct PublishResult {
 // and the player file are checked before anything is written: a folder that
 // is missing or read-only, or a page or player name held by a special file, a
 // folder or a read-only file, is refused and nothing is written.
-PublishResult publishWebPage(const QString &pagePath, const QString &pageCode);
+// With an extraName, one more file of that name beside the page holds
+// extraBytes (the poster), checked and written in the same way.
+PublishResult publishWebPage(const QString &pagePath, const QString &pageCode, const QString &extraName = QString(),
+                             const QByteArray &extraBytes = QByteArray());
 
 // Writes tarvo-player.js into `folder`, replacing the whole file only when every
 // byte was written. False, with the reason in *error, when it could not be written.

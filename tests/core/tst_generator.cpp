@@ -5,6 +5,7 @@
 #include "generator/class_files.h"
 #include "generator/page_builder.h"
 #include "generator/modern_snippet.h"
+#include "generator/published_page.h"
 #include "generator/tag_builder.h"
 #include "generator/value_format.h"
 #include "doubles.h"
@@ -136,6 +137,49 @@ private slots:
             QVERIFY(c.unicode() < 0x80);
         // The element holds no text attribute and no PARAM.
         QVERIFY(!code.contains(QStringLiteral("data-text")) && !code.contains(QStringLiteral("<param")));
+    }
+
+    // lang and dir of the published page, from the script of the text.
+    void languageOfText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("Latin") << QString::fromUtf8("Caf\xc3\xa9") << "en" << false;
+        QTest::newRow("Arabic after digits") << QString::fromUtf8("2024 \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7") << "ar" << true;
+        QTest::newRow("Hebrew") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") << "he" << true;
+        QTest::newRow("Japanese: Han, then kana") << QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac\xe3\x81\xb8") << "ja" << false;
+        QTest::newRow("Han alone") << QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87") << "zh" << false;
+        QTest::newRow("Korean") << QString::fromUtf8("\xed\x95\x9c\xea\xb8\x80") << "ko" << false;
+        QTest::newRow("Cyrillic") << QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8") << "ru" << false;
+        QTest::newRow("no letters") << "123 !" << "en" << false;
+    }
+    void languageOfText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lang);
+        QFETCH(bool, rtl);
+        const TextLanguage l = languageOf(text);
+        QCOMPARE(l.lang, lang);
+        QCOMPARE(l.rightToLeft, rtl);
+    }
+
+    // A long text: title cut at 60, description at 160 characters, escaped.
+    void publishedPageCutsAndEscapes()
+    {
+        SettingsRecord r = workedExample();
+        r.stringCenterText = QString(70, QLatin1Char('a')) + QStringLiteral(" <b>\"&") + QString(100, QLatin1Char('z'));
+        testsupport::MessageRecorder sink;
+        const QString page = CreatePublishedPage(r, sink, PagePoster{QStringLiteral("poster.png"), 600, 100, 1234});
+        QVERIFY(page.contains(QStringLiteral("<title>") + QString(57, QLatin1Char('a')) + QStringLiteral("...</title>")));
+        QVERIFY(page.contains(QStringLiteral("<meta name=\"description\" content=\"") + QString(70, QLatin1Char('a'))
+                              + QStringLiteral(" &lt;b&gt;&quot;&amp;")));
+        QVERIFY(page.contains(QStringLiteral("<meta property=\"og:image:width\" content=\"600\">")));
+        QVERIFY(page.contains(QStringLiteral("<span data-still=\"1234\" data-tarvo=\"ricochet\"")));
+        for (QChar c : page)
+            QVERIFY(c.unicode() < 0x80);
+        // Without a poster the page names none.
+        QVERIFY(!CreatePublishedPage(r, sink, PagePoster{}).contains(QStringLiteral("og:image")));
     }
 
     void bareTagUntilHtmlChosen()
