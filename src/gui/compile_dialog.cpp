@@ -148,8 +148,9 @@ void CompileDialog::onSaveWebPage()
                             QStringLiteral("html"), fileName)
         || fileName.isEmpty())
         return;
-    const QString page = withPlayer(m_createPage ? m_createPage() : QString(), PlayerForm::Line);
-    const PublishResult saved = publishWebPage(fileName, page);
+    const WebPageFiles files = m_createPage ? m_createPage() : WebPageFiles();
+    const QString posterName = files.poster.isEmpty() ? QString() : QStringLiteral("poster.png");
+    const PublishResult saved = publishWebPage(fileName, files.page, posterName, files.poster);
     if (!saved.ok) {
         seams().messages->show(QStringLiteral("The web page could not be saved: %1.").arg(saved.error),
                                QStringLiteral("Save Web Page"), MsgIcon::Exclamation, MsgButtons::Ok);
@@ -158,10 +159,14 @@ void CompileDialog::onSaveWebPage()
     m_webPageFile = fileName;
     const QString indent(11, QLatin1Char(' '));
     const QString player = QFileInfo(fileName).absoluteDir().filePath(playerFileName());
+    const QString poster = posterName.isEmpty() ? QString()
+                                                : indent + QDir::toNativeSeparators(QFileInfo(fileName).absoluteDir().filePath(posterName))
+            + QStringLiteral("\r\n");
     seams().messages->show(QStringLiteral("The web page and the player are saved:\r\n\r\n") + indent
                                + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()) + QStringLiteral("\r\n")
-                               + indent + QDir::toNativeSeparators(player)
-                               + QStringLiteral("\r\n\r\nUpload both files into the same folder of your web site."),
+                               + indent + QDir::toNativeSeparators(player) + QStringLiteral("\r\n") + poster
+                               + (poster.isEmpty() ? QStringLiteral("\r\nUpload both files into the same folder of your web site.")
+                                                   : QStringLiteral("\r\nUpload the three files into the same folder of your web site.")),
                            QStringLiteral("Save Web Page"), MsgIcon::Information, MsgButtons::Ok);
 }
 

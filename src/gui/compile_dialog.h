@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QByteArray>
+#include <QString>
 #include <functional>
 
 class QCheckBox;
@@ -17,6 +19,17 @@ class QPushButton;
 class QRadioButton;
 
 namespace tarvo {
+
+// What Save Web Page writes: the page (whole, with the line that loads the
+// player) and, when there is one, poster.png beside it.
+struct WebPageFiles {
+    WebPageFiles(QString pageText = QString(), QByteArray posterPng = QByteArray())
+        : page(std::move(pageText)), poster(std::move(posterPng))
+    {
+    }
+    QString page;
+    QByteArray poster;
+};
 
 class CompileDialog : public QDialog {
     Q_OBJECT
@@ -43,7 +56,7 @@ public:
 
     // The page Save Web Page writes (the page of "HTML Code", whatever is
     // chosen), and where the player file lies (named in the message).
-    void setWebPageSource(std::function<QString()> createPage) { m_createPage = std::move(createPage); }
+    void setWebPageSource(std::function<WebPageFiles()> createPage) { m_createPage = std::move(createPage); }
     void setPlayerFilePath(const QString &path) { m_playerFilePath = path; }
     // The folder Save Web Page offers first (the user's HTML folder).
     void setWebPageFolder(const QString &folder) { m_webPageFolder = folder; }
@@ -63,7 +76,7 @@ private slots:
 private:
     std::function<QString()> m_createHtmlCode;
     std::function<QString()> m_caption;
-    std::function<QString()> m_createPage;
+    std::function<WebPageFiles()> m_createPage;
     std::function<QString()> m_createModern;
     QString m_playerFilePath;
     QString m_webPageFolder;

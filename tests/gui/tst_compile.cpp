@@ -12,6 +12,8 @@
 #include "format/user_files.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFile>
@@ -98,6 +100,31 @@ private slots:
         expectMessage(withPlayer, "Information", MsgIcon::Information, MsgButtons::Ok);
         QVERIFY(!dialog->isVisible());
         QVERIFY(!m_form->htmlCodeSelected());
+    }
+
+    // Save Web Page from the main window: the HTML5 page of the current
+    // settings, tarvo-player.js and poster.png (drawn by the effect engine)
+    // beside it; the page names the poster with its size.
+    void saveWebPageWritesThePageAndPoster()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("index.html"));
+        m_doubles->files->answers << page;
+        click(QStringLiteral("sscmdCompile"));
+        CompileDialog *dialog = compileDialog();
+        click(dialog, QStringLiteral("cmdSaveWebPage"));
+        QFile written(page);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(written.readAll());
+        QVERIFY2(html.startsWith(QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"en\" dir=\"ltr\">")), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("<title>Enter Text Here</title>")));
+        QVERIFY(html.contains(QStringLiteral("<meta property=\"og:image\" content=\"poster.png\">\r\n"
+                                             "<meta property=\"og:image:width\" content=\"600\">")));
+        QVERIFY(html.contains(QStringLiteral(">Enter Text Here</span>")));
+        QImage poster(dir.filePath(QStringLiteral("poster.png")));
+        QCOMPARE(poster.size(), QSize(600, 100));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("tarvo-player.js"))));
+        QVERIFY(m_doubles->messages->last().text.contains(QStringLiteral("poster.png")));
     }
 
     // "HTML Code": the page around the tag; the choice stays with the dialog,

@@ -222,7 +222,8 @@ private slots:
         QCOMPARE(m_doubles->files->calls[0].offeredName, dir.filePath(QStringLiteral("index.html")));
         QFile written(page);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(written.readAll()), withPlayer(kPage, PlayerForm::Line));
+        QCOMPARE(QString::fromUtf8(written.readAll()), kPage);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("poster.png")))); // the source gave none
         QFile player(dir.filePath(QStringLiteral("tarvo-player.js")));
         QVERIFY(player.open(QIODevice::ReadOnly));
         QCOMPARE(player.readAll(), playerScript().toUtf8());
@@ -235,11 +236,23 @@ private slots:
         QCOMPARE(messages()[0].text, QStringLiteral("The web page and the player are saved:\r\n\r\n") + eleven + page
                                          + QStringLiteral("\r\n") + eleven + dir.filePath(QStringLiteral("tarvo-player.js"))
                                          + QStringLiteral("\r\n\r\nUpload both files into the same folder of your web site."));
+        // With a poster: poster.png beside the page, named in the message.
+        m_dialog->setWebPageSource([] { return WebPageFiles(kPage, QByteArray("\x89PNG poster")); });
+        m_doubles->files->answers << page;
+        QTest::mouseClick(control<QPushButton>(m_dialog, QStringLiteral("cmdSaveWebPage")), Qt::LeftButton);
+        QFile poster(dir.filePath(QStringLiteral("poster.png")));
+        QVERIFY(poster.open(QIODevice::ReadOnly));
+        QCOMPARE(poster.readAll(), QByteArray("\x89PNG poster"));
+        QCOMPARE(messages().size(), 2);
+        QCOMPARE(messages()[1].text, QStringLiteral("The web page and the player are saved:\r\n\r\n") + eleven + page
+                                         + QStringLiteral("\r\n") + eleven + dir.filePath(QStringLiteral("tarvo-player.js"))
+                                         + QStringLiteral("\r\n") + eleven + dir.filePath(QStringLiteral("poster.png"))
+                                         + QStringLiteral("\r\n\r\nUpload the three files into the same folder of your web site."));
         // The next save offers the same name again.
         m_doubles->files->answers << QString(); // cancelled
         QTest::mouseClick(control<QPushButton>(m_dialog, QStringLiteral("cmdSaveWebPage")), Qt::LeftButton);
         QCOMPARE(m_doubles->files->calls.last().offeredName, page);
-        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages().size(), 2);
     }
 
     // A name held by a FIFO is refused with the reason; nothing is written.
