@@ -3,7 +3,11 @@
  *
  * Loaded into a page (anywhere: it waits for the document), it puts a canvas
  * in the place of every APPLET of the twelve effect classes, keeping its size,
- * alignment, vspace and hspace, and plays the effect from its PARAM values.
+ * alignment, vspace and hspace, and plays the effect from its PARAM values;
+ * the same for every element with a data-tarvo attribute (the code without
+ * APPLET), whose data- attributes are those values and whose content is the
+ * text. A canvas never grows wider than its container: it shrinks, keeping its
+ * shape, and is drawn at the screen's pixel ratio at the size it shows.
  *
  * Two parts. The engine (TarvoEngine), which the Tarvo program runs too, draws
  * an effect at any time t (ms) on a 2D context: the same t, the same picture
@@ -960,17 +964,46 @@
   };
 
   function attrNumber(el, name, fallback) {
-    var v = engine.number(el.getAttribute(name));
+    var v = engine.number(placeAttr(el, name));
     return isFinite(v) && v >= 0 ? Math.min(v, 9000) : fallback;
   }
 
+  // The code without APPLET: <span data-tarvo="zoom" data-width=... data-speed=...>
+  // with the text as its content (the list lines: one child <span> each). Its
+  // data- attributes are the tag's PARAM values; the applet's own five numbers
+  // are named as the tag's attributes.
+  var PLACE = { tarvo: 1, width: 1, height: 1, align: 1, vspace: 1, hspace: 1, fit: 1, still: 1 };
+
+  function isSnippet(el) { return el.tagName.toLowerCase() !== 'applet'; }
+
+  // The applet's attribute, or the snippet's data- attribute of that name.
+  function placeAttr(el, name) { return el.getAttribute(isSnippet(el) ? 'data-' + name : name); }
+
   function readParams(applet) {
-    var list = applet.getElementsByTagName('param'), pairs = [];
-    for (var i = 0; i < list.length; i++) pairs.push([list[i].getAttribute('name'), list[i].getAttribute('value')]);
+    var pairs = [], i;
+    if (!isSnippet(applet)) {
+      var list = applet.getElementsByTagName('param');
+      for (i = 0; i < list.length; i++) pairs.push([list[i].getAttribute('name'), list[i].getAttribute('value')]);
+      return pairs;
+    }
+    var attrs = applet.attributes;
+    for (i = 0; i < attrs.length; i++) {
+      var name = attrs[i].name.toLowerCase();
+      if (name.indexOf('data-') === 0 && !PLACE[name.slice(5)]) pairs.push([name.slice(5), attrs[i].value]);
+    }
+    var lines = [];
+    for (var n = applet.firstElementChild; n; n = n.nextElementSibling)
+      if (n.tagName.toLowerCase() === 'span') lines.push(n.textContent);
+    if (lines.length) lines.forEach(function (l, k) { pairs.push(['line' + (k + 1), l]); });
+    else pairs.push(['text', applet.textContent]);
     return pairs;
   }
 
   function effectOf(applet) {
+    if (isSnippet(applet)) {
+      var name = (applet.getAttribute('data-tarvo') || '').trim().toLowerCase();
+      return engine.effects.indexOf(name) >= 0 ? name : null;
+    }
     var code = (applet.getAttribute('code') || '').trim().toLowerCase();
     var m = /^(?:.*[\/.])?([a-z]+)\.class$/.exec(code);
     return m && engine.effects.indexOf(m[1]) >= 0 ? m[1] : null;
@@ -985,6 +1018,8 @@
     this.fx = engine.create(effect, readParams(applet), this.width, this.height);
     this.lines = this.fx.lines;
     this.delay = this.fx.delay;
+    var stillMs = isSnippet(applet) ? engine.number(applet.getAttribute('data-still')) : NaN;
+    this.stillMs = isFinite(stillMs) && stillMs >= 0 ? stillMs : -1;
     this.canvas = makeCanvas(applet, this);
     this.ctx = this.canvas.getContext('2d');
     this.elapsed = 0;
@@ -992,28 +1027,62 @@
   }
 
   Player.prototype.place = function () {
-    this.ctx.setTransform(this.scale, 0, 0, this.scale, 0, 0);
+    this.ctx.setTransform(this.scaleX, 0, 0, this.scaleY, 0, 0);
     return this.ctx;
   };
 
-  Player.prototype.still = function () { this.fx.still(this.place()); };
+  // Under reduced motion: the resting picture, or the moment data-still names
+  // (a published page's poster, the same picture as its poster.png).
+  Player.prototype.still = function () {
+    if (this.stillMs >= 0) this.fx.draw(this.place(), this.stillMs);
+    else this.fx.still(this.place());
+  };
 
   Player.prototype.frame = function (ms) { this.fx.draw(this.place(), ms); };
+
+  // The picture as it stands: still under reduced motion, else the moment the clock is at.
+  Player.prototype.redraw = function () {
+    try { if (still()) this.still(); else this.frame(this.elapsed); } catch (e) { /* keep going */ }
+  };
+
+  // The canvas's pixels for the size it shows at: its width on the page (the
+  // effect's own width, or less where the container is narrower) times the
+  // screen's pixel ratio, so the text stays sharp at any size. True when they changed.
+  Player.prototype.fit = function () {
+    var shown = this.canvas.getBoundingClientRect().width || this.width;
+    var ratio = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
+    if (this.width * this.height * ratio * ratio > 16e6) ratio = 1;   // keep huge applets affordable
+    var w = Math.max(1, Math.round(shown * ratio));
+    var h = Math.max(1, Math.round(shown * ratio * this.height / Math.max(1, this.width)));
+    if (w === this.canvas.width && h === this.canvas.height) return false;
+    this.canvas.width = w;
+    this.canvas.height = h;
+    this.scaleX = w / Math.max(1, this.width);
+    this.scaleY = h / Math.max(1, this.height);
+    return true;
+  };
 
   function makeCanvas(applet, player) {
     var canvas = document.createElement('canvas');
     var ratio = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
     if (player.width * player.height * ratio * ratio > 16e6) ratio = 1;   // keep huge applets affordable
-    player.scale = ratio;
+    player.scaleX = player.scaleY = ratio;
     canvas.width = Math.round(player.width * ratio);
     canvas.height = Math.round(player.height * ratio);
     var s = canvas.style;
-    s.width = player.width + 'px';
-    s.height = player.height + 'px';
-    var a = ALIGN[(applet.getAttribute('align') || '').trim().toLowerCase()];
+    var v = Math.round(attrNumber(applet, 'vspace', 0)), h = Math.round(attrNumber(applet, 'hspace', 0));
+    // As wide as the effect, never wider than its container (its margins
+    // included), the height following the width; a snippet with
+    // data-fit="width" takes the container's whole width.
+    var grow = isSnippet(applet) && (applet.getAttribute('data-fit') || '').trim().toLowerCase() === 'width';
+    s.width = grow ? 'calc(100% - ' + 2 * h + 'px)' : player.width + 'px';
+    s.maxWidth = 'calc(100% - ' + 2 * h + 'px)';
+    s.height = 'auto';
+    s.aspectRatio = Math.max(1, player.width) + ' / ' + Math.max(1, player.height);
+    s.boxSizing = 'content-box';
+    var a = ALIGN[(placeAttr(applet, 'align') || '').trim().toLowerCase()];
     s.verticalAlign = 'top';
     if (a) s[a[0]] = a[1];
-    var v = Math.round(attrNumber(applet, 'vspace', 0)), h = Math.round(attrNumber(applet, 'hspace', 0));
     s.margin = v + 'px ' + h + 'px';
     canvas.className = ((applet.getAttribute('class') || '') + ' tarvo-effect').trim();
     if (applet.id) canvas.id = applet.id;
@@ -1122,18 +1191,33 @@
     }
   }
 
+  // A change of the canvas's size on the page (a narrower window, a turned
+  // phone, another zoom) gives it pixels for the new size and draws the picture again.
+  var sizer = window.ResizeObserver ? new ResizeObserver(function (entries) {
+    entries.forEach(function (e) {
+      for (var i = 0; i < players.length; i++)
+        if (players[i].canvas === e.target && players[i].fit()) players[i].redraw();
+    });
+  }) : null;
+  if (!sizer) window.addEventListener('resize', function () {
+    players.forEach(function (p) { if (p.fit()) p.redraw(); });
+  });
+
   function scan() {
-    var applets = Array.prototype.slice.call(document.getElementsByTagName('applet'));
+    var found = document.querySelectorAll('applet, [data-tarvo]');
+    var applets = Array.prototype.slice.call(found);
     for (var i = 0; i < applets.length; i++) {
       var a = applets[i], effect = effectOf(a);
       if (!effect || !a.parentNode) continue;
       try {
         var p = new Player(a, effect);
         a.parentNode.replaceChild(p.canvas, a);
+        p.fit();
         p.frame(0);
         listen(p);
         players.push(p);
         if (watcher) watcher.observe(p.canvas);
+        if (sizer) sizer.observe(p.canvas);
       } catch (e) { /* leave that applet alone */ }
     }
     update();

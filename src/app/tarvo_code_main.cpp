@@ -14,12 +14,14 @@
 #include "core/tab_selection.h"
 #include "generator/class_files.h"
 #include "generator/page_builder.h"
+#include "generator/modern_snippet.h"
 #include "generator/player_script.h"
 #include "core/new_project.h"
 #include "format/project_file.h"
 #include "engine/effect_engine.h"
 #include "export/animation_export.h"
 #include "generator/effect_scene.h"
+#include "tarvo_code_pages.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -89,14 +91,20 @@ const char *const kDescription =
     "selects the effect's tab, which puts the remembered font size of that kind\n"
     "of effect into the size box. The text goes to standard output in UTF-8,\n"
     "with CR LF between its lines and none after the last: the bare APPLET tag,\n"
-    "or with --page the HTML page around it. Messages the program would show in\n"
+    "or with --page the HTML page around it, or with --modern the code without\n"
+    "APPLET that page editors keep (the settings as data- attributes, the text as\n"
+    "the element's content). Messages the program would show in\n"
     "a box (\"Font not supported!\") go to standard error and the output goes on.\n"
     "With --player the code is followed by the line that loads the browser player,\n"
     "which plays the effect in current browsers; --player-inline puts the whole\n"
     "player into the code instead, so it needs no second file; --player-file DIR\n"
     "writes that player, tarvo-player.js, into DIR. --publish DIR writes a folder\n"
-    "ready to upload: DIR/index.html (the page with the player line) and\n"
-    "DIR/tarvo-player.js (only when missing or different).\n"
+    "ready to upload: DIR/index.html (an HTML5 page: the text as content, title,\n"
+    "description, language and direction from the text, the effect), DIR/poster.png\n"
+    "(a moment where the whole text shows, named by the page for link previews and\n"
+    "shown to readers who ask for reduced motion) and DIR/tarvo-player.js (only\n"
+    "when missing or different). --export OUT.png --at MS writes the one picture\n"
+    "at MS milliseconds.\n"
     "The code is pure ASCII: every other character of the user's text is written\n"
     "as a numeric character reference (&#233;), so it reads the same in any page.\n"
     "--export OUT saves the effect as an animated picture or a video instead, drawn\n"
@@ -149,7 +157,7 @@ NativeNames nativeNames(int argc, char *argv[])
             name.truncate(eq);
         }
         if (name == "save" || name == "effect" || name == "player-file" || name == "export" ||
-            name == "seconds" || name == "fps" || name == "quality" || name == "publish" ||
+            name == "seconds" || name == "fps" || name == "quality" || name == "publish" || name == "at" ||
             scriptOptionTakesValue(name)) {
             if (!inlineValue && i + 1 < argc)
                 value = QByteArray(argv[++i]);
@@ -177,6 +185,9 @@ bool wantsExport(int argc, char *argv[])
         if (arg == "--")
             break;
         if (arg == "--export" || arg == "-export" || arg.startsWith("--export=") || arg.startsWith("-export="))
+            return true;
+        // The published folder's poster is drawn too.
+        if (arg == "--publish" || arg == "-publish" || arg.startsWith("--publish=") || arg.startsWith("-publish="))
             return true;
     }
     return false;
@@ -286,59 +297,13 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
     return 0;
 }
 
-// Removes the (empty) folders `made`, innermost first.
-void removeFolders(const QList<QByteArray> &made)
+// --publish: DIR/index.html, DIR/tarvo-player.js and DIR/poster.png
+// (tarvo_code_pages.cpp), DIR named by the bytes given.
+int publish(const SettingsRecord &record, const QByteArray &folder)
 {
-    for (auto it = made.crbegin(); it != made.crend(); ++it)
-        ::rmdir(it->constData());
-}
-
-// Makes the folder `native` and every missing folder above it; *made lists
-// the ones made, innermost last. False, with the reason in *error, when one
-// could not be made (those made until then are removed again).
-bool makeFolders(const QByteArray &native, QList<QByteArray> *made, QString *error)
-{
-    QList<QByteArray> missing;
-    QByteArray path = native;
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    struct stat st;
-    while (!path.isEmpty() && path != "/" && path != "." && ::lstat(path.constData(), &st) != 0 && errno == ENOENT) {
-        missing.prepend(path);
-        const int slash = path.lastIndexOf('/');
-        path = slash < 0 ? QByteArray() : path.left(slash);
-    }
-    for (const QByteArray &folder : missing) {
-        if (::mkdir(folder.constData(), 0777) != 0) {
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-            removeFolders(*made);
-            made->clear();
-            return false;
-        }
-        made->append(folder);
-    }
-    return true;
-}
-
-// --publish: the page with the player line as DIR/index.html, and the player
-// beside it; the folder is made when missing, and removed again when the
-// publish fails.
-int publish(SettingsRecord record, const QByteArray &folder)
-{
-    const QString shownFolder = QFile::decodeName(folder);
-    QList<QByteArray> made;
-    QString error;
-    if (!makeFolders(folder, &made, &error))
-        return fail(shownFolder + QStringLiteral(": the folder could not be made: ") + error);
     StderrSink sink;
-    record.htmlSelected = true;
-    const QString page = withPlayer(CreateHtmlCode(record, sink), PlayerForm::Line);
-    const PublishResult result = publishWebPageAt(folder + "/index.html", page);
-    if (!result.ok) {
-        removeFolders(made);
-        return fail(result.error);
-    }
-    return 0;
+    const QString error = publishFolder(record, folder, sink);
+    return error.isEmpty() ? 0 : fail(error);
 }
 
 int main(int argc, char *argv[])
@@ -387,7 +352,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption playerOpt(
         QStringLiteral("player"),
         QStringLiteral("Puts the line <script src=\"tarvo-player.js\"></script> after the code (CR LF "
-                       "between); with --files, lists tarvo-player.js among the files to copy."));
+                       "between); with --files, the message names tarvo-player.js as the one file to copy."));
     const QCommandLineOption playerFileOpt(QStringLiteral("player-file"),
                                            QStringLiteral("Writes the browser player tarvo-player.js into "
                                                           "folder DIR, instead of the code."),
@@ -427,6 +392,15 @@ int main(int argc, char *argv[])
                        playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt, qualityOpt, losslessOpt});
     // Settings, JSON and batches (app/code_script.h).
     const ScriptOptions script = addScriptOptions(parser);
+    const QCommandLineOption modernOpt(QStringLiteral("modern"),
+                                       QStringLiteral("Writes the code without APPLET (\"Modern Code\"): one element "
+                                                      "with the settings as data- attributes and the text as content."));
+    parser.addOption(modernOpt);
+    const QCommandLineOption atOpt(QStringLiteral("at"),
+                                   QStringLiteral("With --export OUT.png: writes the one picture of the effect at MS "
+                                                  "milliseconds, the same pixels as that moment of an animation."),
+                                   QStringLiteral("MS"));
+    parser.addOption(atOpt);
     parser.addPositionalArgument(QStringLiteral("PROJECT.tvp"),
                                  QStringLiteral("Project file to open (optional)."), QStringLiteral("[PROJECT.tvp]"));
 
@@ -442,11 +416,12 @@ int main(int argc, char *argv[])
     const QStringList paths = parser.positionalArguments();
     if (paths.size() > 1)
         return fail(QStringLiteral("only one project file can be opened, got %1 (see --help)").arg(paths.size()));
-    const int outputs = int(parser.isSet(pageOpt)) + int(parser.isSet(filesOpt)) + int(parser.isSet(saveOpt)) +
+    const int outputs = int(parser.isSet(modernOpt)) + int(parser.isSet(pageOpt)) + int(parser.isSet(filesOpt)) + int(parser.isSet(saveOpt)) +
                         int(parser.isSet(playerFileOpt)) + int(parser.isSet(exportOpt)) + int(parser.isSet(publishOpt));
     if (outputs > 1)
         return fail(QStringLiteral(
-            "--page, --files, --save, --player-file, --publish and --export each choose the output; use one of them"));
+            "--page, --modern, --files, --save, --player-file, --publish and --export each choose the output; use one "
+            "of them"));
     if (parser.isSet(playerOpt) && parser.isSet(playerInlineOpt))
         return fail(QStringLiteral("--player and --player-inline are two ways of bringing the player; use one of them"));
     if ((parser.isSet(playerOpt) || parser.isSet(playerInlineOpt))
@@ -515,6 +490,13 @@ int main(int argc, char *argv[])
     if (const int status = runScript(parser, script, record, !paths.isEmpty()); status >= 0)
         return status;
 
+    if (parser.isSet(atOpt)) {
+        if (!parser.isSet(exportOpt) || parser.isSet(secondsOpt) || parser.isSet(fpsOpt) || parser.isSet(qualityOpt)
+            || parser.isSet(losslessOpt) || parser.values(atOpt).size() > 1)
+            return fail(QStringLiteral("--at goes with --export OUT.png alone, once"));
+        const QString error = exportStill(record, parser.value(exportOpt), native.exported.first(), parser.value(atOpt));
+        return error.isEmpty() ? 0 : fail(error);
+    }
     if (parser.isSet(exportOpt)) {
         try {
             return exportAnimation(record, parser.value(exportOpt), native.exported.first(), parser.value(secondsOpt),
@@ -539,12 +521,13 @@ int main(int argc, char *argv[])
 
     QString text;
     if (parser.isSet(filesOpt)) {
-        text = parser.isSet(playerOpt) ? classFileMessageWithPlayer(record.currentCaption())
-                                       : classFileMessage(record.currentCaption());
+        text = parser.isSet(playerOpt)         ? playerFileMessage()
+               : parser.isSet(playerInlineOpt) ? inlinePlayerMessage()
+                                               : classFileMessage(record.currentCaption());
     } else {
         StderrSink sink;
         record.htmlSelected = parser.isSet(pageOpt);
-        text = CreateHtmlCode(record, sink);
+        text = parser.isSet(modernOpt) ? CreateModernSnippet(record, sink) : CreateHtmlCode(record, sink);
         if (parser.isSet(playerOpt))
             text = withPlayer(text, PlayerForm::Line);
         else if (parser.isSet(playerInlineOpt))

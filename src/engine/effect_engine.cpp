@@ -158,6 +158,22 @@ QImage EffectEngine::frame(const EffectScene &scene, double ms)
     return ok ? image : QImage();
 }
 
+QImage EffectEngine::stillFrame(const EffectScene &scene)
+{
+    if (scene.width <= 0 || scene.height <= 0 || !d->roomForScript() || !isReady() || !d->prepare(scene))
+        return QImage();
+    QImage image(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw std::bad_alloc();
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    d->canvas.begin(&painter);
+    const QJSValue r = d->effect.property(QStringLiteral("still")).callWithInstance(d->effect, {d->canvasValue});
+    d->canvas.end();
+    painter.end();
+    return d->failed(r, QStringLiteral("the effect could not be drawn")) ? QImage() : image;
+}
+
 double EffectEngine::stepMs(const EffectScene &scene)
 {
     if (!d->roomForScript())

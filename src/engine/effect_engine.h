@@ -56,6 +56,10 @@ public:
     // not run the script without room for it, see draw()).
     QImage frame(const EffectScene &scene, double ms);
 
+    // The resting picture (the text standing still, as readers who ask for
+    // reduced motion see it), as frame() gives a picture; null on a failure.
+    QImage stillFrame(const EffectScene &scene);
+
     // Milliseconds per step of the effect, as the script reads the scene's
     // speed value (useful to pick a frame rate); 0 on a failure.
     double stepMs(const EffectScene &scene);

@@ -42,10 +42,15 @@ QString classFileMessage(const QString &caption, const QString &extraFile)
         if (i == support.size() - 1)
             m += QLatin1Char('\n');
     }
-    m += QLatin1String("The Tarvo code has been copied to the Clipboard.\r\n");
-    m += QLatin1String("Open your HTML editor, then use the paste function in the File\r\n");
-    m += QLatin1String("menu to insert the Tarvo code into your HTML document.");
+    m += pasteInstructions();
     return m;
+}
+
+QString pasteInstructions()
+{
+    return QStringLiteral("The Tarvo code has been copied to the Clipboard.\r\n"
+                          "Open your HTML editor, then use the paste function in the File\r\n"
+                          "menu to insert the Tarvo code into your HTML document.");
 }
 
 } // namespace tarvo

@@ -15,4 +15,8 @@ QStringList classFilesFor(const QString &caption);
 // extraFile is listed after the support class files, in the same way.
 QString classFileMessage(const QString &caption, const QString &extraFile = QString());
 
+// The three closing lines of that message: "The Tarvo code has been copied
+// to the Clipboard." and how to paste it (CR LF between, none after the last).
+QString pasteInstructions();
+
 } // namespace tarvo

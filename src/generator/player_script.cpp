@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <sys/stat.h>
 
 // The resource lives in the static core library: make sure it is linked and registered.
@@ -58,21 +57,30 @@ QString withPlayer(const QString &code, PlayerForm form)
 
 QString withInlinePlayer(const QString &code) { return code + kCrLf + inlinePlayer(); }
 
-QString classFileMessageWithPlayer(const QString &caption, const QString &playerPath)
+QString playerFileMessage(const QString &playerPath)
 {
-    // The player goes with the class files: one more indented line after the last of them.
-    QString message = classFileMessage(caption, playerFileName());
+    const QString indent(11, QLatin1Char(' '));
+    QString message = QStringLiteral("The following file needs to be copied to the same directory as the HTML file")
+        + kCrLf + kCrLf + indent + playerFileName() + kCrLf + kCrLf;
     if (!playerPath.isEmpty())
-        message += QStringLiteral("\r\n\r\nCopy the player from:\r\n") + QString(11, QLatin1Char(' ')) + playerPath;
-    return message;
+        message += QStringLiteral("Copy the player from:") + kCrLf + indent + playerPath + kCrLf + kCrLf;
+    return message + pasteInstructions();
 }
 
-PublishResult publishWebPage(const QString &pagePath, const QString &pageCode)
+QString inlinePlayerMessage()
 {
-    return publishWebPageAt(QFile::encodeName(pagePath), pageCode);
+    return QStringLiteral("The Tarvo code carries its player inline: no other file needs to be copied.") + kCrLf
+        + kCrLf + pasteInstructions();
 }
 
-PublishResult publishWebPageAt(const QByteArray &nativePagePath, const QString &pageCode)
+PublishResult publishWebPage(const QString &pagePath, const QString &pageCode, const QString &extraName,
+                             const QByteArray &extraBytes)
+{
+    return publishWebPageAt(QFile::encodeName(pagePath), pageCode, QFile::encodeName(extraName), extraBytes);
+}
+
+PublishResult publishWebPageAt(const QByteArray &nativePagePath, const QString &pageCode,
+                               const QByteArray &extraName, const QByteArray &extraBytes)
 {
     PublishResult result;
     const QByteArray player = playerScript().toUtf8();
@@ -98,7 +106,14 @@ PublishResult publishWebPageAt(const QByteArray &nativePagePath, const QString &
         result.error = shown(folder) + QStringLiteral(": ") + refused;
         return result;
     }
-    for (const QByteArray &path : {nativePagePath, playerPath}) {
+    if (!extraName.isEmpty() && (extraName == pageName || extraName == QFile::encodeName(playerFileName()))) {
+        result.error = QStringLiteral("the page cannot take the name %1").arg(QFile::decodeName(extraName));
+        return result;
+    }
+    const QByteArray extraPath = extraName.isEmpty() ? QByteArray() : folder + '/' + extraName;
+    for (const QByteArray &path : {nativePagePath, playerPath, extraPath}) {
+        if (path.isEmpty())
+            continue;
         // The page and the player are files of the folder itself: a link
         // there could send them anywhere, or make one file of the two.
         struct stat st;
@@ -121,10 +136,12 @@ PublishResult publishWebPageAt(const QByteArray &nativePagePath, const QString &
         same = QFileInfo(old).isFile() && old.open(QIODevice::ReadOnly) && old.size() == player.size()
             && old.readAll() == player;
     }
-    // Both files or neither: the site is whole or as it was.
+    // Every file or none: the site is whole or as it was.
     std::vector<WholeFile> files;
     if (!same)
         files.push_back({playerPath, player});
+    if (!extraPath.isEmpty())
+        files.push_back({extraPath, extraBytes});
     files.push_back({nativePagePath, pageCode.toUtf8()});
     QString error;
     QByteArray failed;

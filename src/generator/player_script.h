@@ -37,11 +37,17 @@ enum class PlayerForm { Line, Inline };
 // player, </script>.
 QString withPlayer(const QString &code, PlayerForm form);
 
-// The class-file message with tarvo-player.js listed after the class files;
-// with a playerPath, followed by an empty line and where that file is:
-// "Copy the player from:" and the full path on the next line, indented like
-// the file names.
-QString classFileMessageWithPlayer(const QString &caption, const QString &playerPath = QString());
+// The message after Compile when the code loads the player: the one file to
+// copy beside the HTML file, tarvo-player.js (indented by eleven blanks, as
+// the class-file message indents its names; the code needs no class file),
+// with a playerPath followed by an empty line and where that file is ("Copy
+// the player from:" and the full path on the next line, indented the same),
+// then an empty line and the paste instructions of the class-file message.
+QString playerFileMessage(const QString &playerPath = QString());
+
+// The message after Compile when the player is inline: the code needs no
+// other file; then an empty line and the paste instructions.
+QString inlinePlayerMessage();
 
 // What publishWebPage did.
 struct PublishResult {
@@ -52,17 +58,20 @@ struct PublishResult {
 
 // A folder ready to upload: the page `pageCode` (bytes as UTF-8) saved as
 // `pagePath`, and tarvo-player.js beside it, written only when it is missing
-// or holds other bytes. The folder, the page and the player file are checked
-// before anything is written: a folder that is missing or read-only, or a page
-// or player name held by a symbolic link (to anything, inside the folder or
-// out), a special file, a folder or a read-only file, is refused with the name
-// and the reason, and nothing is written. The two files are then saved
-// together (saveWholeFilesAt): the folder ends with both or as it was.
-PublishResult publishWebPage(const QString &pagePath, const QString &pageCode);
+// or holds other bytes; with an extraName, one more file of that name beside
+// the page holds extraBytes (the poster). The folder and every name are
+// checked before anything is written: a folder that is missing or read-only,
+// or a name held by a symbolic link (to anything, inside the folder or out),
+// a special file, a folder or a read-only file, is refused with the name and
+// the reason, and nothing is written. The files are then saved together
+// (saveWholeFilesAt): the folder ends with all of them or as it was.
+PublishResult publishWebPage(const QString &pagePath, const QString &pageCode, const QString &extraName = QString(),
+                             const QByteArray &extraBytes = QByteArray());
 
-// The same for a page name given as the system's own bytes (which need not
-// be UTF-8), so that a name from the command line names that very file.
-PublishResult publishWebPageAt(const QByteArray &nativePagePath, const QString &pageCode);
+// The same for names given as the system's own bytes (which need not be
+// UTF-8), so that a name from the command line names that very file.
+PublishResult publishWebPageAt(const QByteArray &nativePagePath, const QString &pageCode,
+                               const QByteArray &extraName = QByteArray(), const QByteArray &extraBytes = QByteArray());
 
 // Writes tarvo-player.js into `folder`, replacing the whole file only when every
 // byte was written. False, with the reason in *error, when it could not be written.

@@ -3,6 +3,7 @@
 #include "gui/window_geometry.h"
 #include "gui/frame_box.h"
 #include "generator/class_files.h"
+#include "generator/modern_snippet.h"
 #include "generator/player_script.h"
 #include "core/seams.h"
 
@@ -31,10 +32,14 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     m_optApplet->setObjectName(QStringLiteral("optApplet"));
     m_optHtml = new QRadioButton(QStringLiteral("HTML Code"), m_frame1);
     m_optHtml->setObjectName(QStringLiteral("optHtml"));
+    // The code without APPLET, which page editors that clean pasted code keep.
+    m_optModern = new QRadioButton(QStringLiteral("Modern Code"), m_frame1);
+    m_optModern->setObjectName(QStringLiteral("optModern"));
     m_optApplet->setChecked(true);
     auto *options = new QHBoxLayout(m_frame1);
     options->addWidget(m_optApplet);
     options->addWidget(m_optHtml);
+    options->addWidget(m_optModern);
     options->addStretch(); // the choices keep their own width in a wider dialog
 
     m_frame2 = new FrameBox(this);
@@ -43,9 +48,12 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
     m_label3->setObjectName(QStringLiteral("Label3"));
     m_label2 = new QLabel(QStringLiteral("HTML code copies HTML code to ClipBoard"), m_frame2);
     m_label2->setObjectName(QStringLiteral("Label2"));
+    m_labelModern = new QLabel(QStringLiteral("Modern code copies code without an APPLET tag to ClipBoard"), m_frame2);
+    m_labelModern->setObjectName(QStringLiteral("lblModern"));
     auto *labels = new QVBoxLayout(m_frame2);
     labels->addWidget(m_label3);
     labels->addWidget(m_label2);
+    labels->addWidget(m_labelModern);
 
     m_chkPlayer = new QCheckBox(QStringLiteral("Include player for modern browsers"), this);
     m_chkPlayer->setObjectName(QStringLiteral("chkPlayer"));
@@ -102,6 +110,8 @@ CompileDialog::CompileDialog(std::function<QString()> createHtmlCode,
 
 bool CompileDialog::htmlSelected() const { return m_optHtml->isChecked(); }
 
+bool CompileDialog::modernSelected() const { return m_optModern->isChecked(); }
+
 bool CompileDialog::playerIncluded() const { return m_chkPlayer->isChecked(); }
 
 void CompileDialog::setPlayerIncluded(bool on) { m_chkPlayer->setChecked(on); }
@@ -112,16 +122,19 @@ void CompileDialog::setPlayerInline(bool on) { (on ? m_optPlayerInline : m_optPl
 
 void CompileDialog::onOk()
 {
-    QString code = m_createHtmlCode ? m_createHtmlCode() : QString();
+    const std::function<QString()> &source = modernSelected() ? m_createModern : m_createHtmlCode;
+    QString code = source ? source() : QString();
     const bool player = playerIncluded();
-    const bool playerFile = player && !playerInline();
     if (player)
         code = withPlayer(code, playerInline() ? PlayerForm::Inline : PlayerForm::Line);
     seams().clipboard->setText(code);
     hide();
     const QString caption = m_caption ? m_caption() : QString();
-    // The file to copy is listed, and where it lies said, only when the code loads it.
-    const QString message = playerFile ? classFileMessageWithPlayer(caption, m_playerFilePath) : classFileMessage(caption);
+    // With the player, the message tells what the code needs: the player
+    // file and where it lies, or nothing when the player is inline.
+    const QString message = !player        ? classFileMessage(caption)
+                            : playerInline() ? inlinePlayerMessage()
+                                             : playerFileMessage(m_playerFilePath);
     seams().messages->show(message, QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
 }
 
@@ -135,8 +148,9 @@ void CompileDialog::onSaveWebPage()
                             QStringLiteral("html"), fileName)
         || fileName.isEmpty())
         return;
-    const QString page = withPlayer(m_createPage ? m_createPage() : QString(), PlayerForm::Line);
-    const PublishResult saved = publishWebPage(fileName, page);
+    const WebPageFiles files = m_createPage ? m_createPage() : WebPageFiles();
+    const QString posterName = files.poster.isEmpty() ? QString() : QStringLiteral("poster.png");
+    const PublishResult saved = publishWebPage(fileName, files.page, posterName, files.poster);
     if (!saved.ok) {
         seams().messages->show(QStringLiteral("The web page could not be saved: %1.").arg(saved.error),
                                QStringLiteral("Save Web Page"), MsgIcon::Exclamation, MsgButtons::Ok);
@@ -145,10 +159,14 @@ void CompileDialog::onSaveWebPage()
     m_webPageFile = fileName;
     const QString indent(11, QLatin1Char(' '));
     const QString player = QFileInfo(fileName).absoluteDir().filePath(playerFileName());
+    const QString poster = posterName.isEmpty() ? QString()
+                                                : indent + QDir::toNativeSeparators(QFileInfo(fileName).absoluteDir().filePath(posterName))
+            + QStringLiteral("\r\n");
     seams().messages->show(QStringLiteral("The web page and the player are saved:\r\n\r\n") + indent
                                + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()) + QStringLiteral("\r\n")
-                               + indent + QDir::toNativeSeparators(player)
-                               + QStringLiteral("\r\n\r\nUpload both files into the same folder of your web site."),
+                               + indent + QDir::toNativeSeparators(player) + QStringLiteral("\r\n") + poster
+                               + (poster.isEmpty() ? QStringLiteral("\r\nUpload both files into the same folder of your web site.")
+                                                   : QStringLiteral("\r\nUpload the three files into the same folder of your web site.")),
                            QStringLiteral("Save Web Page"), MsgIcon::Information, MsgButtons::Ok);
 }
 

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QByteArray>
+#include <QString>
 #include <functional>
 
 class QCheckBox;
@@ -18,6 +20,17 @@ class QRadioButton;
 
 namespace tarvo {
 
+// What Save Web Page writes: the page (whole, with the line that loads the
+// player) and, when there is one, poster.png beside it.
+struct WebPageFiles {
+    WebPageFiles(QString pageText = QString(), QByteArray posterPng = QByteArray())
+        : page(std::move(pageText)), poster(std::move(posterPng))
+    {
+    }
+    QString page;
+    QByteArray poster;
+};
+
 class CompileDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,11 +40,14 @@ public:
                   QWidget *parent = nullptr);
 
     bool htmlSelected() const;
+    // "Modern Code": OK copies the code without APPLET (setModernSource).
+    bool modernSelected() const;
+    void setModernSource(std::function<QString()> createModern) { m_createModern = std::move(createModern); }
 
     // "Include player for modern browsers": off at first (the main window sets
     // the choice the user's state keeps). On, OK copies the code with the
     // player: by default the line that loads tarvo-player.js (and the message
-    // lists tarvo-player.js among the files and says where that file is), or,
+    // names tarvo-player.js as the one file to copy and says where it is), or,
     // with "Player inline", the whole player in the code.
     bool playerIncluded() const;
     void setPlayerIncluded(bool on);
@@ -40,7 +56,7 @@ public:
 
     // The page Save Web Page writes (the page of "HTML Code", whatever is
     // chosen), and where the player file lies (named in the message).
-    void setWebPageSource(std::function<QString()> createPage) { m_createPage = std::move(createPage); }
+    void setWebPageSource(std::function<WebPageFiles()> createPage) { m_createPage = std::move(createPage); }
     void setPlayerFilePath(const QString &path) { m_playerFilePath = path; }
     // The folder Save Web Page offers first (the user's HTML folder).
     void setWebPageFolder(const QString &folder) { m_webPageFolder = folder; }
@@ -60,16 +76,19 @@ private slots:
 private:
     std::function<QString()> m_createHtmlCode;
     std::function<QString()> m_caption;
-    std::function<QString()> m_createPage;
+    std::function<WebPageFiles()> m_createPage;
+    std::function<QString()> m_createModern;
     QString m_playerFilePath;
     QString m_webPageFolder;
     QString m_webPageFile; // the last page saved, offered again
     QGroupBox *m_frame1 = nullptr;
     QRadioButton *m_optApplet = nullptr;
     QRadioButton *m_optHtml = nullptr;
+    QRadioButton *m_optModern = nullptr;
     QGroupBox *m_frame2 = nullptr;
     QLabel *m_label3 = nullptr;
     QLabel *m_label2 = nullptr;
+    QLabel *m_labelModern = nullptr;
     QCheckBox *m_chkPlayer = nullptr;
     QRadioButton *m_optPlayerFile = nullptr;
     QRadioButton *m_optPlayerInline = nullptr;

@@ -18,10 +18,15 @@
 #include "core/tab_selection.h"
 #include "core/tool_strip_rules.h"
 #include "generator/page_builder.h"
+#include "generator/modern_snippet.h"
+#include "generator/published_page.h"
+#include "generator/effect_scene.h"
+#include "gui/motion.h"
 #include "generator/tag_builder.h"
 #include "core/seams.h"
 
 #include <QAbstractItemView>
+#include <QBuffer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -729,11 +734,35 @@ QString MainForm::CreateApplet()
     return text;
 }
 
-QString MainForm::createWebPage()
+WebPageFiles MainForm::createWebPage()
 {
     SettingsRecord record = snapshot();
-    record.htmlSelected = true;
-    const QString text = tarvo::CreateHtmlCode(record, *seams().messages);
+    // The poster: the moment where the whole text shows, drawn by the effect
+    // engine when it can be loaded (without it the page names no poster).
+    PagePoster poster;
+    QByteArray posterPng;
+    const EffectScene scene = sceneOf(record);
+    Motion *motion = blankSceneProblem(scene).isEmpty() ? loadMotion() : nullptr;
+    if (motion) {
+        double ms = 0;
+        const QImage picture = motion->poster(scene, &ms);
+        QBuffer buffer(&posterPng);
+        if (!picture.isNull() && buffer.open(QIODevice::WriteOnly)
+            && picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG")) {
+            poster = PagePoster{QStringLiteral("poster.png"), picture.width(), picture.height(), qint64(ms)};
+        } else {
+            posterPng.clear();
+        }
+    }
+    const QString page = CreatePublishedPage(record, *seams().messages, poster);
+    showFilledSample(record.stringCenterText);
+    return WebPageFiles(page, posterPng);
+}
+
+QString MainForm::createModernCode()
+{
+    SettingsRecord record = snapshot();
+    const QString text = tarvo::CreateModernSnippet(record, *seams().messages);
     showFilledSample(record.stringCenterText);
     return text;
 }

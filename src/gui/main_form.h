@@ -18,6 +18,7 @@
 #include "core/line_list.h"
 #include "core/list_commands.h"
 #include "core/settings_record.h"
+#include "gui/compile_dialog.h"
 
 #include <QHash>
 #include <QPointer>
@@ -64,7 +65,9 @@ public:
     QString CreateApplet();
     QString CreateHtmlCode();
     // The page around the tag, whatever the compile dialog's choice (Save Web Page).
-    QString createWebPage();
+    WebPageFiles createWebPage();
+    // The code without APPLET (the compile dialog's "Modern Code").
+    QString createModernCode();
     // The compile dialog's choice between the bare tag and the HTML page.
     void setHtmlCodeSelected(bool html) { m_htmlSelected = html; }
     bool htmlCodeSelected() const { return m_htmlSelected; }

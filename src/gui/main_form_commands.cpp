@@ -148,6 +148,7 @@ void MainForm::onCompile()
         connect(dialog, &CompileDialog::playerIncludedChanged, this, [](bool on) { storeIncludePlayer(on); });
         connect(dialog, &CompileDialog::playerInlineChanged, this, [](bool on) { storePlayerInline(on); });
         dialog->setWebPageSource([this] { return createWebPage(); });
+        dialog->setModernSource([this] { return createModernCode(); });
         dialog->setPlayerFilePath(QFileInfo(dataFilePath(playerFileName())).absoluteFilePath());
         dialog->setWebPageFolder(appSettings().htmlFolder);
     }

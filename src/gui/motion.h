@@ -47,6 +47,9 @@ public:
     virtual ~Motion() = default;
     // A new engine, belonging to the calling thread.
     virtual std::unique_ptr<FrameEngine> newEngine() = 0;
+    // The poster of the scene: the moment of its first loop where the whole
+    // text shows (engine/poster_frame.h), put in *ms; null on a failure.
+    virtual QImage poster(const EffectScene &scene, double *ms) = 0;
     virtual ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &frames) = 0;
     virtual ExportResult exportAnimation(const ExportRequest &request, const FrameSource &frames,
                                          const ExportProgress &progress) = 0;

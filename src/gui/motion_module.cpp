@@ -2,6 +2,7 @@
 // Motion interface (gui/motion.h). Linked with the engine's and the export's
 // libraries; the program loads it on first use.
 #include "engine/effect_engine.h"
+#include "engine/poster_frame.h"
 #include "export/animation_export.h"
 #include "gui/motion.h"
 
@@ -30,6 +31,14 @@ private:
 class ModuleMotion final : public Motion {
 public:
     std::unique_ptr<FrameEngine> newEngine() override { return std::make_unique<ModuleEngine>(); }
+    QImage poster(const EffectScene &scene, double *ms) override
+    {
+        EffectEngine engine;
+        const PosterFrame frame = posterFrame(engine, scene);
+        if (ms)
+            *ms = frame.ms;
+        return frame.picture;
+    }
     ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &frames) override
     {
         return tarvo::estimateExport(request, frames);

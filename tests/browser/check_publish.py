@@ -6,7 +6,7 @@
   Chromium read back exactly that text, on a page that declares no character
   set. (tests/core/tst_code_read_back does the same for every script.)
 - --player-inline: the page plays with no player file beside it.
-- --publish DIR: DIR/index.html and DIR/tarvo-player.js, a page that plays; a
+- --publish DIR: DIR/index.html, DIR/poster.png and DIR/tarvo-player.js, a page that plays; a
   second publish leaves the identical player file alone (same inode and time).
 - Bad --publish targets (a file, a FIFO, a read-only folder): one line on
   standard error, exit status 2, nothing written.
@@ -138,13 +138,16 @@ def check_publish_cli(program, work):
     check(r.returncode == 0 and not r.stdout and not r.stderr, "--publish: exit 0, nothing printed",
           (r.returncode, r.stdout[:80], r.stderr))
     names = sorted(os.listdir(out)) if os.path.isdir(out) else []
-    check(names == ["index.html", "tarvo-player.js"], "--publish: index.html and tarvo-player.js", names)
-    if names != ["index.html", "tarvo-player.js"]:
+    expected_names = ["index.html", "poster.png", "tarvo-player.js"]
+    check(names == expected_names, "--publish: index.html, poster.png and tarvo-player.js", names)
+    if names != expected_names:
         return out
     with open(os.path.join(out, "index.html"), "rb") as f:
         page = f.read()
-    expected = run(program, ["--effect", "Ripple", "--page", "--player", proj]).stdout
-    check(page == expected, "--publish: index.html is the page with the player line (as --page --player)")
+    snippet = run(program, ["--effect", "Ripple", "--modern", proj]).stdout
+    check(page.startswith(b"<!DOCTYPE html>\r\n") and snippet.split(b"<span ", 1)[1] in page
+          and page.endswith(SCRIPT_LINE.encode() + b"\r\n</body>\r\n</html>\r\n"),
+          "--publish: index.html is an HTML5 page with the code without APPLET and the player line")
     before = stat_of(os.path.join(out, "tarvo-player.js"))
     r = run(program, ["--publish", out, "--effect", "Ripple", proj])
     after = stat_of(os.path.join(out, "tarvo-player.js"))

@@ -4,6 +4,8 @@
 #include "core/tab_selection.h"
 #include "generator/class_files.h"
 #include "generator/page_builder.h"
+#include "generator/modern_snippet.h"
+#include "generator/published_page.h"
 #include "generator/tag_builder.h"
 #include "generator/value_format.h"
 #include "doubles.h"
@@ -72,6 +74,112 @@ private slots:
         expected += QStringList{"</BODY>", "</HTML>"};
         QCOMPARE(expected.size(), 22);
         QCOMPARE(CreateHtmlCode(r, sink), crlf(expected));
+    }
+
+    // The code without APPLET of the worked example: the tag's values as data-
+    // attributes, the text as content.
+    void workedModernSnippet()
+    {
+        SettingsRecord r = workedExample();
+        testsupport::MessageRecorder sink;
+        QCOMPARE(CreateModernSnippet(r, sink),
+                 crlf({"<P Align=\"center\"><span data-tarvo=\"ricochet\" data-width=\"600\" data-height=\"100\" "
+                       "data-align=\"Top\" data-vspace=\"20\" data-hspace=\"10\"",
+                       "data-speed=\"500\" data-startposition=\"20\" data-horizontal=\"5\" data-vertical=\"1\" "
+                       "data-font=\"Helvetica\" data-fontsize=\" 24\" data-style=\"bold\" data-color=\"255,0,0\" "
+                       "data-background=\"255,255,255\">Hello</span></P>"}));
+        QVERIFY(sink.messages.isEmpty());
+    }
+
+    // Text, list lines and numbers go in escaped: no typed text adds markup,
+    // every character outside ASCII is a reference, and a width that is no
+    // number is left empty.
+    void modernSnippetEscapes_data()
+    {
+        QTest::addColumn<QString>("effect");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("markup in the text") << "Zoom" << QStringList{"<b>\"T&J\"</b>"} << "600"
+            << ">&lt;b&gt;&quot;T&amp;J&quot;&lt;/b&gt;</span>" << "<span data-tarvo=\"zoom\" data-width=\"600\"";
+        QTest::newRow("non-ASCII text, attribute in the width") << "Morph" << QStringList{QString::fromUtf8("Caf\xc3\xa9 \xe6\x9d\xb1")}
+            << "600 onload=alert(1)" << ">Caf&#233; &#26481;</span>" << "<span data-tarvo=\"morph\" data-width=\"\"";
+        QTest::newRow("list lines") << "Marquee" << QStringList{"one <i>", "", QString::fromUtf8("\xd8\xb3")} << "300"
+            << "><span>one &lt;i&gt;</span><br>\r\n<span></span><br>\r\n<span>&#1587;</span></span>"
+            << "<span data-tarvo=\"marquee\" data-width=\"300\"";
+        QTest::newRow("empty text: the default") << "Ripple" << QStringList{""} << "600"
+            << ">Brellow Software</span>" << "<span data-tarvo=\"ripple\"";
+    }
+    void modernSnippetEscapes()
+    {
+        QFETCH(QString, effect);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, width);
+        QFETCH(QString, content);
+        QFETCH(QString, opening);
+        SettingsRecord r;
+        selectTab(r, effectIndex(effect));
+        r.pageAlign = -1;
+        r.appletText[0] = width;
+        if (isListCaption(effect)) {
+            r.list = LineList();
+            for (const QString &t : texts)
+                r.list.add(t, 0xFFFFFF, 10);
+        } else {
+            r.stringCenterText = texts.first();
+        }
+        testsupport::MessageRecorder sink;
+        const QString code = CreateModernSnippet(r, sink);
+        QVERIFY2(code.startsWith(opening), qPrintable(code));
+        QVERIFY2(code.endsWith(content), qPrintable(code));
+        for (QChar c : code)
+            QVERIFY(c.unicode() < 0x80);
+        // The element holds no text attribute and no PARAM.
+        QVERIFY(!code.contains(QStringLiteral("data-text")) && !code.contains(QStringLiteral("<param")));
+    }
+
+    // lang and dir of the published page, from the script of the text.
+    void languageOfText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("Latin") << QString::fromUtf8("Caf\xc3\xa9") << "en" << false;
+        QTest::newRow("Arabic after digits") << QString::fromUtf8("2024 \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7") << "ar" << true;
+        QTest::newRow("Hebrew") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") << "he" << true;
+        QTest::newRow("Japanese: Han, then kana") << QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac\xe3\x81\xb8") << "ja" << false;
+        QTest::newRow("Han alone") << QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87") << "zh" << false;
+        QTest::newRow("Korean") << QString::fromUtf8("\xed\x95\x9c\xea\xb8\x80") << "ko" << false;
+        QTest::newRow("Cyrillic") << QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8") << "ru" << false;
+        QTest::newRow("no letters") << "123 !" << "en" << false;
+    }
+    void languageOfText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lang);
+        QFETCH(bool, rtl);
+        const TextLanguage l = languageOf(text);
+        QCOMPARE(l.lang, lang);
+        QCOMPARE(l.rightToLeft, rtl);
+    }
+
+    // A long text: title cut at 60, description at 160 characters, escaped.
+    void publishedPageCutsAndEscapes()
+    {
+        SettingsRecord r = workedExample();
+        r.stringCenterText = QString(70, QLatin1Char('a')) + QStringLiteral(" <b>\"&") + QString(100, QLatin1Char('z'));
+        testsupport::MessageRecorder sink;
+        const QString page = CreatePublishedPage(r, sink, PagePoster{QStringLiteral("poster.png"), 600, 100, 1234});
+        QVERIFY(page.contains(QStringLiteral("<title>") + QString(57, QLatin1Char('a')) + QStringLiteral("...</title>")));
+        QVERIFY(page.contains(QStringLiteral("<meta name=\"description\" content=\"") + QString(70, QLatin1Char('a'))
+                              + QStringLiteral(" &lt;b&gt;&quot;&amp;")));
+        QVERIFY(page.contains(QStringLiteral("<meta property=\"og:image:width\" content=\"600\">")));
+        QVERIFY(page.contains(QStringLiteral("<span data-still=\"1234\" data-tarvo=\"ricochet\"")));
+        for (QChar c : page)
+            QVERIFY(c.unicode() < 0x80);
+        // Without a poster the page names none.
+        QVERIFY(!CreatePublishedPage(r, sink, PagePoster{}).contains(QStringLiteral("og:image")));
     }
 
     void bareTagUntilHtmlChosen()

@@ -110,13 +110,37 @@ private slots:
             QVERIFY2(uchar(source[i]) < 0x80, qPrintable(QStringLiteral("byte %1 of tarvo-player.js").arg(i)));
     }
 
-    // Where the player file lies: after the specified text, which stays as it is.
-    void fileListSaysWhereThePlayerIs()
+    // The message with the player on tells what the code needs: the player
+    // file (and where it lies) or, inline, nothing; never a class file.
+    void playerMessagesNameWhatTheCodeNeeds_data()
     {
-        const QString path = QStringLiteral("/usr/share/tarvo/tarvo-player.js");
-        const QString with = classFileMessageWithPlayer(QStringLiteral("Zoom"), path);
-        QCOMPARE(with, classFileMessageWithPlayer(QStringLiteral("Zoom"))
-                           + QStringLiteral("\r\n\r\nCopy the player from:\r\n           ") + path);
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("expected");
+        const QString tail = QStringLiteral("The Tarvo code has been copied to the Clipboard.\r\n"
+                                            "Open your HTML editor, then use the paste function in the File\r\n"
+                                            "menu to insert the Tarvo code into your HTML document.");
+        const QString head = QStringLiteral("The following file needs to be copied to the same directory as the "
+                                            "HTML file\r\n\r\n           tarvo-player.js\r\n\r\n");
+        QTest::newRow("player file, where it lies")
+            << playerFileMessage(QStringLiteral("/usr/share/tarvo/tarvo-player.js"))
+            << head + QStringLiteral("Copy the player from:\r\n           /usr/share/tarvo/tarvo-player.js\r\n\r\n")
+                   + tail;
+        QTest::newRow("player file") << playerFileMessage() << head + tail;
+        QTest::newRow("inline")
+            << inlinePlayerMessage()
+            << QStringLiteral("The Tarvo code carries its player inline: no other file needs to be copied.\r\n\r\n")
+                   + tail;
+    }
+
+    void playerMessagesNameWhatTheCodeNeeds()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, expected);
+        QCOMPARE(message, expected);
+        QVERIFY(!message.contains(QStringLiteral(".class")));
+        // The same closing lines as the class-file message.
+        QVERIFY(message.endsWith(pasteInstructions()));
+        QVERIFY(classFileMessage(QStringLiteral("Zoom")).endsWith(QStringLiteral("\r\n\n") + pasteInstructions()));
     }
 
     // Save Web Page and --publish: the page and tarvo-player.js beside it.
@@ -201,25 +225,6 @@ private slots:
         QCOMPARE(QDir(site).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), before);
         if (kind == QLatin1String("readonly") && name != QLatin1String("."))
             QCOMPARE(readAll(target), QByteArray("old"));
-    }
-
-    void fileListNamesThePlayer_data()
-    {
-        QTest::addColumn<QString>("caption");
-        for (const Effect &e : effects())
-            QTest::newRow(e.caption) << QString::fromLatin1(e.caption);
-        QTest::newRow("unknown caption") << QStringLiteral("Nothing");
-    }
-
-    void fileListNamesThePlayer()
-    {
-        QFETCH(QString, caption);
-        const QString eleven(11, QLatin1Char(' '));
-        const QString line = QStringLiteral("\n") + eleven + QStringLiteral("tarvo-player.js\r\n");
-        const QString with = classFileMessageWithPlayer(caption);
-        // One more line after stamp.class; everything else as without the player.
-        QVERIFY(with.contains(eleven + QStringLiteral("stamp.class\r\n") + line + QStringLiteral("\nThe Tarvo code")));
-        QCOMPARE(QString(with).remove(with.indexOf(line), line.size()), classFileMessage(caption));
     }
 
     void writesThePlayerFile()

@@ -12,6 +12,8 @@
 #include "format/user_files.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFile>
@@ -89,14 +91,40 @@ private slots:
         QVERIFY(hiddenDuringMessage);
         QCOMPARE(clipboardDuringMessage, QStringList{expected});
         const QString indent(11, QLatin1Char(' '));
+        // With the player the message names the one file the code needs, and no class file.
         QString withPlayer = classFileText("zoom.class");
-        withPlayer.insert(withPlayer.indexOf(QStringLiteral("stamp.class\r\n")) + 13,
-                          QStringLiteral("\n") + indent + QStringLiteral("tarvo-player.js\r\n"));
-        withPlayer += QStringLiteral("\r\n\r\nCopy the player from:\r\n") + indent
-                      + QFileInfo(dataFilePath(QStringLiteral("tarvo-player.js"))).absoluteFilePath();
+        withPlayer = QStringLiteral("The following file needs to be copied to the same directory as the HTML file"
+                                    "\r\n\r\n") + indent + QStringLiteral("tarvo-player.js\r\n\r\nCopy the player from:\r\n")
+            + indent + QFileInfo(dataFilePath(QStringLiteral("tarvo-player.js"))).absoluteFilePath()
+            + QStringLiteral("\r\n\r\n") + withPlayer.mid(withPlayer.indexOf(QStringLiteral("The Tarvo code")));
         expectMessage(withPlayer, "Information", MsgIcon::Information, MsgButtons::Ok);
         QVERIFY(!dialog->isVisible());
         QVERIFY(!m_form->htmlCodeSelected());
+    }
+
+    // Save Web Page from the main window: the HTML5 page of the current
+    // settings, tarvo-player.js and poster.png (drawn by the effect engine)
+    // beside it; the page names the poster with its size.
+    void saveWebPageWritesThePageAndPoster()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("index.html"));
+        m_doubles->files->answers << page;
+        click(QStringLiteral("sscmdCompile"));
+        CompileDialog *dialog = compileDialog();
+        click(dialog, QStringLiteral("cmdSaveWebPage"));
+        QFile written(page);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(written.readAll());
+        QVERIFY2(html.startsWith(QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"en\" dir=\"ltr\">")), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("<title>Enter Text Here</title>")));
+        QVERIFY(html.contains(QStringLiteral("<meta property=\"og:image\" content=\"poster.png\">\r\n"
+                                             "<meta property=\"og:image:width\" content=\"600\">")));
+        QVERIFY(html.contains(QStringLiteral(">Enter Text Here</span>")));
+        QImage poster(dir.filePath(QStringLiteral("poster.png")));
+        QCOMPARE(poster.size(), QSize(600, 100));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("tarvo-player.js"))));
+        QVERIFY(m_doubles->messages->last().text.contains(QStringLiteral("poster.png")));
     }
 
     // "HTML Code": the page around the tag; the choice stays with the dialog,

@@ -22,6 +22,7 @@ const QString kTag = QStringLiteral("<P Align=\"left\"><applet\r\n code= ricoche
 const QString kPage = QStringLiteral("<HTML>\r\n<HEAD><TITLE>Title</TITLE></HEAD>\r\n<BODY>\r\n") + kTag +
                       QStringLiteral("\r\n</BODY>\r\n</HTML>");
 const QString kLine = QStringLiteral("<script src=\"tarvo-player.js\"></script>");
+const QString kModern = QStringLiteral("<P Align=\"left\"><span data-tarvo=\"ricochet\">Tom &amp; Jerry</span></P>");
 } // namespace
 
 class TestCompilePlayer : public QObject {
@@ -99,9 +100,49 @@ private slots:
         QCOMPARE(m.title, QStringLiteral("Information"));
         QCOMPARE(m.icon, MsgIcon::Information);
         QCOMPARE(m.buttons, MsgButtons::Ok);
-        const QString eleven(11, QLatin1Char(' '));
-        QVERIFY(m.text.contains(eleven + QStringLiteral("stamp.class\r\n\n") + eleven +
-                                QStringLiteral("tarvo-player.js\r\n\nThe Tarvo code")));
+        QCOMPARE(m.text, playerFileMessage());
+        QVERIFY(!m.text.contains(QStringLiteral(".class")));
+    }
+
+    // "Modern Code": OK copies the code without APPLET, with the player as chosen.
+    void modernCodeIsCopiedWithThePlayer_data()
+    {
+        QTest::addColumn<int>("player"); // 0: off, 1: the line, 2: inline
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("player off") << 0 << kModern << classFileMessage(QStringLiteral("Ricochet"));
+        QTest::newRow("player line") << 1 << kModern + QStringLiteral("\r\n") + kLine << playerFileMessage();
+        QTest::newRow("player inline") << 2 << withPlayer(kModern, PlayerForm::Inline) << inlinePlayerMessage();
+    }
+
+    void modernCodeIsCopiedWithThePlayer()
+    {
+        QFETCH(int, player);
+        QFETCH(QString, copied);
+        QFETCH(QString, message);
+        m_dialog->setModernSource([] { return kModern; });
+        openDialog();
+        auto *modern = control<QRadioButton>(m_dialog, QStringLiteral("optModern"));
+        QCOMPARE(modern->text(), QStringLiteral("Modern Code"));
+        QTest::mouseClick(modern, Qt::LeftButton);
+        QVERIFY(m_dialog->modernSelected() && !m_dialog->htmlSelected());
+        if (player > 0)
+            QTest::mouseClick(box(), Qt::LeftButton);
+        if (player == 2)
+            QTest::mouseClick(control<QRadioButton>(m_dialog, QStringLiteral("optPlayerInline")), Qt::LeftButton);
+        pressOk();
+        QCOMPARE(clipboard(), QStringList{copied});
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].text, message);
+        QCOMPARE(messages()[0].title, QStringLiteral("Information"));
+        QCOMPARE(messages()[0].icon, MsgIcon::Information);
+        QCOMPARE(messages()[0].buttons, MsgButtons::Ok);
+        // The choice stays for the next use; "APPLET Code" copies the tag again.
+        openDialog();
+        QVERIFY(modern->isChecked());
+        QTest::mouseClick(control<QRadioButton>(m_dialog, QStringLiteral("optApplet")), Qt::LeftButton);
+        pressOk();
+        QVERIFY(clipboard().last().startsWith(kTag));
     }
 
     void choiceIsKeptWhileTheDialogExists()
@@ -152,16 +193,16 @@ private slots:
         QCOMPARE(clipboard(), QStringList{withPlayer(code, PlayerForm::Inline)});
         QVERIFY(clipboard()[0].contains(QStringLiteral("<script>\r\n") + playerScript() + QStringLiteral("</script>")));
         QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages()[0].text, classFileMessage(QStringLiteral("Ricochet")));
+        QCOMPARE(messages()[0].text, inlinePlayerMessage());
         // Back to the line: the message names the player file and where it lies.
         openDialog();
         QTest::mouseClick(control<QRadioButton>(m_dialog, QStringLiteral("optPlayerFile")), Qt::LeftButton);
         pressOk();
         QCOMPARE(clipboard().last(), withPlayer(code, PlayerForm::Line));
         QCOMPARE(messages().last().text,
-                 classFileMessageWithPlayer(QStringLiteral("Ricochet"), QStringLiteral("/opt/tarvo/share/tarvo/tarvo-player.js")));
-        QVERIFY(messages().last().text.endsWith(
-            QStringLiteral("\r\n\r\nCopy the player from:\r\n           /opt/tarvo/share/tarvo/tarvo-player.js")));
+                 playerFileMessage(QStringLiteral("/opt/tarvo/share/tarvo/tarvo-player.js")));
+        QVERIFY(messages().last().text.contains(
+            QStringLiteral("\r\n\r\nCopy the player from:\r\n           /opt/tarvo/share/tarvo/tarvo-player.js\r\n\r\n")));
         QCOMPARE(inlineChoices, (QList<bool>{true, false}));
     }
 
@@ -181,7 +222,8 @@ private slots:
         QCOMPARE(m_doubles->files->calls[0].offeredName, dir.filePath(QStringLiteral("index.html")));
         QFile written(page);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(written.readAll()), withPlayer(kPage, PlayerForm::Line));
+        QCOMPARE(QString::fromUtf8(written.readAll()), kPage);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("poster.png")))); // the source gave none
         QFile player(dir.filePath(QStringLiteral("tarvo-player.js")));
         QVERIFY(player.open(QIODevice::ReadOnly));
         QCOMPARE(player.readAll(), playerScript().toUtf8());
@@ -194,11 +236,23 @@ private slots:
         QCOMPARE(messages()[0].text, QStringLiteral("The web page and the player are saved:\r\n\r\n") + eleven + page
                                          + QStringLiteral("\r\n") + eleven + dir.filePath(QStringLiteral("tarvo-player.js"))
                                          + QStringLiteral("\r\n\r\nUpload both files into the same folder of your web site."));
+        // With a poster: poster.png beside the page, named in the message.
+        m_dialog->setWebPageSource([] { return WebPageFiles(kPage, QByteArray("\x89PNG poster")); });
+        m_doubles->files->answers << page;
+        QTest::mouseClick(control<QPushButton>(m_dialog, QStringLiteral("cmdSaveWebPage")), Qt::LeftButton);
+        QFile poster(dir.filePath(QStringLiteral("poster.png")));
+        QVERIFY(poster.open(QIODevice::ReadOnly));
+        QCOMPARE(poster.readAll(), QByteArray("\x89PNG poster"));
+        QCOMPARE(messages().size(), 2);
+        QCOMPARE(messages()[1].text, QStringLiteral("The web page and the player are saved:\r\n\r\n") + eleven + page
+                                         + QStringLiteral("\r\n") + eleven + dir.filePath(QStringLiteral("tarvo-player.js"))
+                                         + QStringLiteral("\r\n") + eleven + dir.filePath(QStringLiteral("poster.png"))
+                                         + QStringLiteral("\r\n\r\nUpload the three files into the same folder of your web site."));
         // The next save offers the same name again.
         m_doubles->files->answers << QString(); // cancelled
         QTest::mouseClick(control<QPushButton>(m_dialog, QStringLiteral("cmdSaveWebPage")), Qt::LeftButton);
         QCOMPARE(m_doubles->files->calls.last().offeredName, page);
-        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages().size(), 2);
     }
 
     // A name held by a FIFO is refused with the reason; nothing is written.

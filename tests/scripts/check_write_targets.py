@@ -96,20 +96,27 @@ def tree_state(top, skip=None):
     return state
 
 
-def whole_site(folder, page, player):
-    """Whether `folder` holds exactly the page and the player."""
+SITE_NAMES = sorted([b"index.html", PLAYER_NAME, b"poster.png"])
+
+
+def whole_site(folder, text, player):
+    """Whether `folder` holds exactly a whole site: the page (an HTML5 page
+    holding `text`), the player and the poster picture."""
     try:
         names = sorted(os.listdir(folder))
-        if names != sorted([b"index.html", PLAYER_NAME]):
+        if names != SITE_NAMES:
             return False, names
         got_page = open(os.path.join(folder, b"index.html"), "rb").read()
         got_player = open(os.path.join(folder, PLAYER_NAME), "rb").read()
-        return got_page == page and got_player == player, names
+        poster = open(os.path.join(folder, b"poster.png"), "rb").read()
+        return (got_page.lower().startswith(b"<!doctype html>") and text in got_page and got_player == player
+                and poster.startswith(b"\x89PNG")), names
     except OSError as e:
         return False, str(e)
 
 
 def check_publish_table(program, work, project, long_project):
+    # The pages' sizes, roughly: the code of each (a published page holds it and more).
     page = run(program, ["--page", "--player", project]).stdout
     long_page = run(program, ["--page", "--player", "--effect", "Curtain", long_project]).stdout
     player_dir = os.path.join(work, b"player")
@@ -197,7 +204,8 @@ def check_publish_table(program, work, project, long_project):
         check(before_out == after_out, "--publish, %s: nothing outside the folder changed" % label,
               set(before_out.items()) ^ set(after_out.items()))
         if outcome == "site":
-            whole, names = whole_site(site, long_page if proj is long_project else page, player)
+            whole, names = whole_site(site, b"line 1499 of a long list" if proj is long_project else b"Grand Opening",
+                                      player)
             check(r.returncode == 0 and whole and not r.stdout and not r.stderr,
                   "--publish, %s: a whole site, exit 0" % label, (r.returncode, err, names))
         else:
@@ -223,8 +231,7 @@ def check_name_lengths(program, work, project):
                 if what == "publish":
                     name = letter * length
                     r = run(program, ["--publish", os.path.join(folder, name), project])
-                    got = os.listdir(folder) == [name] and sorted(os.listdir(os.path.join(folder, name))) == \
-                        [b"index.html", PLAYER_NAME]
+                    got = os.listdir(folder) == [name] and sorted(os.listdir(os.path.join(folder, name))) == SITE_NAMES
                 else:
                     suffix = b".tvp" if what == "save" else b".gif"
                     name = letter * (length - len(suffix)) + suffix if length > len(suffix) else letter * length

@@ -2,7 +2,8 @@
 # tarvo-code's browser player options, run as a user would:
 #   --player         the code, CR LF, <script src="tarvo-player.js"></script>
 #                    (in a page: that line just before </BODY>)
-#   --files --player the file list with tarvo-player.js after the class files
+#   --files --player the message naming tarvo-player.js and no class file
+#   --modern         the snippet without APPLET, with --player/--player-inline
 #   --player-file D  tarvo-player.js written into D, the same bytes as the player
 set -uo pipefail
 src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -31,15 +32,33 @@ assert with_player == plain[: -len(foot)] + b"\r\n" + sys.argv[3].encode() + foo
 PY
 done
 
+# The message tells what to copy: with the player, tarvo-player.js (or, inline,
+# nothing) and no class file; without it, the class files as ever.
 "$prog" --effect Morph --files > "$work/plain"
 "$prog" --effect Morph --files --player > "$work/with"
-python3 - "$work/plain" "$work/with" <<'PY' || fail "--files --player does not list tarvo-player.js after stamp.class"
+"$prog" --effect Morph --files --player-inline > "$work/inline"
+python3 - "$work/plain" "$work/with" "$work/inline" <<'PY' || fail "--files with the player does not tell what to copy"
 import sys
-plain, with_player = (open(p, "rb").read() for p in sys.argv[1:3])
-last = b" " * 11 + b"stamp.class\r\n"
-at = plain.index(last) + len(last)
-sys.exit(0 if with_player == plain[:at] + b"\n" + b" " * 11 + b"tarvo-player.js\r\n" + plain[at:] else 1)
+plain, with_player, inline = (open(p, "rb").read() for p in sys.argv[1:4])
+ending = b"The Tarvo code has been copied to the Clipboard.\r\n"
+assert b" " * 11 + b"morph.class\r\n" in plain, plain
+assert with_player.startswith(b"The following file needs to be copied") and b"\r\n\r\n" + b" " * 11 + b"tarvo-player.js\r\n\r\n" + ending in with_player, with_player
+assert b"no other file" in inline and inline.endswith(plain[plain.index(ending):]), inline
+assert b".class" not in with_player and b".class" not in inline
 PY
+
+# --modern takes the player as the tag does.
+for effect in Zoom Curtain; do
+  "$prog" --effect "$effect" --modern > "$work/plain" || fail "$effect --modern: tarvo-code failed"
+  "$prog" --effect "$effect" --modern --player > "$work/with" || fail "$effect --modern --player: tarvo-code failed"
+  { cat "$work/plain"; printf '\r\n%s' "$line"; } > "$work/want"
+  cmp -s "$work/with" "$work/want" || fail "$effect --modern --player is not the snippet, CR LF and the script line"
+  "$prog" --effect "$effect" --modern --player-inline > "$work/with" || fail "$effect --modern --player-inline failed"
+  { cat "$work/plain"; printf '\r\n<script>\r\n'; cat "$src/resources/tarvo-player.js"; printf '</script>'; } > "$work/want"
+  cmp -s "$work/with" "$work/want" || fail "$effect --modern --player-inline is not the snippet and the player inline"
+done
+"$prog" --modern --page > "$work/out" 2>&1
+[ $? -eq 2 ] || fail "--modern with --page was not refused"
 
 mkdir "$work/site"
 head -c 100000 /dev/zero > "$work/site/tarvo-player.js"    # an older, longer file is replaced whole
