@@ -438,7 +438,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < count; ++i)
             engine.frame(scene, i * plan.frameMs);
         std::printf("%-10s %s%s; drawing alone %.1f ms of processor time\n", effects()[e].caption,
-                    qPrintable(loopPlanText(plan)), plan.cut ? " (the loop cut at the limit)" : "",
+                    qPrintable(loopPlanText(plan)), plan.blendFrames > 0 ? " (its end blended into the first frame)" : "",
                     cpuMs(RUSAGE_SELF) - drawCpu);
         const QString frames = dir.filePath(QStringLiteral("frames%1").arg(e));
         QDir().mkpath(frames);
