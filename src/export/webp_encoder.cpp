@@ -642,13 +642,6 @@ bool WebPEncoder::addFrame(const QImage &frame, int startMs)
     }
     // The frame counts towards its group's palette, and waits for it as the
     // rectangle where it differs from the frame before.
-    if (!m_palette) {
-        m_palette = std::make_unique<SharedPalette>();
-        if (!m_palette->begin(m_options.quality) || !m_palette->add(frame))
-            return fail(m_palette->error());
-    } else if (!m_palette->add(frame)) {
-        return fail(m_palette->error());
-    }
     QRect changed(0, 0, w, h);
     if (m_raw.empty()) {
         m_raw.resize(size_t(w) * size_t(h));
@@ -668,6 +661,14 @@ bool WebPEncoder::addFrame(const QImage &frame, int startMs)
                 --x1;
             changed |= QRect(x0, y, x1 - x0 + 1, 1);
         }
+    }
+    // A group's first frame is counted whole, the others where they changed.
+    if (!m_palette) {
+        m_palette = std::make_unique<SharedPalette>();
+        if (!m_palette->begin(m_options.quality) || !m_palette->add(frame))
+            return fail(m_palette->error());
+    } else if (!m_palette->addChanged(frame, changed, m_raw.data(), w)) {
+        return fail(m_palette->error());
     }
     Pending pending;
     pending.rect = changed;
