@@ -1,8 +1,9 @@
 // Export of every effect as the program makes it, side by side with the
 // programs people would otherwise use. The effect engine draws one loop of
-// each effect (600 x 100, the start-up settings with the effect's tab
-// selected, a list effect given two lines; a loop longer than the export's
-// limit is cut there) at 25 frames a second; the program exports it to
+// each effect (600 x 100; a loop longer than the export's limit is cut there)
+// in each look of tests/support/export_looks.h (dark on light, light on dark,
+// saturated pairs, bold and italic, small and large sizes, Arabic, CJK, a
+// long list) at 25 frames a second; the program exports it to
 // each format, drawing included, and the peers encode the same frames, saved
 // as PNG files beforehand (not timed): ImageMagick's convert for GIF, img2webp
 // with its defaults for WebP, ffmpeg for animated PNG, MP4 (libx264 with the
@@ -11,7 +12,7 @@
 // aims: the program's whole export no slower than the peer's encoding for GIF
 // and WebP, within 1.2 times for the others (judged by processor time, which
 // other work on a shared machine barely changes), and its WebP no larger than
-// its GIF.
+// its GIF; then the table, one line a look and effect, and each aim's worst case.
 //
 // Then the memory of a large streamed export: GIF, MP4, animated PNG and WebM
 // of 2048 x 2048, 10 s (Zoom), each in a process of its own: its peak resident
@@ -45,7 +46,7 @@
 // its estimate gives (which refuses an export above kWebPMemoryBudget), for a
 // few effects, sizes and lengths, lossy and lossless.
 //
-// Usage: bench_engine_export [--formats gif,webp,...] [--no-large] [loop|seconds [effect...]]
+// Usage: bench_engine_export [--formats gif,webp,...] [--looks NAME,...] [--no-large] [loop|seconds [effect...]]
 //        (default every format, one loop of every effect, then the large export;
 //        the WebP is weighed against the program's GIF even when gif is not listed)
 //        bench_engine_export --large   (only the memory of the large streamed exports)

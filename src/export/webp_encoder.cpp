@@ -408,76 +408,85 @@ std::vector<unsigned char> codeLosslessPicture(const quint32 *argb, int stride, 
             std::memcpy(rows.data() + size_t(y) * size_t(w), argb + size_t(y) * size_t(stride), size_t(w) * 4);
         argb = rows.data();
     }
-    BitWriter out;
-    out.put(0x2F, 8); // the signature
-    out.put(quint32(w - 1), 14);
-    out.put(quint32(h - 1), 14);
-    out.put(alpha ? 1 : 0, 1);
-    out.put(0, 3); // the version
-    const size_t count = size_t(w) * size_t(h);
-    const std::vector<quint32> colours = fewColours(argb, count);
-    if (!colours.empty()) {
-        // At most 256 colours: the colour-indexing transform, each pixel its
-        // colour's index, packed 8, 4 or 2 to a pixel when there are at most
-        // 2, 4 or 16 colours.
-        const int n = int(colours.size());
-        const int xbits = n <= 2 ? 3 : n <= 4 ? 2 : n <= 16 ? 1 : 0;
-        const int bits = 8 >> xbits;
-        const int packedW = (w + (1 << xbits) - 1) >> xbits;
-        out.put(1, 1); // a transform: colour indexing
-        out.put(3, 2);
-        out.put(quint32(n - 1), 8);
-        // The table, each colour less the one before, channel by channel.
-        std::vector<quint32> table(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const quint32 c = colours[size_t(i)], p = i > 0 ? colours[size_t(i) - 1] : 0;
-            quint32 d = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                d |= (((c >> shift) - (p >> shift)) & 0xFF) << shift;
-            table[size_t(i)] = d;
-        }
-        putImage(out, table.data(), n, 1, false, false);
-        out.put(0, 1); // no more transforms
-        // The index of each pixel's colour, looked up in a small table.
-        constexpr size_t kSlots = 1024;
-        constexpr quint32 kEmpty = 0x00FFFFFEu;
-        quint32 keys[kSlots];
-        unsigned char values[kSlots];
-        std::fill(std::begin(keys), std::end(keys), kEmpty);
-        for (int i = 0; i < n; ++i) {
-            size_t at = (colours[size_t(i)] * 0x9E3779B1u) >> 22;
-            while (keys[at] != kEmpty)
-                at = (at + 1) & (kSlots - 1);
-            keys[at] = colours[size_t(i)];
-            values[at] = static_cast<unsigned char>(i);
-        }
-        std::vector<quint32> packed(size_t(packedW) * size_t(h), 0);
-        for (int y = 0; y < h; ++y) {
-            const quint32 *row = argb + size_t(y) * size_t(w);
-            quint32 *to = packed.data() + size_t(y) * size_t(packedW);
-            quint32 last = kEmpty, index = 0;
-            for (int x = 0; x < w; ++x) {
-                const quint32 c = row[x];
-                if (c != last) {
-                    last = c;
-                    size_t at = (c * 0x9E3779B1u) >> 22;
-                    while (keys[at] != c)
-                        at = (at + 1) & (kSlots - 1);
-                    index = values[at];
-                }
-                to[x >> xbits] |= index << (8 + bits * (x & ((1 << xbits) - 1)));
+    const std::vector<quint32> colours = fewColours(argb, size_t(w) * size_t(h));
+    std::vector<unsigned char> bytes;
+    // Coded with the colours' table (when they are few) and without, the
+    // smaller kept: a small picture's table can cost more than its colours
+    // where they stand (greys, whose red and blue less green are nothing).
+    for (const bool indexed : {true, false}) {
+        if (indexed && colours.empty())
+            continue;
+        BitWriter out;
+        out.put(0x2F, 8); // the signature
+        out.put(quint32(w - 1), 14);
+        out.put(quint32(h - 1), 14);
+        out.put(alpha ? 1 : 0, 1);
+        out.put(0, 3); // the version
+        if (indexed) {
+            // At most 256 colours: the colour-indexing transform, each pixel its
+            // colour's index, packed 8, 4 or 2 to a pixel when there are at most
+            // 2, 4 or 16 colours.
+            const int n = int(colours.size());
+            const int xbits = n <= 2 ? 3 : n <= 4 ? 2 : n <= 16 ? 1 : 0;
+            const int bits = 8 >> xbits;
+            const int packedW = (w + (1 << xbits) - 1) >> xbits;
+            out.put(1, 1); // a transform: colour indexing
+            out.put(3, 2);
+            out.put(quint32(n - 1), 8);
+            // The table, each colour less the one before, channel by channel.
+            std::vector<quint32> table(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const quint32 c = colours[size_t(i)], p = i > 0 ? colours[size_t(i) - 1] : 0;
+                quint32 d = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    d |= (((c >> shift) - (p >> shift)) & 0xFF) << shift;
+                table[size_t(i)] = d;
             }
-            for (int x = 0; x < packedW; ++x)
-                to[x] |= 0xFF000000u;
+            putImage(out, table.data(), n, 1, false, false);
+            out.put(0, 1); // no more transforms
+            // The index of each pixel's colour, looked up in a small table.
+            constexpr size_t kSlots = 1024;
+            constexpr quint32 kEmpty = 0x00FFFFFEu;
+            quint32 keys[kSlots];
+            unsigned char values[kSlots];
+            std::fill(std::begin(keys), std::end(keys), kEmpty);
+            for (int i = 0; i < n; ++i) {
+                size_t at = (colours[size_t(i)] * 0x9E3779B1u) >> 22;
+                while (keys[at] != kEmpty)
+                    at = (at + 1) & (kSlots - 1);
+                keys[at] = colours[size_t(i)];
+                values[at] = static_cast<unsigned char>(i);
+            }
+            std::vector<quint32> packed(size_t(packedW) * size_t(h), 0);
+            for (int y = 0; y < h; ++y) {
+                const quint32 *row = argb + size_t(y) * size_t(w);
+                quint32 *to = packed.data() + size_t(y) * size_t(packedW);
+                quint32 last = kEmpty, index = 0;
+                for (int x = 0; x < w; ++x) {
+                    const quint32 c = row[x];
+                    if (c != last) {
+                        last = c;
+                        size_t at = (c * 0x9E3779B1u) >> 22;
+                        while (keys[at] != c)
+                            at = (at + 1) & (kSlots - 1);
+                        index = values[at];
+                    }
+                    to[x >> xbits] |= index << (8 + bits * (x & ((1 << xbits) - 1)));
+                }
+                for (int x = 0; x < packedW; ++x)
+                    to[x] |= 0xFF000000u;
+            }
+            putImage(out, packed.data(), packedW, h, true, false);
+        } else {
+            out.put(1, 1); // a transform: subtract green
+            out.put(2, 2);
+            out.put(0, 1); // no more transforms
+            putImage(out, argb, w, h, true, true);
         }
-        putImage(out, packed.data(), packedW, h, true, false);
-    } else {
-        out.put(1, 1); // a transform: subtract green
-        out.put(2, 2);
-        out.put(0, 1); // no more transforms
-        putImage(out, argb, w, h, true, true);
+        std::vector<unsigned char> coded = out.finish();
+        if (bytes.empty() || coded.size() < bytes.size())
+            bytes = std::move(coded);
     }
-    const std::vector<unsigned char> bytes = out.finish();
     std::vector<unsigned char> chunk;
     putChunkHeader(chunk, "VP8L", quint32(bytes.size()));
     chunk.insert(chunk.end(), bytes.begin(), bytes.end());
