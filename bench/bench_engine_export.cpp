@@ -1,8 +1,9 @@
 // Export of every effect as the program makes it, side by side with the
 // programs people would otherwise use. The effect engine draws one loop of
-// each effect (600 x 100, the start-up settings with the effect's tab
-// selected, a list effect given two lines; a loop longer than the export's
-// limit is cut there) at 25 frames a second; the program exports it to
+// each effect (600 x 100; a loop longer than the export's limit is cut there)
+// in each look of tests/support/export_looks.h (dark on light, light on dark,
+// saturated pairs, bold and italic, small and large sizes, Arabic, CJK, a
+// long list) at 25 frames a second; the program exports it to
 // each format, drawing included, and the peers encode the same frames, saved
 // as PNG files beforehand (not timed): ImageMagick's convert for GIF, img2webp
 // with its defaults for WebP, ffmpeg for animated PNG, MP4 (libx264 with the
@@ -11,7 +12,7 @@
 // aims: the program's whole export no slower than the peer's encoding for GIF
 // and WebP, within 1.2 times for the others (judged by processor time, which
 // other work on a shared machine barely changes), and its WebP no larger than
-// its GIF.
+// its GIF; then the table, one line a look and effect, and each aim's worst case.
 //
 // Then the memory of a large streamed export: GIF, MP4, animated PNG and WebM
 // of 2048 x 2048, 10 s (Zoom), each in a process of its own: its peak resident
@@ -45,7 +46,7 @@
 // its estimate gives (which refuses an export above kWebPMemoryBudget), for a
 // few effects, sizes and lengths, lossy and lossless.
 //
-// Usage: bench_engine_export [--formats gif,webp,...] [--no-large] [loop|seconds [effect...]]
+// Usage: bench_engine_export [--formats gif,webp,...] [--looks NAME,...] [--no-large] [loop|seconds [effect...]]
 //        (default every format, one loop of every effect, then the large export;
 //        the WebP is weighed against the program's GIF even when gif is not listed)
 //        bench_engine_export --large   (only the memory of the large streamed exports)
@@ -56,6 +57,7 @@
 //            (the estimate of one export: its memory and file bytes)
 // Files go to a temporary folder of this program's own.
 #include "process_status.h"
+#include "../tests/support/export_looks.h"
 #include "core/effect_catalogue.h"
 #include "core/line_list.h"
 #include "core/loop_timing.h"
@@ -72,6 +74,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -382,6 +385,7 @@ int main(int argc, char **argv)
         return 0;
     }
     QStringList formats; // empty: every one
+    QStringList lookNames; // empty: every one
     bool large = true;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
@@ -389,6 +393,8 @@ int main(int argc, char **argv)
             large = false;
         } else if (std::strcmp(argv[arg], "--formats") == 0 && arg + 1 < argc) {
             formats = QString::fromLocal8Bit(argv[++arg]).split(QLatin1Char(','));
+        } else if (std::strcmp(argv[arg], "--looks") == 0 && arg + 1 < argc) {
+            lookNames = QString::fromUtf8(argv[++arg]).split(QLatin1Char(','));
         } else {
             std::fprintf(stderr, "unknown option %s\n", argv[arg]);
             return 2;
@@ -400,6 +406,15 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
+    std::vector<const testsupport::ExportLook *> looks;
+    for (const testsupport::ExportLook &look : testsupport::kExportLooks) {
+        if (lookNames.isEmpty() || lookNames.contains(QString::fromUtf8(look.name)))
+            looks.push_back(&look);
+    }
+    if (looks.empty()) {
+        std::fprintf(stderr, "no such look\n");
+        return 2;
+    }
     EffectEngine engine;
     if (!engine.isReady()) {
         std::fprintf(stderr, "engine: %s\n", qPrintable(engine.errorString()));
@@ -409,77 +424,106 @@ int main(int argc, char **argv)
         std::printf("the whole loops nearest %.1f s", seconds);
     else
         std::printf("one loop");
-    std::printf(" at %d fps, 600 x 100, engine frames; times in ms (wall clock and processor), sizes in bytes;\n"
-                "the ratios of both times, the aim judged by the processor's (a machine shared with other work\n"
-                "stretches the wall clock of either side at random)\n",
-                kFps);
-    std::printf("%-10s %-5s %9s %9s %9s %9s %9s %9s %7s %7s %s\n", "effect", "fmt", "tarvo ms", "cpu", "bytes",
-                "peer ms", "cpu", "bytes", "wall", "cpu", "aim");
-    int missed = 0, webpLarger = 0, timed = 0;
+    std::printf(" at %d fps, 600 x 100, engine frames, over %d looks; times in ms (wall clock and processor),\n"
+                "sizes in bytes; the ratios of both times, the aim judged by the processor's (a machine shared with\n"
+                "other work stretches the wall clock of either side at random)\n",
+                kFps, int(looks.size()));
+    std::printf("%-16s %-10s %-5s %9s %9s %9s %9s %9s %9s %7s %7s %s\n", "look", "effect", "fmt", "tarvo ms", "cpu",
+                "bytes", "peer ms", "cpu", "bytes", "wall", "cpu", "aim");
+    // The worst case of each format's time aim, and of the WebP's size against the GIF's.
+    struct Worst {
+        double ratio = 0;
+        QString where;
+        int missed = 0, cells = 0;
+    };
+    QMap<QString, Worst> worstTime;
+    Worst worstSize;
     QStringList only;
     for (int i = arg + 1; i < argc; ++i)
         only << QString::fromLocal8Bit(argv[i]);
-    int measured = 0;
-    for (int e = 0; e < kEffectCount; ++e) {
-        if (!only.isEmpty() && !only.contains(QString::fromLatin1(effects()[e].caption)))
-            continue;
-        ++measured;
-        SettingsRecord record;
-        selectTab(record, e);
-        if (isListCaption(record.currentCaption())) {
-            for (const char *line : {"Tarvo", "moving text"})
-                record.list.add(QString::fromLatin1(line), 0xFFFFFF, 12);
-        }
-        const EffectScene scene = sceneOf(record);
-        const LoopPlan plan = planLoops(engine.loopMs(scene), kFps, seconds, kMaxExportSeconds);
-        const int count = plan.frames;
-        // The drawing alone, which every export of the program includes.
-        const double drawCpu = cpuMs(RUSAGE_SELF);
-        for (int i = 0; i < count; ++i)
-            engine.frame(scene, i * plan.frameMs);
-        std::printf("%-10s %s%s; drawing alone %.1f ms of processor time\n", effects()[e].caption,
-                    qPrintable(loopPlanText(plan)), plan.blendFrames > 0 ? " (its end blended into the first frame)" : "",
-                    cpuMs(RUSAGE_SELF) - drawCpu);
-        const QString frames = dir.filePath(QStringLiteral("frames%1").arg(e));
-        QDir().mkpath(frames);
-        const QStringList files = frameFiles(frames, count);
-        for (int i = 0; i < count; ++i)
-            engine.frame(scene, i * plan.frameMs).convertToFormat(QImage::Format_RGB32).save(files[i]);
-        qint64 gifBytes = -1, webpBytes = -1;
-        for (const Peer &peer : kPeers) {
-            const QString suffix = QString::fromLatin1(peer.suffix);
-            if (!formats.isEmpty() && !formats.contains(suffix)) {
-                // The WebP's size is weighed against the program's GIF even without its peer.
-                if (suffix == QLatin1String("gif") && formats.contains(QLatin1String("webp")))
-                    gifBytes = runExport(engine, scene, dir.filePath(QStringLiteral("own.gif")), plan).bytes;
+    // One line a cell of the table: look x effect, each format's cpu ratio and the WebP's size beside the GIF's.
+    QStringList summary;
+    for (const testsupport::ExportLook *look : looks) {
+        for (int e = 0; e < kEffectCount; ++e) {
+            if (!only.isEmpty() && !only.contains(QString::fromLatin1(effects()[e].caption)))
                 continue;
+            const QString where = QStringLiteral("%1 / %2").arg(QLatin1String(look->name), QLatin1String(effects()[e].caption));
+            const EffectScene scene = sceneOf(testsupport::lookRecord(*look, e));
+            const LoopPlan plan = planLoops(engine.loopMs(scene), kFps, seconds, kMaxExportSeconds);
+            const int count = plan.frames;
+            // The drawing alone, which every export of the program includes.
+            const double drawCpu = cpuMs(RUSAGE_SELF);
+            for (int i = 0; i < count; ++i)
+                engine.frame(scene, i * plan.frameMs);
+            const double drawn = cpuMs(RUSAGE_SELF) - drawCpu;
+            std::printf("%-16s %-10s %s%s; drawing alone %.1f ms of processor time\n", look->name,
+                        effects()[e].caption, qPrintable(loopPlanText(plan)),
+                        plan.blendFrames > 0 ? " (its end blended into the first frame)" : "", drawn);
+            const QString frames = dir.filePath(QStringLiteral("frames%1").arg(e));
+            QDir().mkpath(frames);
+            const QStringList files = frameFiles(frames, count);
+            for (int i = 0; i < count; ++i)
+                engine.frame(scene, i * plan.frameMs).convertToFormat(QImage::Format_RGB32).save(files[i]);
+            qint64 gifBytes = -1, webpBytes = -1;
+            QString cell = QStringLiteral("%1 %2 %3").arg(QLatin1String(look->name), -16).arg(QLatin1String(effects()[e].caption), -10).arg(count, 5);
+            for (const Peer &peer : kPeers) {
+                const QString suffix = QString::fromLatin1(peer.suffix);
+                if (!formats.isEmpty() && !formats.contains(suffix)) {
+                    // The WebP's size is weighed against the program's GIF even without its peer.
+                    if (suffix == QLatin1String("gif") && formats.contains(QLatin1String("webp")))
+                        gifBytes = runExport(engine, scene, dir.filePath(QStringLiteral("own.gif")), plan).bytes;
+                    continue;
+                }
+                const Figure own = runExport(engine, scene, dir.filePath(QStringLiteral("own.") + suffix), plan);
+                const Figure other = runPeer(peer, frames, dir.filePath(QStringLiteral("peer.") + suffix), count);
+                const double wallRatio = other.ms > 0 ? own.ms / other.ms : 0;
+                const double ratio = other.cpuMs > 0 ? own.cpuMs / other.cpuMs : 0;
+                const bool met = ratio > 0 && ratio <= peer.aim;
+                Worst &worst = worstTime[suffix];
+                ++worst.cells;
+                worst.missed += met ? 0 : 1;
+                if (ratio > worst.ratio || ratio <= 0) {
+                    worst.ratio = ratio <= 0 ? 1e9 : ratio;
+                    worst.where = where;
+                }
+                if (suffix == QLatin1String("gif"))
+                    gifBytes = own.bytes;
+                if (suffix == QLatin1String("webp"))
+                    webpBytes = own.bytes;
+                cell += QStringLiteral("  %1 %2 %3").arg(suffix, -4).arg(own.bytes, 8).arg(ratio, 5, 'f', 2);
+                std::printf("%-16s %-10s %-5s %9.1f %9.1f %9lld %9.1f %9.1f %9lld %7.3f %7.3f %s\n", look->name,
+                            effects()[e].caption, peer.suffix, own.ms, own.cpuMs, (long long)own.bytes, other.ms,
+                            other.cpuMs, (long long)other.bytes, wallRatio, ratio, met ? "met" : "MISSED");
             }
-            ++timed;
-            const Figure own = runExport(engine, scene, dir.filePath(QStringLiteral("own.") + suffix), plan);
-            const Figure other = runPeer(peer, frames, dir.filePath(QStringLiteral("peer.") + suffix), count);
-            const double wallRatio = other.ms > 0 ? own.ms / other.ms : 0;
-            const double ratio = other.cpuMs > 0 ? own.cpuMs / other.cpuMs : 0;
-            const bool met = ratio > 0 && ratio <= peer.aim;
-            missed += met ? 0 : 1;
-            if (suffix == QLatin1String("gif"))
-                gifBytes = own.bytes;
-            if (suffix == QLatin1String("webp"))
-                webpBytes = own.bytes;
-            std::printf("%-10s %-5s %9.1f %9.1f %9lld %9.1f %9.1f %9lld %7.3f %7.3f %s\n", effects()[e].caption,
-                        peer.suffix, own.ms, own.cpuMs, (long long)own.bytes, other.ms, other.cpuMs,
-                        (long long)other.bytes, wallRatio, ratio, met ? "met" : "MISSED");
+            if (gifBytes >= 0 && webpBytes >= 0) {
+                const double ratio = double(webpBytes) / double(gifBytes);
+                ++worstSize.cells;
+                worstSize.missed += webpBytes <= gifBytes ? 0 : 1;
+                if (ratio > worstSize.ratio) {
+                    worstSize.ratio = ratio;
+                    worstSize.where = where;
+                }
+                cell += QStringLiteral("  webp/gif %1").arg(ratio, 5, 'f', 3);
+                std::printf("%-16s %-10s webp/gif size %.3f %s\n", look->name, effects()[e].caption, ratio,
+                            webpBytes <= gifBytes ? "met" : "MISSED");
+            }
+            summary << cell;
+            QDir(frames).removeRecursively();
+            std::fflush(stdout);
         }
-        if (gifBytes >= 0 && webpBytes >= 0) {
-            const bool smaller = webpBytes <= gifBytes;
-            webpLarger += smaller ? 0 : 1;
-            std::printf("%-10s webp/gif size %.3f %s\n", effects()[e].caption,
-                        double(webpBytes) / double(gifBytes), smaller ? "met" : "MISSED");
-        }
-        QDir(frames).removeRecursively();
-        std::fflush(stdout);
     }
-    std::printf("time aims missed: %d of %d; WebP larger than GIF: %d of %d effects\n", missed, timed, webpLarger,
-                measured);
+    std::printf("\nthe table: look, effect, frames, then each format's bytes and processor time against its peer's\n");
+    for (const QString &line : summary)
+        std::printf("%s\n", qPrintable(line));
+    std::printf("\n");
+    for (auto it = worstTime.cbegin(); it != worstTime.cend(); ++it) {
+        std::printf("%-5s time: aim missed in %d of %d cells; worst %.3f x the peer's processor time (%s)\n",
+                    qPrintable(it.key()), it->missed, it->cells, it->ratio, qPrintable(it->where));
+    }
+    if (worstSize.cells > 0) {
+        std::printf("webp size: larger than the GIF in %d of %d cells; worst %.3f x the GIF (%s)\n",
+                    worstSize.missed, worstSize.cells, worstSize.ratio, qPrintable(worstSize.where));
+    }
     if (!large)
         return 0;
 

@@ -6,7 +6,6 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace tarvo {
 
@@ -51,7 +50,7 @@ struct GifEncoder::Group {
         std::vector<quint16> pixels;
         int delayCs;
     };
-    std::unordered_map<quint32, quint16> numbers;
+    ColourNumbers numbers;
     std::vector<quint32> colours, counts;
     std::vector<Frame> frames;
 
@@ -74,18 +73,20 @@ struct GifEncoder::Group {
                     rgb = (rgb & 0xF8F8F8) | 0x040404;
                 if (rgb != last) {
                     last = rgb;
-                    const auto found = numbers.find(rgb);
-                    if (found != numbers.end()) {
-                        number = found->second;
+                    const qint64 found = numbers.find(rgb);
+                    if (found >= 0) {
+                        number = quint16(found);
                     } else {
                         if (colours.size() == kMostColours) {
-                            for (size_t i = before; i < colours.size(); ++i)
-                                numbers.erase(colours[i]);
+                            // The group as it was: its colours numbered again.
                             colours.resize(before);
+                            numbers.clear();
+                            for (size_t i = 0; i < colours.size(); ++i)
+                                numbers.insert(colours[i], quint32(i));
                             return false;
                         }
                         number = quint16(colours.size());
-                        numbers.emplace(rgb, number);
+                        numbers.insert(rgb, number);
                         colours.push_back(rgb);
                     }
                 }

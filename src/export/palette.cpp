@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_map>
 
 namespace tarvo {
 
@@ -46,17 +45,47 @@ bool quantize(liq_histogram *histogram, liq_attr *attr, std::vector<PaletteColou
 } // namespace
 
 // The colours counted so far: each exact colour (0xRRGGBB) once, in the order
-// met, with its number of pixels.
+// met, with its number of pixels. A frame may be counted as the one before
+// with some pixels changed: each colour then keeps its pixels in the latest
+// frame (`now`), and its count (`counts`) has been brought up to the frame
+// `since` (those of the frames since are added when it next changes).
 struct SharedPalette::Histogram {
-    std::unordered_map<quint32, size_t> numbers;
-    std::vector<quint32> colours, counts;
+    ColourNumbers numbers;
+    std::vector<quint32> colours;
+    std::vector<quint64> counts, now;
+    std::vector<int> since;
     int quality = 0;
     int frames = 0;
+
+    size_t numberOf(quint32 rgb)
+    {
+        const qint64 found = numbers.find(rgb);
+        if (found >= 0)
+            return size_t(found);
+        const size_t number = colours.size();
+        numbers.insert(rgb, quint32(number));
+        colours.push_back(rgb);
+        counts.push_back(0);
+        now.push_back(0);
+        since.push_back(frames);
+        return number;
+    }
+    // Brings the colour's count up to the frame being counted.
+    void settle(size_t number)
+    {
+        counts[number] += now[number] * quint64(frames - since[number]);
+        since[number] = frames;
+    }
+    void settleAll()
+    {
+        for (size_t i = 0; i < colours.size(); ++i)
+            settle(i);
+    }
 };
 
 // A colour met before is looked up.
 struct SharedPalette::Lookup {
-    std::unordered_map<quint32, unsigned char> known;
+    ColourNumbers known;
 };
 
 SharedPalette::SharedPalette() : m_lookup(std::make_unique<Lookup>()) {}
@@ -106,6 +135,9 @@ bool SharedPalette::add(const QImage &frame)
     Histogram &h = *m_histogram;
     const bool bytes = frame.format() == QImage::Format_RGBX8888 || frame.format() == QImage::Format_RGBA8888;
     const int w = frame.width(), height = frame.height();
+    // The frame replaces the one before: every colour's pixels are this frame's.
+    h.settleAll();
+    std::fill(h.now.begin(), h.now.end(), 0);
     for (int y = 0; y < height; ++y) {
         const uchar *p = frame.constScanLine(y);
         quint32 last = 0xFFFFFFFF;
@@ -114,17 +146,35 @@ bool SharedPalette::add(const QImage &frame)
             const quint32 rgb = rgbAt(p, bytes);
             if (rgb != last) {
                 last = rgb;
-                const auto found = h.numbers.find(rgb);
-                if (found != h.numbers.end()) {
-                    number = found->second;
-                } else {
-                    number = h.colours.size();
-                    h.numbers.emplace(rgb, number);
-                    h.colours.push_back(rgb);
-                    h.counts.push_back(0);
-                }
+                number = h.numberOf(rgb);
             }
-            ++h.counts[number];
+            ++h.now[number];
+        }
+    }
+    ++h.frames;
+    return true;
+}
+
+bool SharedPalette::addChanged(const QImage &frame, const QRect &rect, const quint32 *before, int beforeStride)
+{
+    if (!m_histogram || m_histogram->frames == 0) {
+        m_error = QStringLiteral("the colour reduction was not started");
+        return false;
+    }
+    Histogram &h = *m_histogram;
+    const bool bytes = frame.format() == QImage::Format_RGBX8888 || frame.format() == QImage::Format_RGBA8888;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const uchar *p = frame.constScanLine(y) + size_t(rect.left()) * 4;
+        const uchar *q = reinterpret_cast<const uchar *>(before + size_t(y) * size_t(beforeStride) + size_t(rect.left()));
+        for (int x = rect.left(); x <= rect.right(); ++x, p += 4, q += 4) {
+            const quint32 rgb = rgbAt(p, bytes), was = rgbAt(q, bytes);
+            if (rgb == was)
+                continue;
+            const size_t gone = h.numberOf(was), come = h.numberOf(rgb);
+            h.settle(gone);
+            --h.now[gone];
+            h.settle(come);
+            ++h.now[come];
         }
     }
     ++h.frames;
@@ -138,7 +188,11 @@ bool SharedPalette::finish()
         m_error = QStringLiteral("there are no frames for the palette");
         return false;
     }
-    return build(counted->colours, counted->counts, counted->quality);
+    counted->settleAll();
+    std::vector<quint32> counts(counted->counts.size());
+    for (size_t i = 0; i < counts.size(); ++i)
+        counts[i] = quint32(std::min<quint64>(counted->counts[i], UINT_MAX));
+    return build(counted->colours, counts, counted->quality);
 }
 
 bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality)
@@ -177,10 +231,10 @@ bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector
 
 unsigned char SharedPalette::indexOf(quint32 rgb)
 {
-    auto &known = m_lookup->known;
-    const auto found = known.find(rgb);
-    if (found != known.end())
-        return found->second;
+    ColourNumbers &known = m_lookup->known;
+    const qint64 found = known.find(rgb);
+    if (found >= 0)
+        return static_cast<unsigned char>(found);
     const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
     int best = 0, bestDistance = INT_MAX;
     for (size_t i = 0; i < m_colours.size(); ++i) {
@@ -192,7 +246,8 @@ unsigned char SharedPalette::indexOf(quint32 rgb)
             best = int(i);
         }
     }
-    return known[rgb] = static_cast<unsigned char>(best);
+    known.insert(rgb, quint32(best));
+    return static_cast<unsigned char>(best);
 }
 
 void SharedPalette::map(const QImage &frame, unsigned char *out)

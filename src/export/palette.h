@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <cstring>
@@ -41,6 +42,11 @@ public:
     // build() makes of them.
     bool begin(int quality);
     bool add(const QImage &frame);
+    // The next frame, which differs from the one counted before only inside
+    // `rect`: `before` (RGBX8888 rows `beforeStride` pixels apart, the whole
+    // frame's size) is that frame. The same counts as add(), at the cost of
+    // the rectangle's pixels.
+    bool addChanged(const QImage &frame, const QRect &rect, const quint32 *before, int beforeStride);
     bool finish();
     const std::vector<PaletteColour> &colours() const { return m_colours; }
     // The index of each pixel of `frame`, row by row, into `out`. The frame
@@ -57,6 +63,53 @@ private:
     std::unique_ptr<Lookup> m_lookup;
     std::unique_ptr<Histogram> m_histogram;
     QString m_error;
+};
+
+// A number for each colour (0xRRGGBB) met: an open table, looked up at every
+// change of colour along a row of every frame, far quicker than a node map.
+class ColourNumbers {
+public:
+    ColourNumbers() { m_keys.assign(1024, kEmpty); m_values.resize(1024); }
+    // The colour's number, or -1 when it has none.
+    qint64 find(quint32 rgb) const
+    {
+        for (size_t at = slot(rgb);; at = (at + 1) & (m_keys.size() - 1)) {
+            if (m_keys[at] == rgb)
+                return m_values[at];
+            if (m_keys[at] == kEmpty)
+                return -1;
+        }
+    }
+    // Gives a colour without a number `number`.
+    void insert(quint32 rgb, quint32 number)
+    {
+        if (2 * (m_count + 1) > m_keys.size())
+            grow();
+        size_t at = slot(rgb);
+        while (m_keys[at] != kEmpty)
+            at = (at + 1) & (m_keys.size() - 1);
+        m_keys[at] = rgb;
+        m_values[at] = number;
+        ++m_count;
+    }
+    void clear() { *this = ColourNumbers(); }
+
+private:
+    static constexpr quint32 kEmpty = 0xFFFFFFFF;
+    size_t slot(quint32 rgb) const { return size_t((rgb * 0x9E3779B1u) >> 8) & (m_keys.size() - 1); }
+    void grow()
+    {
+        std::vector<quint32> keys = std::move(m_keys), values = std::move(m_values);
+        m_keys.assign(keys.size() * 2, kEmpty);
+        m_values.assign(keys.size() * 2, 0);
+        m_count = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] != kEmpty)
+                insert(keys[i], values[i]);
+        }
+    }
+    std::vector<quint32> m_keys, m_values;
+    size_t m_count = 0;
 };
 
 // Frames a palette is shared by by default: as many as fit in 128 MiB.

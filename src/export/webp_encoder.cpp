@@ -291,7 +291,7 @@ struct Copy {
 
 // The picture's pixels as the coder walks them: literals and copies.
 template <typename Visit>
-void walk(const quint32 *px, int w, int h, Visit &&visit)
+void walk(const quint32 *px, int w, int h, bool subtractGreen, Visit &&visit)
 {
     const auto at = [px](size_t i) { return px[i]; };
     const size_t count = size_t(w) * size_t(h);
@@ -317,26 +317,20 @@ void walk(const quint32 *px, int w, int h, Visit &&visit)
         } else {
             // The subtract-green transform: red and blue less green.
             const quint32 p = at(i), g = (p >> 8) & 0xFF;
-            visit((p & 0xFF00FF00u) | ((((p >> 16) & 0xFF) - g) & 0xFF) << 16 | (((p & 0xFF) - g) & 0xFF), copy);
+            visit(subtractGreen ? (p & 0xFF00FF00u) | ((((p >> 16) & 0xFF) - g) & 0xFF) << 16 | (((p & 0xFF) - g) & 0xFF)
+                                : p,
+                  copy);
             ++i;
         }
     }
 }
 
-} // namespace
-
-std::vector<unsigned char> codeLosslessPicture(const quint32 *argb, int stride, int w, int h, bool alpha)
+// An entropy-coded image (its colour cache bit, for the main picture its
+// meta-code bit, its five prefix codes and its pixels) of `w` x `h` pixels.
+void putImage(BitWriter &out, const quint32 *argb, int w, int h, bool main, bool subtractGreen)
 {
-    // The rows one after the other, as the copies reach across their ends.
-    std::vector<quint32> rows;
-    if (stride != w) {
-        rows.resize(size_t(w) * size_t(h));
-        for (int y = 0; y < h; ++y)
-            std::memcpy(rows.data() + size_t(y) * size_t(w), argb + size_t(y) * size_t(stride), size_t(w) * 4);
-        argb = rows.data();
-    }
     std::vector<quint32> green(256 + 24, 0), red(256, 0), blue(256, 0), alphas(256, 0), distance(40, 0);
-    walk(argb, w, h, [&](quint32 pixel, const Copy &copy) {
+    walk(argb, w, h, subtractGreen, [&](quint32 pixel, const Copy &copy) {
         if (copy.length == 0) {
             ++green[(pixel >> 8) & 0xFF];
             ++red[(pixel >> 16) & 0xFF];
@@ -350,20 +344,12 @@ std::vector<unsigned char> codeLosslessPicture(const quint32 *argb, int stride, 
             ++distance[size_t(symbol)];
         }
     });
-    BitWriter out;
-    out.put(0x2F, 8); // the signature
-    out.put(quint32(w - 1), 14);
-    out.put(quint32(h - 1), 14);
-    out.put(alpha ? 1 : 0, 1);
-    out.put(0, 3); // the version
-    out.put(1, 1); // a transform: subtract green
-    out.put(2, 2);
-    out.put(0, 1); // no more transforms
     out.put(0, 1); // no colour cache
-    out.put(0, 1); // one set of codes for the whole picture
+    if (main)
+        out.put(0, 1); // one set of codes for the whole picture
     const PrefixCode g = writePrefixCode(out, green), r = writePrefixCode(out, red), b = writePrefixCode(out, blue),
                      a = writePrefixCode(out, alphas), d = writePrefixCode(out, distance);
-    walk(argb, w, h, [&](quint32 pixel, const Copy &copy) {
+    walk(argb, w, h, subtractGreen, [&](quint32 pixel, const Copy &copy) {
         if (copy.length == 0) {
             g.put(out, int((pixel >> 8) & 0xFF));
             r.put(out, int((pixel >> 16) & 0xFF));
@@ -379,11 +365,132 @@ std::vector<unsigned char> codeLosslessPicture(const quint32 *argb, int stride, 
             out.put(quint32(extra), bits);
         }
     });
-    const std::vector<unsigned char> bits = out.finish();
+}
+
+// The distinct colours of `count` pixels, sorted, when there are at most 256;
+// else empty.
+std::vector<quint32> fewColours(const quint32 *px, size_t count)
+{
+    constexpr size_t kSlots = 1024; // a table four times the most colours kept
+    constexpr quint32 kEmpty = 0x00FFFFFEu; // never a pixel here: a transparent one is 0
+    quint32 hashed[kSlots];
+    std::fill(std::begin(hashed), std::end(hashed), kEmpty);
+    std::vector<quint32> colours;
+    quint32 last = kEmpty;
+    for (size_t i = 0; i < count; ++i) {
+        const quint32 c = px[i];
+        if (c == last)
+            continue;
+        last = c;
+        size_t at = (c * 0x9E3779B1u) >> 22;
+        while (hashed[at] != kEmpty && hashed[at] != c)
+            at = (at + 1) & (kSlots - 1);
+        if (hashed[at] == kEmpty) {
+            if (colours.size() == 256)
+                return {};
+            hashed[at] = c;
+            colours.push_back(c);
+        }
+    }
+    std::sort(colours.begin(), colours.end());
+    return colours;
+}
+
+} // namespace
+
+std::vector<unsigned char> codeLosslessPicture(const quint32 *argb, int stride, int w, int h, bool alpha)
+{
+    // The rows one after the other, as the copies reach across their ends.
+    std::vector<quint32> rows;
+    if (stride != w) {
+        rows.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(rows.data() + size_t(y) * size_t(w), argb + size_t(y) * size_t(stride), size_t(w) * 4);
+        argb = rows.data();
+    }
+    const std::vector<quint32> colours = fewColours(argb, size_t(w) * size_t(h));
+    std::vector<unsigned char> bytes;
+    // Coded with the colours' table (when they are few) and without, the
+    // smaller kept: a small picture's table can cost more than its colours
+    // where they stand (greys, whose red and blue less green are nothing).
+    for (const bool indexed : {true, false}) {
+        if (indexed && colours.empty())
+            continue;
+        BitWriter out;
+        out.put(0x2F, 8); // the signature
+        out.put(quint32(w - 1), 14);
+        out.put(quint32(h - 1), 14);
+        out.put(alpha ? 1 : 0, 1);
+        out.put(0, 3); // the version
+        if (indexed) {
+            // At most 256 colours: the colour-indexing transform, each pixel its
+            // colour's index, packed 8, 4 or 2 to a pixel when there are at most
+            // 2, 4 or 16 colours.
+            const int n = int(colours.size());
+            const int xbits = n <= 2 ? 3 : n <= 4 ? 2 : n <= 16 ? 1 : 0;
+            const int bits = 8 >> xbits;
+            const int packedW = (w + (1 << xbits) - 1) >> xbits;
+            out.put(1, 1); // a transform: colour indexing
+            out.put(3, 2);
+            out.put(quint32(n - 1), 8);
+            // The table, each colour less the one before, channel by channel.
+            std::vector<quint32> table(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const quint32 c = colours[size_t(i)], p = i > 0 ? colours[size_t(i) - 1] : 0;
+                quint32 d = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    d |= (((c >> shift) - (p >> shift)) & 0xFF) << shift;
+                table[size_t(i)] = d;
+            }
+            putImage(out, table.data(), n, 1, false, false);
+            out.put(0, 1); // no more transforms
+            // The index of each pixel's colour, looked up in a small table.
+            constexpr size_t kSlots = 1024;
+            constexpr quint32 kEmpty = 0x00FFFFFEu;
+            quint32 keys[kSlots];
+            unsigned char values[kSlots];
+            std::fill(std::begin(keys), std::end(keys), kEmpty);
+            for (int i = 0; i < n; ++i) {
+                size_t at = (colours[size_t(i)] * 0x9E3779B1u) >> 22;
+                while (keys[at] != kEmpty)
+                    at = (at + 1) & (kSlots - 1);
+                keys[at] = colours[size_t(i)];
+                values[at] = static_cast<unsigned char>(i);
+            }
+            std::vector<quint32> packed(size_t(packedW) * size_t(h), 0);
+            for (int y = 0; y < h; ++y) {
+                const quint32 *row = argb + size_t(y) * size_t(w);
+                quint32 *to = packed.data() + size_t(y) * size_t(packedW);
+                quint32 last = kEmpty, index = 0;
+                for (int x = 0; x < w; ++x) {
+                    const quint32 c = row[x];
+                    if (c != last) {
+                        last = c;
+                        size_t at = (c * 0x9E3779B1u) >> 22;
+                        while (keys[at] != c)
+                            at = (at + 1) & (kSlots - 1);
+                        index = values[at];
+                    }
+                    to[x >> xbits] |= index << (8 + bits * (x & ((1 << xbits) - 1)));
+                }
+                for (int x = 0; x < packedW; ++x)
+                    to[x] |= 0xFF000000u;
+            }
+            putImage(out, packed.data(), packedW, h, true, false);
+        } else {
+            out.put(1, 1); // a transform: subtract green
+            out.put(2, 2);
+            out.put(0, 1); // no more transforms
+            putImage(out, argb, w, h, true, true);
+        }
+        std::vector<unsigned char> coded = out.finish();
+        if (bytes.empty() || coded.size() < bytes.size())
+            bytes = std::move(coded);
+    }
     std::vector<unsigned char> chunk;
-    putChunkHeader(chunk, "VP8L", quint32(bits.size()));
-    chunk.insert(chunk.end(), bits.begin(), bits.end());
-    if (bits.size() & 1)
+    putChunkHeader(chunk, "VP8L", quint32(bytes.size()));
+    chunk.insert(chunk.end(), bytes.begin(), bytes.end());
+    if (bytes.size() & 1)
         chunk.push_back(0);
     return chunk;
 }
@@ -544,13 +651,6 @@ bool WebPEncoder::addFrame(const QImage &frame, int startMs)
     }
     // The frame counts towards its group's palette, and waits for it as the
     // rectangle where it differs from the frame before.
-    if (!m_palette) {
-        m_palette = std::make_unique<SharedPalette>();
-        if (!m_palette->begin(m_options.quality) || !m_palette->add(frame))
-            return fail(m_palette->error());
-    } else if (!m_palette->add(frame)) {
-        return fail(m_palette->error());
-    }
     QRect changed(0, 0, w, h);
     if (m_raw.empty()) {
         m_raw.resize(size_t(w) * size_t(h));
@@ -570,6 +670,14 @@ bool WebPEncoder::addFrame(const QImage &frame, int startMs)
                 --x1;
             changed |= QRect(x0, y, x1 - x0 + 1, 1);
         }
+    }
+    // A group's first frame is counted whole, the others where they changed.
+    if (!m_palette) {
+        m_palette = std::make_unique<SharedPalette>();
+        if (!m_palette->begin(m_options.quality) || !m_palette->add(frame))
+            return fail(m_palette->error());
+    } else if (!m_palette->addChanged(frame, changed, m_raw.data(), w)) {
+        return fail(m_palette->error());
     }
     Pending pending;
     pending.rect = changed;

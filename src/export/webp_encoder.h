@@ -5,21 +5,26 @@
 // lengthens the one before. The encoder keeps the coded frames; finish()
 // writes the file to the sink.
 //
-// The pictures are coded without loss (VP8L) by a small coder of our own
-// (green, and red and blue less green, each pixel a literal or a copy of the
-// run to its left or of the row above), which packs the effects' few flat
-// colours, and the small rectangles most frames are, tighter than the
-// library's coding: the library takes a palette for any picture of at most
-// 16 colours, whose table and packed symbols cost more than such a picture's
-// pixels. Without loss the library codes each rectangle as well, and the
-// smaller is kept.
+// The pictures are coded without loss (VP8L) by a small coder of our own: a
+// picture of at most 256 colours as indices into a table of its own colours
+// (packed two, four or eight to a pixel when there are at most 16, 4 or 2),
+// else as green, and red and blue less green; each pixel a literal or a copy
+// of the run to its left or of the row above, with one set of prefix codes
+// for the whole picture. It packs the effects' flat colours and the small
+// rectangles most frames are as tight as the library's coding (measured on
+// the palette's pictures: the library gained under 1%, at 30-60% of
+// img2webp's processor time more), and in a fraction of its time. Without
+// loss the library codes each rectangle as well, and the smaller is kept.
 //
 // Lossy by default, the loss being the GIF's: the colours of each group of
 // frames are reduced to a shared palette at `quality` (export/palette.h) and
 // the pictures coded as above. Edges stay as sharp as drawn, with none of the
 // blur and ringing of VP8's lossy coding around thin strokes, and the file is
-// smaller than the GIF of the same palette (bench/bench_engine_export prints
-// both for every effect). Lossless on request keeps every colour.
+// smaller than the GIF of the same palette for nearly every look and effect
+// (bench/bench_engine_export prints both over a table of looks); not where
+// each frame is a few hundred pixels (Hopscotch's one letter), whose colours
+// a WebP frame must carry itself while the GIF's are the file's palette.
+// Lossless on request keeps every colour.
 #pragma once
 
 #include <QImage>

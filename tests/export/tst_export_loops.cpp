@@ -8,6 +8,7 @@
 // over a table of varied projects to the same). And every
 // effect's default WebP is no larger than its GIF, holds the same pictures,
 // and its lossless WebP every pixel drawn.
+#include "../support/export_looks.h"
 #include "../support/frame_steps.h"
 #include "../support/varied_looks.h"
 #include "../support/webp_frames.h"
@@ -157,6 +158,8 @@ private slots:
     void defaultWebPNoLargerThanTheGif_data();
     void defaultWebPNoLargerThanTheGif();
     void webpPicturesAreTheFrames_data() { defaultWebPNoLargerThanTheGif_data(); }
+    void webpNoLargerThanTheGifInAnyLook_data();
+    void webpNoLargerThanTheGifInAnyLook();
     void webpPicturesAreTheFrames();
 
 private:
@@ -392,6 +395,55 @@ void TestExportLoops::webpPicturesAreTheFrames()
         drawn.reinterpretAsFormat(QImage::Format_RGB32); // opaque: the same pixels
         QVERIFY2(lossless[i] == drawn, qPrintable(QStringLiteral("lossless frame %1 is not the one drawn").arg(i)));
     }
+}
+
+void TestExportLoops::webpNoLargerThanTheGifInAnyLook_data()
+{
+    QTest::addColumn<int>("look");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<bool>("knownLarger");
+    // Where the WebP is still larger: Hopscotch's frames are one letter each,
+    // whose few hundred pixels cost less in the GIF, whose palette is the
+    // file's, than in a WebP frame, which must carry its colours itself; and
+    // three cells within 5% of their GIF.
+    const QStringList knownLarger{"bold italic, Slither", "bold italic, Marquee", "large, Serpent"};
+    for (int l = 0; l < int(std::size(testsupport::kExportLooks)); ++l) {
+        for (int e = 0; e < kEffectCount; ++e) {
+            const QString name = QStringLiteral("%1, %2").arg(QString::fromUtf8(testsupport::kExportLooks[l].name),
+                                                             QLatin1String(effects()[size_t(e)].caption));
+            QTest::newRow(qPrintable(name))
+                << l << e << (knownLarger.contains(name) || e == effectIndex(QStringLiteral("Hopscotch")));
+        }
+    }
+}
+
+// Every effect in every look of the table (colours, anti-aliased edges,
+// fonts, sizes, scripts, a long list), the first 2 s at 25 frames a second
+// as GIF and as the default WebP: the WebP is no larger.
+void TestExportLoops::webpNoLargerThanTheGifInAnyLook()
+{
+    QFETCH(int, look);
+    QFETCH(int, effect);
+    QFETCH(bool, knownLarger);
+    const EffectScene scene = sceneOf(testsupport::lookRecord(testsupport::kExportLooks[look], effect));
+    EffectEngine engine;
+    const int fps = 25;
+    const LoopFrames loop = loopFrames(engine, scene, fps, 2);
+    QVERIFY2(loop.ok, qPrintable(engine.errorString()));
+    const QSize size(scene.width, scene.height);
+    qint64 bytes[2] = {-1, -1};
+    for (int webp : {0, 1}) {
+        const ExportRequest request(m_dir->filePath(webp ? "a.webp" : "a.gif"), size, loop.plan.seconds(), fps);
+        const ExportResult result = exportAnimation(request, loop.frames);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        bytes[webp] = QFileInfo(request.path).size();
+    }
+    if (knownLarger)
+        QEXPECT_FAIL("", "a known fault: the WebP is larger here", Continue);
+    QVERIFY2(bytes[1] <= bytes[0], qPrintable(QStringLiteral("the WebP takes %1 bytes, the GIF %2 (%3 frames)")
+                                                   .arg(bytes[1])
+                                                   .arg(bytes[0])
+                                                   .arg(loop.plan.frames)));
 }
 
 QTEST_MAIN(TestExportLoops)
