@@ -61,6 +61,12 @@ void LineList::deleteSelected(quint32 backgroundColor)
         listHeight -= m_lines.constLast().height;
     }
     if (listHeight <= kNarrowWhenOver) {
+        // The scroll bar goes away: a list that was scrolled shows from its
+        // first line again, so no line is left out of view with no bar to reach it.
+        if (topLine > 0 && !m_lines.isEmpty()) {
+            scroll(1);
+            showFromTop();
+        }
         scrollVisible = false;
         setAllWidths(kListPanelWidth);
     }

@@ -2,10 +2,12 @@
 
 #include "core/line_list.h"
 #include "gui/effect_tabs.h"
+#include "gui/help_viewer.h"
 #include "gui/line_list_view.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QHash>
 #include <QScrollBar>
 
@@ -96,6 +98,42 @@ protected:
     QRect itemRect() const override { return view()->lineRect(m_index); }
 };
 
+// A link of the help page: a link with the page's text, pressed to open its page.
+class HelpLinkItem : public PaintedItem, public QAccessibleActionInterface {
+public:
+    using PaintedItem::PaintedItem;
+
+    QAccessible::Role role() const override { return QAccessible::Link; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? viewer()->links().value(m_index).text : QString();
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.linked = true;
+        s.focusable = false;
+        s.invisible = !viewer()->isVisible();
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && isValid())
+            viewer()->followLink(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+protected:
+    HelpViewer *viewer() const { return static_cast<HelpViewer *>(m_control); }
+    int itemCount() const override { return int(viewer()->links().size()); }
+    QRect itemRect() const override { return viewer()->links().value(m_index).rect; }
+};
+
 // A painted control: its items first, then its child widgets (the pages of
 // the tab strip, the scroll bar of the list). Item interfaces are made when
 // first asked for and kept, registered, until the control goes.
@@ -180,15 +218,52 @@ protected:
     }
 };
 
+// A combo box with a name of its own: Qt's combo box on this platform says
+// its current text as its name ("Times New Roman"); this one says what it is
+// ("Font name") and keeps the text as its value.
+class NamedComboBox : public QAccessibleWidget {
+public:
+    explicit NamedComboBox(QWidget *w) : QAccessibleWidget(w, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<QComboBox *>(widget())->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            static_cast<QComboBox *>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+class AccessibleHelpWindow : public PaintedControl<HelpLinkItem> {
+public:
+    explicit AccessibleHelpWindow(QWidget *w) : PaintedControl(w, QAccessible::Window) {}
+
+protected:
+    int items() const override { return int(static_cast<HelpViewer *>(widget())->links().size()); }
+};
+
 QAccessibleInterface *tarvoInterfaces(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *w = static_cast<QWidget *>(object);
+    if (className == QLatin1String("QComboBox"))
+        return new NamedComboBox(w);
     if (className == QLatin1String("tarvo::EffectTabs"))
         return new AccessibleEffectTabs(w);
     if (className == QLatin1String("tarvo::LineListView"))
         return new AccessibleLineList(w);
+    if (className == QLatin1String("tarvo::HelpViewer"))
+        return new AccessibleHelpWindow(w);
     return nullptr;
 }
 
@@ -206,6 +281,10 @@ void installAccessibleInterfaces()
 void announceFocusedItem(QWidget *control, int item)
 {
     if (!control || !QAccessible::isActive())
+        return;
+    // Only an item the control has (a line selected in an empty list has none).
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+    if (!iface || item < 0 || item >= iface->childCount() || !iface->child(item))
         return;
     QAccessibleEvent focus(control, QAccessible::Focus);
     focus.setChild(item);

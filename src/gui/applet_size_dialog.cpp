@@ -75,7 +75,10 @@ AppletSizeDialog::AppletSizeDialog(NumberCheck check, QWidget *parent)
         edit->setObjectName(QString::fromLatin1(f.control));
         edit->setGeometry(twips(left, 360, 585, 285));
         label->setBuddy(edit);
-        edit->setAccessibleName(label->text().endsWith(QLatin1Char(':')) ? label->text().chopped(1) : label->text());
+        // Named with their frame: both frames have a horizontal and a vertical.
+        const QString own = label->text().endsWith(QLatin1Char(':')) ? label->text().chopped(1) : label->text();
+        edit->setAccessibleName(i < 2 ? QStringLiteral("Applet %1").arg(own.toLower())
+                                      : QStringLiteral("%1 space around the applet").arg(own));
         if (f.maxLength > 0)
             edit->setValidator(new TypingLimit(f.maxLength, edit));
         m_fields.append(edit);

@@ -15,7 +15,23 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <iterator>
+
 namespace tarvo {
+
+namespace {
+
+// A control's name for screen readers: the effect's and the control's own,
+// as in "Curtain: Vertical".
+QString effectFieldName(const QString &caption, QString label)
+{
+    label = label.trimmed();
+    if (label.endsWith(QLatin1Char(':')))
+        label.chop(1);
+    return caption + QStringLiteral(": ") + label;
+}
+
+} // namespace
 
 EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
                            const std::function<void(int field)> &fieldAccepted)
@@ -43,12 +59,10 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
         auto *edit = new QLineEdit(QString::fromLatin1(f.initial), frame);
         edit->setObjectName(QString::fromLatin1(f.control));
         edit->setGeometry(twips(1530, rowTop, 495, 285));
-        // The label names the field, for screen readers too.
+        // The label names the field, for screen readers too, with the effect
+        // it belongs to: several tabs have a "Vertical:".
         label->setBuddy(edit);
-        QString name = label->text();
-        if (name.endsWith(QLatin1Char(':')))
-            name.chop(1);
-        edit->setAccessibleName(name);
+        edit->setAccessibleName(effectFieldName(caption, label->text()));
         built.fields.append({fi, edit});
 
         FieldCheck::Rule rule;
@@ -84,7 +98,7 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
         built.entry = new QLineEdit(QString::fromLatin1(kInitialText), frame);
         built.entry->setObjectName(QStringLiteral("txt") + caption);
         built.entry->setGeometry(twips(30, 150, 2595, 285));
-        built.entry->setAccessibleName(QStringLiteral("Line to add or edit"));
+        built.entry->setAccessibleName(effectFieldName(caption, QStringLiteral("Line to add or edit")));
         // Four buttons in a row under the entry box, each as wide as its caption needs.
         static const int lefts[] = {2, 40, 78, 124}, widths[] = {36, 36, 44, 52};
         auto button = [&](const char *kind, const char *text, int index) {
@@ -99,6 +113,17 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
         built.edit = button("Edit", "Edit", 1);
         built.remove = button("Delete", "Delete", 2);
         built.clearAll = button("Clear", "Clear All", 3);
+        // Tab follows the reading order: the entry and its buttons stand above
+        // the effect's own fields.
+        if (!built.fields.isEmpty()) {
+            QWidget *first = built.fields.first().second;
+            QWidget *order[] = {first->previousInFocusChain(), built.entry, built.add, built.edit,
+                                built.remove, built.clearAll, first};
+            for (int i = 0; i + 1 < int(std::size(order)); ++i)
+                QWidget::setTabOrder(order[i], order[i + 1]);
+        }
+        // Enter in the entry adds the line, as the Add button does.
+        QObject::connect(built.entry, &QLineEdit::returnPressed, built.add, &QPushButton::click);
     }
 
     // Delay frame: slider, display, "Max" at the left end and "Min" at the right.
@@ -111,7 +136,7 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
     display->setAlignment(Qt::AlignCenter);
     display->setFocusPolicy(Qt::NoFocus);
     display->setGeometry(twips((2655 - 675) / 2, 240, 675, 285));
-    display->setAccessibleName(delay->title() + QStringLiteral(" value"));
+    display->setAccessibleName(effectFieldName(caption, delay->title() + QStringLiteral(" shown")));
     auto *maxLabel = new QLabel(QStringLiteral("Max"), delay);
     maxLabel->setGeometry(twips(120, 270, 500, 240));
     auto *minLabel = new QLabel(QStringLiteral("Min"), delay);
@@ -124,7 +149,7 @@ EffectPage buildEffectPage(EffectTabs *tabs, int e, QObject *context,
     slider->setSingleStep(kSliderSmallChange);
     slider->setValue(kSliderInitial);
     slider->setGeometry(twips(90, 570, 2475, 375));
-    slider->setAccessibleName(delay->title());
+    slider->setAccessibleName(effectFieldName(caption, delay->title()));
     QObject::connect(slider, &QSlider::valueChanged, context,
                      [display, e](int value) { display->setText(speedDisplayText(effects()[e], value)); });
     built.slider = slider;

@@ -83,6 +83,8 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     m_seconds->setDecimals(1);
     m_seconds->setSingleStep(0.5);
     m_seconds->setValue(5);
+    // Its caption is the option's; a screen reader would name it by the frame.
+    m_seconds->setAccessibleName(QStringLiteral("Length in seconds"));
     m_fps = new QSpinBox(m_frame);
     m_fps->setObjectName(QStringLiteral("txtFps"));
     m_fps->setRange(1, kMaxExportFps);

@@ -1,6 +1,8 @@
 #include "gui/field_check.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QList>
 #include <QMetaObject>
@@ -26,6 +28,41 @@ FieldCheck::FieldCheck(QWidget *box, Rule rule) : QObject(box), m_box(box), m_ru
 {
     box->installEventFilter(this);
     allChecks().append(this);
+    m_accepted = m_rule.text();
+    // A text the program puts into the box (Open, New, a list item chosen) is
+    // accepted as it is; typing marks the box modified until a check accepts it.
+    auto *edit = qobject_cast<QLineEdit *>(box);
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        edit = combo->lineEdit();
+    if (edit)
+        connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
+            if (!edit->isModified() && !m_clearing)
+                m_accepted = text;
+        });
+}
+
+FieldCheck *FieldCheck::of(const QWidget *box)
+{
+    for (FieldCheck *c : allChecks())
+        if (c->m_box == box)
+            return c;
+    return nullptr;
+}
+
+bool FieldCheck::unfinished() const { return m_box && m_rule.text() != m_accepted; }
+
+void FieldCheck::accept(bool leaving)
+{
+    m_accepted = m_rule.text();
+    QLineEdit *edit = qobject_cast<QLineEdit *>(m_box.data());
+    if (auto *combo = qobject_cast<QComboBox *>(m_box.data()))
+        edit = combo->lineEdit();
+    if (edit)
+        edit->setModified(false);
+    const auto &action = leaving ? m_rule.leaveAccepted : m_rule.enterAccepted;
+    if (action)
+        action();
+    emit accepted();
 }
 
 FieldCheck::~FieldCheck() { allChecks().removeOne(this); }
@@ -61,8 +98,7 @@ bool FieldCheck::leaveNow()
         refuse(true);
         return false;
     }
-    if (m_rule.leaveAccepted)
-        m_rule.leaveAccepted();
+    accept(true);
     return true;
 }
 
@@ -75,8 +111,7 @@ bool FieldCheck::eventFilter(QObject *watched, QEvent *event)
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
         if (m_rule.enterOk(m_rule.text())) {
-            if (m_rule.enterAccepted)
-                m_rule.enterAccepted();
+            accept(false);
         } else {
             refuse(false);
         }
@@ -115,8 +150,8 @@ void FieldCheck::runLeaveCheck()
         return; // the focus came back before the check ran: the box was not left
     if (!m_rule.leaveOk(m_rule.text()))
         refuse(true);
-    else if (m_rule.leaveAccepted)
-        m_rule.leaveAccepted();
+    else
+        accept(true);
 }
 
 void FieldCheck::refuse(bool leaving)
@@ -127,7 +162,10 @@ void FieldCheck::refuse(bool leaving)
         m_rule.enterRefused();
     if (!m_box)
         return;
+    // Emptied, the box still holds no accepted text but its last one.
+    m_clearing = true;
     m_rule.clear();
+    m_clearing = false;
     // A box on a page that is not shown cannot take the focus; it stays empty
     // and is checked again when it is next left.
     if (m_box->isVisible()) {

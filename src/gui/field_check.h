@@ -10,6 +10,10 @@
 // of the painted list. Every such action first passes leaveFocusedField(),
 // which runs the leave check of the box being left at once, exactly as a Tab
 // would; the action is carried out only when the box accepted its value.
+//
+// The check keeps the box's accepted text: the last one a check accepted or
+// the program put into the box. While the user's typing is unfinished (not
+// yet accepted) the settings a window hands on take the accepted text.
 #pragma once
 
 #include <QObject>
@@ -40,6 +44,19 @@ public:
     // Runs the leave check now (used when the check was queued).
     void runLeaveCheck();
 
+    // The last text a check accepted or the program set (typing counts only
+    // once accepted), and whether the box holds typing not yet accepted.
+    QString acceptedText() const { return m_accepted; }
+    bool unfinished() const;
+    // The check of this box; null when it has none.
+    static FieldCheck *of(const QWidget *box);
+
+signals:
+    // A check accepted the box's text (after the rule's own accepted action).
+    void accepted();
+
+public:
+
     // The gate of every action that leaves a box without moving the focus.
     // Runs the leave checks still queued, then the leave check of the box that
     // holds `window`'s focus (when it is a checked box). True when no box
@@ -58,9 +75,13 @@ private:
     // The leave check of a box that is being left now; false when refused.
     bool leaveNow();
 
+    void accept(bool leaving);
+
     QPointer<QWidget> m_box;
     Rule m_rule;
     bool m_queued = false;
+    QString m_accepted;
+    bool m_clearing = false;
 };
 
 } // namespace tarvo

@@ -54,6 +54,8 @@ void FolderList::fill()
         const QString name = QDir(folder).isRoot() ? folder : QFileInfo(folder).fileName();
         auto *item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setData(kPathRole, folder);
+        // The indent shows the depth; a screen reader says the name alone.
+        item->setData(Qt::AccessibleTextRole, name);
         if (folder == m_path)
             setCurrentItem(item);
         ++depth;
@@ -63,6 +65,7 @@ void FolderList::fill()
     for (const QString &child : children) {
         auto *item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + child, this);
         item->setData(kPathRole, QDir(m_path).filePath(child));
+        item->setData(Qt::AccessibleTextRole, child);
     }
 }
 

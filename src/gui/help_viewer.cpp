@@ -1,4 +1,5 @@
 #include "gui/help_viewer.h"
+#include "gui/accessibility.h"
 
 #include "format/user_files.h"
 #include "generator/player_script.h"
@@ -9,7 +10,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -89,6 +93,7 @@ HelpViewer *HelpViewer::instance()
 
 HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    installAccessibleInterfaces(); // its links are told as links
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Tarvo Help"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -99,6 +104,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("txtHelp"));
     m_browser->setOpenLinks(false);
+    m_browser->setAccessibleName(QStringLiteral("Help page"));
     layout->addWidget(m_contents, 0, Qt::AlignLeft);
     layout->addWidget(m_browser);
     connect(m_contents, &QPushButton::clicked, this, [this] { render(0); });
@@ -155,6 +161,61 @@ void HelpViewer::render(int topic, const QString &note)
         html += filesNoteHtml();
     m_browser->setHtml(html);
     setWindowTitle(QStringLiteral("Tarvo Help - ") + m_topics.value(topic).title);
+}
+
+namespace {
+// The anchors of a document: text, target and the range of characters.
+struct Anchor {
+    QString text, href;
+    int start = 0, end = 0;
+};
+QVector<Anchor> anchorsOf(const QTextDocument *document)
+{
+    QVector<Anchor> anchors;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || !f.charFormat().isAnchor())
+                continue;
+            const QString href = f.charFormat().anchorHref();
+            if (!anchors.isEmpty() && anchors.last().href == href && anchors.last().end == f.position()) {
+                anchors.last().text += f.text();
+                anchors.last().end = f.position() + f.length();
+            } else {
+                anchors.append({f.text(), href, f.position(), f.position() + f.length()});
+            }
+        }
+    }
+    return anchors;
+}
+} // namespace
+
+QVector<HelpViewer::Link> HelpViewer::links() const
+{
+    QVector<Link> out;
+    for (const Anchor &a : anchorsOf(m_browser->document())) {
+        QTextCursor c(m_browser->document());
+        c.setPosition(a.start);
+        const QRect first = m_browser->cursorRect(c);
+        c.setPosition(a.end);
+        const QRect last = m_browser->cursorRect(c);
+        QRect r = first.united(last);
+        if (last.top() != first.top()) // broken over two lines: the first line's part
+            r = QRect(first.topLeft(), QPoint(m_browser->viewport()->width(), first.bottom()));
+        r.translate(m_browser->viewport()->mapTo(this, QPoint(0, 0)));
+        out.append({a.text, r});
+    }
+    return out;
+}
+
+void HelpViewer::followLink(int index)
+{
+    const QVector<Anchor> anchors = anchorsOf(m_browser->document());
+    if (index < 0 || index >= anchors.size())
+        return;
+    const QUrl url(anchors[index].href);
+    if (url.scheme() == QLatin1String("topic"))
+        render(url.path().toInt());
 }
 
 QString HelpViewer::currentTitle() const { return m_topics.value(m_topic).title; }

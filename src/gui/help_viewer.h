@@ -10,6 +10,8 @@
 #pragma once
 
 #include <QMap>
+#include <QRect>
+#include <QVector>
 #include <QString>
 #include <QWidget>
 
@@ -54,6 +56,15 @@ public:
     int currentTopic() const { return m_topic; }
     QString currentTitle() const;
     QString currentText() const; // the text the window shows, for tests
+
+    // The links of the page shown, for screen readers: each link's text and
+    // where it is drawn in the window; followLink opens its page as a click does.
+    struct Link {
+        QString text;
+        QRect rect;
+    };
+    QVector<Link> links() const;
+    void followLink(int index);
 
 private:
     explicit HelpViewer(QWidget *parent = nullptr);

@@ -32,7 +32,7 @@ public:
 
     EffectScene operator()()
     {
-        SettingsRecord now = m_form->snapshot();
+        SettingsRecord now = m_form->acceptedSnapshot();
         LineList lines = std::move(now.list);
         now.list = LineList();
         EffectScene rest = sceneOf(now);

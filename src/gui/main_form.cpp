@@ -3,6 +3,7 @@
 #include "gui/frame_box.h"
 #include "gui/hint_label.h"
 
+#include "gui/accessibility.h"
 #include "gui/applet_size_dialog.h"
 #include "artwork/artwork.h"
 #include "core/effect_catalogue.h"
@@ -24,6 +25,7 @@
 #include "gui/motion.h"
 #include "generator/tag_builder.h"
 #include "core/seams.h"
+#include "format/project_file.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>
@@ -65,8 +67,11 @@ int pointsOf(const QString &text)
 
 } // namespace
 
-MainForm::MainForm(QWidget *parent) : QWidget(parent)
+MainForm::MainForm(QWidget *parent) : QWidget(parent), m_history(&sameProject)
 {
+    // Before any control is named: naming one makes Qt build (and keep) its
+    // accessible interface, which must already be Tarvo's where it has one.
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kWindowCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -99,7 +104,10 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
     setListButtons(ListButtons());
     m_backgroundDialogColor = 0xFFFFFF;
     m_helpTopic = 0;
-    keepAsSaved();
+    watchChanges();
+    watchFocus();
+    buildRecentMenu();
+    startHistory(QString());
 
     // A project file dropped on the window opens as Open opens it.
     new ProjectDrop(this, [this](const QString &fileName) { openProjectFile(fileName); });
@@ -114,6 +122,8 @@ MainForm::~MainForm()
         child->disconnect(this);
         child->removeEventFilter(this);
     }
+    // Nor the focus moves the application reports while they go.
+    qApp->disconnect(this);
     delete m_appletSize.data();
 }
 
@@ -580,6 +590,7 @@ void MainForm::toggleStyle(bool bold)
     m_stringCenter->setFont(f);
     applyListAppearance();
     (bold ? m_bold : m_italic)->setBevelWidth(on ? 5 : 2);
+    noteChange();
 }
 
 void MainForm::applyListAppearance()
@@ -590,7 +601,10 @@ void MainForm::applyListAppearance()
 
 void MainForm::chooseTextColor()
 {
+    // The dialog opens at the text's colour as it is shown now (after Open, New
+    // or an undo too), not at the colour it last gave.
     quint32 chosen = 0;
+    m_textDialogColor = m_state.line0ForeColor;
     if (!seams().textColorDialog->choose(m_textDialogColor, chosen))
         return;
     m_textDialogColor = chosen;
@@ -599,11 +613,13 @@ void MainForm::chooseTextColor()
     pal.setColor(QPalette::Text, colorFromRgb(m_state.textColor));
     m_stringCenter->setPalette(pal);
     applyListAppearance();
+    noteChange();
 }
 
 void MainForm::chooseBackgroundColor()
 {
     quint32 chosen = 0;
+    m_backgroundDialogColor = m_state.multitextBackColor;
     if (!seams().backgroundColorDialog->choose(m_backgroundDialogColor, chosen))
         return;
     m_backgroundDialogColor = chosen;
@@ -616,6 +632,7 @@ void MainForm::chooseBackgroundColor()
     pal.setColor(QPalette::Base, colorFromRgb(m_state.backgroundColor));
     m_stringCenter->setPalette(pal);
     listChanged();
+    noteChange();
 }
 
 // ---- Applet size dialog ------------------------------------------------------------
@@ -625,8 +642,13 @@ AppletSizeDialog *MainForm::appletSizeDialog()
     if (!m_appletSize) {
         m_appletSize = new AppletSizeDialog(
             [](const QString &t, int min, int max) { return tarvo::ValidNumericInput(t, min, max); }, this);
-        connect(m_appletSize.data(), &AppletSizeDialog::discarded, this, [this] { m_appletSize = nullptr; });
+        // The close box takes the dialog's values with it: a change of the project.
+        connect(m_appletSize.data(), &AppletSizeDialog::discarded, this, [this] {
+            m_appletSize = nullptr;
+            noteChange();
+        });
         m_appletSize->setHelpFile(helpFile());
+        watchAppletSizeChanges(m_appletSize);
     }
     return m_appletSize;
 }
@@ -667,6 +689,23 @@ SettingsRecord MainForm::snapshot() const
         r.lineAlign = m_appletSize->lineAlign();
     }
     r.htmlSelected = m_htmlSelected;
+    return r;
+}
+
+SettingsRecord MainForm::acceptedSnapshot() const
+{
+    SettingsRecord r = snapshot();
+    const auto accepted = [](const QWidget *box, QString &text) {
+        if (const FieldCheck *check = FieldCheck::of(box))
+            text = check->acceptedText();
+    };
+    for (int i = 0; i < m_fields.size(); ++i)
+        accepted(m_fields[i], r.fieldText[i]);
+    accepted(m_fontName, r.fontNameBox);
+    accepted(m_fontSize, r.fontSizeBox);
+    if (m_appletSize)
+        for (int i = 0; i < r.appletText.size(); ++i)
+            accepted(m_appletSize->field(i), r.appletText[i]);
     return r;
 }
 

@@ -19,6 +19,7 @@
 #include "core/list_commands.h"
 #include "core/settings_record.h"
 #include "gui/compile_dialog.h"
+#include "core/undo_history.h"
 
 #include <QHash>
 #include <QPointer>
@@ -55,6 +56,9 @@ public:
     // Controls -> record (reads the applet size dialog when it exists, else the
     // dialog's initial values, without creating it).
     SettingsRecord snapshot() const;
+    // The same with the accepted text of every checked box in place of typing
+    // not yet accepted: what the live preview plays and the history keeps.
+    SettingsRecord acceptedSnapshot() const;
     // Record -> controls (after Open and New, which the core computes). Creates
     // the applet size dialog, hidden, as setting its controls does.
     void showRecord(const SettingsRecord &record);
@@ -100,6 +104,12 @@ public:
     // True when the settings differ, in what a project file keeps, from those
     // of the last Save, Open or New, or of start-up.
     bool hasUnsavedChanges() const;
+
+    // The project's undo history (main_form_history.cpp).
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    // The project file last opened or saved; empty after New and at start-up.
+    QString projectPath() const { return m_projectPath; }
     // Open without its file dialog (a file named on the command line or
     // dropped on the window): the field check and the question about unsaved
     // changes, as for Open's button, then what Open does with the file its
@@ -129,6 +139,9 @@ public slots:
     void onQuit();
     void onHelp();
     void onAppletSize();
+    // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: a step back or forward in the history.
+    void onUndo();
+    void onRedo();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -157,7 +170,7 @@ private:
     // True when the command goes on: nothing to save, No, or Yes and a Save
     // that worked.
     bool askToSaveChanges();
-    void keepAsSaved() { m_savedState = snapshot(); }
+    void keepAsSaved();
     // Save with its dialog; false when cancelled or failed (and reported).
     bool saveWithDialog();
     // Open's work once the file is known.
@@ -168,6 +181,21 @@ private:
     // when nothing else had changed (the program's own fill is no change of
     // the user's).
     void showFilledSample(const QString &text);
+
+    // The history (main_form_history.cpp): every accepted change of the
+    // project is committed as a step; typing in the text box is gathered
+    // into words. Applying a step shows its record as Open does.
+    void watchChanges();
+    void watchAppletSizeChanges(AppletSizeDialog *dialog);
+    void noteChange(const QString &mergeKey = QString());
+    void noteTyping(const QString &text);
+    void applyStep(const SettingsRecord &record);
+    // A new history after New and Open, and the title that names the project.
+    void startHistory(const QString &projectPath);
+    void updateTitle();
+    // The last projects, from the menu of the Open button.
+    void buildRecentMenu();
+    void rememberProject(const QString &path);
 
     void onTabSelected(int index);
     void showHint(QLineEdit *hint); // nullptr hides all five
@@ -234,6 +262,9 @@ private:
 
     // Pointer movement (main_form_help.cpp): the help topic and hint label each control sets.
     void watchPointer(QWidget *w);
+    // Keyboard focus moves set the help topic as pointing does (the latest wins).
+    void watchFocus();
+    int topicOfFocus(QWidget *focus) const;
     QHash<QObject *, int> m_topicOf;        // command and tool buttons
     QHash<QObject *, QLineEdit *> m_hintOf; // tool buttons with a hint label
     QSet<QObject *> m_hidesHints;           // controls that only hide the hints
@@ -246,6 +277,9 @@ private:
     int m_helpTopic = 0;
     bool m_htmlSelected = false;
     SettingsRecord m_savedState; // the settings of the last Save, Open, New or start-up
+    UndoHistory m_history;
+    bool m_applyingStep = false;
+    QString m_projectPath;
 };
 
 } // namespace tarvo

@@ -52,7 +52,7 @@ void MainForm::onNew()
     if (!askToSaveChanges())
         return;
     showRecord(newProject(snapshot()));
-    keepAsSaved();
+    startHistory(QString());
     // The focus goes to the Curtain entry box; while another tab is shown the
     // box cannot take it and the focus stays where it is.
     if (m_txtCurtain->isVisible())
@@ -90,7 +90,8 @@ void MainForm::openChosenFile(const QByteArray &nativeName)
         return;
     }
     showRecord(result.record);
-    keepAsSaved();
+    startHistory(QFile::decodeName(nativeName));
+    rememberProject(QFile::decodeName(nativeName));
 }
 
 void MainForm::onSave() { saveWithDialog(); }
@@ -107,6 +108,9 @@ bool MainForm::saveWithDialog()
         return false;
     }
     m_savedState = record;
+    m_projectPath = fileName;
+    updateTitle();
+    rememberProject(fileName);
     return true;
 }
 
@@ -128,6 +132,7 @@ void MainForm::showFilledSample(const QString &text)
         return;
     const bool unchanged = !hasUnsavedChanges();
     m_stringCenter->setText(text);
+    noteChange();
     if (unchanged)
         keepAsSaved();
 }

@@ -9,6 +9,8 @@
 #include "gui/effect_tabs.h"
 #include "gui/line_list_view.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -38,6 +40,35 @@ void MainForm::watchPointer(QWidget *w)
     w->installEventFilter(this);
 }
 
+void MainForm::watchFocus()
+{
+    // A focus that comes from nowhere (the window shown or activated again)
+    // was not moved by the user: the topic stays.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old && now && now->window() == this)
+            m_helpTopic = topicOfFocus(now);
+    });
+}
+
+int MainForm::topicOfFocus(QWidget *focus) const
+{
+    // The control's own page where it has one (command and tool buttons, the
+    // font boxes), the selected effect's page on the tabs, else the window's.
+    for (QWidget *w = focus; w && w != this; w = w->parentWidget()) {
+        if (m_topicOf.contains(w))
+            return m_topicOf.value(w);
+        if (w == m_fontName)
+            return 60;
+        if (w == m_fontSize)
+            return 65;
+        if (w == m_tabs) {
+            const int e = m_tabs->currentIndex();
+            return (e >= 0 && e < kEffectCount) ? effects()[e].helpTopic : 2;
+        }
+    }
+    return 2;
+}
+
 void MainForm::showHint(QLineEdit *hint)
 {
     for (QLineEdit *l : {m_hintBold, m_hintItalic, m_hintTextColor, m_hintBackColor, m_hintAppletSize})
@@ -46,6 +77,9 @@ void MainForm::showHint(QLineEdit *hint)
 
 bool MainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Typing after the text box was left is a new step of the history.
+    if (watched == m_stringCenter && event->type() == QEvent::FocusOut)
+        m_history.breakMerge();
     if (event->type() == QEvent::MouseMove) {
         auto *w = qobject_cast<QWidget *>(watched);
         const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();

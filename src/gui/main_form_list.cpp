@@ -71,6 +71,7 @@ void MainForm::showListOutcome(ListTab own, ListOutcome outcome)
     if (outcome.focusOwnEntry)
         mine->setFocus();
     setListButtons(outcome.buttons);
+    noteChange();
 }
 
 void MainForm::listAdd(ListTab own)
@@ -82,6 +83,9 @@ void MainForm::listSelect(int line)
 {
     // No tab's button was clicked: the line's text goes to both boxes, Curtain's first.
     showListOutcome(Curtain, selectListLine(std::move(m_state), listButtons(), line));
+    // Screen readers say the line now selected, whether clicked or keyed.
+    if (m_listView->isLineMarked(line))
+        announceFocusedItem(m_listView, line);
 }
 
 void MainForm::listSelectByKey(int line)
@@ -90,7 +94,6 @@ void MainForm::listSelectByKey(int line)
     if (const int position = m_listView->scrollPositionShowing(line))
         listScroll(position);
     listSelect(line);
-    announceFocusedItem(m_listView, line);
 }
 
 void MainForm::listEdit(ListTab own)

@@ -105,6 +105,8 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setWordWrap(true);
     m_label1->setGeometry(twips(180, 90, 2415, 500));
+    // As high as its wrapped lines need in the machine's font.
+    m_label1->resize(m_label1->width(), qMax(m_label1->height(), m_label1->heightForWidth(m_label1->width())));
     m_dirPath = new FolderList(m_frame2);
     m_dirPath->setObjectName(QStringLiteral("DirPath"));
     m_dirPath->setGeometry(twips(180, 630, 2415, 2280));
@@ -117,6 +119,16 @@ OptionsDialog::OptionsDialog(OptionsStore store, QWidget *parent, const QStringL
     m_drive->view()->setAccessibleName(QStringLiteral("Drives"));
     for (const QString &root : std::as_const(m_volumes))
         m_drive->addItem(root, root);
+    // The box is as high as its style draws it, inside the frame's edge; the
+    // folder list gives up the room it needs.
+    {
+        const int edge = 3;
+        const int height = qMax(m_drive->height(), m_drive->sizeHint().height());
+        const int top = m_frame2->height() - edge - height;
+        m_drive->setGeometry(m_drive->x(), top, m_drive->width(), height);
+        const QRect list = m_dirPath->geometry();
+        m_dirPath->setGeometry(list.x(), list.y(), list.width(), qMin(list.height(), top - 4 - list.y()));
+    }
 
     m_label2 = new QLabel(QStringLiteral("Startup Screen Animation"), m_frame1);
     m_label2->setObjectName(QStringLiteral("Label2"));

@@ -9,7 +9,11 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPointer>
 #include <QProcess>
 #include <QUrl>
@@ -47,6 +51,10 @@ MsgAnswer QtMessageSink::show(const QString &text, const QString &title, MsgIcon
     }
     if (buttons != MsgButtons::Ok)
         box.setDefaultButton(QMessageBox::Yes);
+    // A box sizes itself by its text; the title bar would cut a longer title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleRoom(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int result = box.exec();
     switch (buttons) {
     case MsgButtons::Ok: return MsgAnswer::Ok;
@@ -54,6 +62,15 @@ MsgAnswer QtMessageSink::show(const QString &text, const QString &title, MsgIcon
     case MsgButtons::YesNoCancel: break;
     }
     return result == QMessageBox::Yes ? MsgAnswer::Yes : result == QMessageBox::No ? MsgAnswer::No : MsgAnswer::Cancel;
+}
+
+int QtMessageSink::titleRoom(const QString &title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true); // most title bars draw it bold
+    // The close button and the margins at both ends, and the window's icon.
+    const int bar = 3 * QFontMetrics(font).height() + 48;
+    return QFontMetrics(font).horizontalAdvance(title) + bar;
 }
 
 bool QtColorDialog::choose(quint32 current, quint32 &chosen)

@@ -10,9 +10,13 @@ namespace tarvo {
 void installRealSeams();
 
 // Message box: the given title ("Tarvo 1.4" when empty), text, icon and buttons.
+// The box is at least as wide as its title needs in the window's title bar.
 class QtMessageSink : public MessageSink {
 public:
     MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons) override;
+    // The width a window needs to show this title whole: the text in the
+    // desktop's (bold) title font and room for the title bar's buttons.
+    static int titleRoom(const QString &title);
 };
 
 class QtColorDialog : public ColorDialogSeam {

@@ -1,5 +1,7 @@
 #include "gui/splash_screen.h"
 
+#include <QKeyEvent>
+
 #include "gui/window_geometry.h"
 #include "core/seams.h"
 #include "format/user_files.h"
@@ -7,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QFontInfo>
 #include <QLabel>
 
 namespace tarvo {
@@ -31,6 +34,25 @@ const FrameChange kFrames[6] = {
 };
 
 } // namespace
+
+bool SplashScreen::textFits(const QLabel *label)
+{
+    const QSize need = label->fontMetrics()
+                           .boundingRect(label->contentsRect(), int(label->alignment()), label->text())
+                           .size();
+    return need.width() <= label->contentsRect().width() && need.height() <= label->contentsRect().height();
+}
+
+void SplashScreen::shrinkToFit(QLabel *label)
+{
+    QFont font = label->font();
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    while (!textFits(label) && font.pixelSize() > 6) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
+}
 
 QString SplashScreen::aboutText()
 {
@@ -103,6 +125,10 @@ SplashScreen::SplashScreen(std::function<void()> showMainForm, const QString &pr
     QFont bold = m_label2->font();
     bold.setBold(true);
     m_label2->setFont(bold);
+    // The fonts of the machine decide how much room the lines need: a font
+    // with taller lines is made smaller until every line fits its label.
+    for (QLabel *label : {m_label1, m_label2})
+        shrinkToFit(label);
 
     // Centred on the screen.
     centreOnScreen(this);
@@ -192,6 +218,19 @@ void SplashScreen::finish()
         m_mainShown = true;
         if (m_showMainForm)
             m_showMainForm();
+    }
+}
+
+void SplashScreen::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
 }
 

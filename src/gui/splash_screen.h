@@ -37,6 +37,8 @@ public:
     void setStepDuration(int ms) { m_stepMs = ms; }
 
     static QString aboutText();
+    // True when the label's text, in its font, fits the label's room whole.
+    static bool textFits(const QLabel *label);
 
     // Image1 .. Image9 (there is no Image6): shown or hidden in the animation.
     bool isImageShown(int n) const;
@@ -59,9 +61,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape and Enter close the splash, as its close box does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void applyFrame(int frame);
+    static void shrinkToFit(QLabel *label);
     void scheduleStepTick();
     void finish();
 

@@ -4,9 +4,13 @@ accessibility bus (AT-SPI) as a screen reader does, and fails on any
 focusable control without a name.
 
   walk_tree.py [--expect-tabs CAPTION...] [--expect-description TEXT]
+               [--expect-lines LINE...]
 
 Waits up to 30 seconds for the program's main window and live preview to
 appear on the bus; prints every focusable control it saw, in tree order.
+A control whose name is empty, padded with spaces, or its own value (the
+text of a box, the number of a slider) fails; so does a line list whose
+items are not the expected lines.
 """
 import argparse
 import sys
@@ -32,8 +36,25 @@ def windows(app):
     for i in range(app.childCount):
         w = app.getChildAtIndex(i)
         if w is not None:
-            found[w.name] = w
+            # The main window's title names the open project: "x.tvp - Tarvo v1.4".
+            name = MAIN_TITLE if (w.name or "").endswith(MAIN_TITLE) else w.name
+            found[name] = w
     return found
+
+
+def value_of(node):
+    """The value a control shows: a box's text, a slider's number."""
+    role = node.getRole()
+    try:
+        if role in (pyatspi.ROLE_SLIDER, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SCROLL_BAR):
+            v = node.queryValue().currentValue
+            return ["%g" % v, "%d" % int(v)]
+        if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_PASSWORD_TEXT):
+            t = node.queryText()
+            return [t.getText(0, t.characterCount)]
+    except NotImplementedError:
+        return []
+    return []
 
 
 def walk(node, path, out, depth=0):
@@ -52,6 +73,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--expect-tabs", nargs="*", default=[])
     parser.add_argument("--expect-description", default="")
+    parser.add_argument("--expect-lines", nargs="*", default=None)
     args = parser.parse_args()
 
     deadline = time.time() + 30
@@ -87,6 +109,10 @@ def main():
         focusable.append("%s [%s]" % (name or "<no name>", role))
         if not name:
             failures.append("%s with no name at %s" % (role, " > ".join(path)))
+        elif name != node.name:
+            failures.append("%s named with padding %r at %s" % (role, node.name, " > ".join(path)))
+        elif name in [v.strip() for v in value_of(node) if v.strip()]:
+            failures.append("%s named by its value %r at %s" % (role, name, " > ".join(path)))
 
     print("Focusable controls seen (%d):" % len(focusable))
     for f in focusable:
@@ -111,6 +137,21 @@ def main():
                             % (args.expect_description, descriptions))
         else:
             print("Live preview says: " + args.expect_description)
+
+    if args.expect_lines is not None:
+        lists = [n for n, _ in nodes if n.getRole() == pyatspi.ROLE_LIST and n.name == "Lines"]
+        if len(lists) != 1:
+            failures.append("line lists named Lines: %d (expected one)" % len(lists))
+        else:
+            items = []
+            for i in range(lists[0].childCount):
+                c = lists[0].getChildAtIndex(i)
+                if c is not None and c.getRole() == pyatspi.ROLE_LIST_ITEM:
+                    items.append(c.name)
+            if items != args.expect_lines:
+                failures.append("the line list's items are %s, expected %s" % (items, args.expect_lines))
+            else:
+                print("Line list items: " + ", ".join(items))
 
     for f in failures:
         print("FAIL: " + f)

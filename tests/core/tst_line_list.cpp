@@ -244,6 +244,40 @@ private slots:
         QCOMPARE(l.line(0).text, QString("again"));
     }
 
+    // Delete while the list is scrolled, so that the scroll bar goes away: the
+    // list shows from its first line, every line in view one below the other.
+    void deleteWhileScrolledShowsEveryLine_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("A-E at 2, C deleted") << 2 << 2;
+        QTest::newRow("A-E at 3, E deleted") << 3 << 4;
+        QTest::newRow("A-E at 2, A deleted (out of view)") << 2 << 0;
+    }
+    void deleteWhileScrolledShowsEveryLine()
+    {
+        QFETCH(int, position);
+        QFETCH(int, selected);
+        LineList l = listOf({"A", "B", "C", "D", "E"});
+        QVERIFY(l.scrollVisible);
+        l.scroll(position);
+        QVERIFY(!l.line(0).visible);
+        quint32 hl = kYellow;
+        l.select(selected, kWhite, hl, 0);
+        l.deleteSelected(kWhite);
+        QVERIFY(!l.scrollVisible);
+        QCOMPARE(l.topLine, 0);
+        QCOMPARE(l.lastLine(), 3);
+        int top = 0;
+        for (int i = 0; i <= l.lastLine(); ++i) {
+            QVERIFY2(l.line(i).visible, qPrintable(QString::number(i)));
+            QCOMPARE(l.line(i).top, top);
+            top += l.line(i).height - kListLineOverlap;
+        }
+        QVERIFY(l.add("F", kWhite, 10));
+        QVERIFY(l.scrollVisible); // five lines overflow again
+    }
+
     // Clear All while the list is scrolled: the list shows from its top again,
     // and the next Add writes into line 0 where the user sees it.
     void clearAllWhileScrolled()

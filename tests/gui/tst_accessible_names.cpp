@@ -9,12 +9,17 @@
 #include "format/app_settings.h"
 #include "core/effect_catalogue.h"
 #include "generator/effect_scene.h"
+#include "gui/export_dialog.h"
 #include "gui/line_list_view.h"
 #include "gui/live_preview.h"
 #include "gui/live_preview_shell.h"
 #include "gui/main_form.h"
 
+#include <QAbstractSpinBox>
+#include <QAbstractSlider>
 #include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace tarvo;
@@ -23,6 +28,20 @@ using namespace tarvo::testsupport;
 namespace {
 
 QAccessibleInterface *accessible(QWidget *w) { return QAccessible::queryAccessibleInterface(w); }
+
+// What a control shows as its value: a box's text, a list's choice, a number.
+QString shownValue(QWidget *w)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    if (auto *s = qobject_cast<QAbstractSlider *>(w))
+        return QString::number(s->value());
+    if (auto *b = qobject_cast<QAbstractSpinBox *>(w))
+        return b->text();
+    return QString();
+}
 
 // The children of an interface with this role, by name, in order.
 QStringList childNames(QAccessibleInterface *parent, QAccessible::Role role)
@@ -65,19 +84,55 @@ private slots:
             QAccessibleInterface *a = accessible(w);
             QVERIFY(a);
             ++checked;
-            if (a->text(QAccessible::Name).trimmed().isEmpty())
-                unnamed << QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+            // A name says what the control is: not empty, not padded, not its value.
+            const QString name = a->text(QAccessible::Name);
+            const QString value = shownValue(w);
+            if (name.trimmed().isEmpty() || name != name.trimmed() || (!value.isEmpty() && name == value))
+                unnamed << QStringLiteral("%1 (%2): \"%3\" = \"%4\"")
+                               .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), name, value);
         }
         QVERIFY(checked > 60);
+        // Each effect's fields are named with the effect: no two alike.
+        QStringList fieldNames;
+        for (const EffectField &f : effectFields())
+            fieldNames << accessible(control(QString::fromLatin1(f.control)))->text(QAccessible::Name);
+        QCOMPARE(QSet<QString>(fieldNames.begin(), fieldNames.end()).size(), fieldNames.size());
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         // Names as the user reads them beside the controls.
         const std::pair<const char *, const char *> names[] = {
             {"vsecmdBold", "Bold"}, {"vsecmdBackground", "Background Color"}, {"vsecmdAppletSize", "Applet Size"},
-            {"txtStartpos", "Start Position"}, {"sldSpeedZoom", "Delay"}, {"txtStringCenter", "Enter Text"},
-            {"sscmdPreview", "Preview"}};
+            {"txtStartpos", "Ricochet: Start Position"}, {"sldSpeedZoom", "Zoom: Delay"},
+            {"txtVertCurtain", "Curtain: Vertical"}, {"txtHorizMarquee", "Marquee: Horizontal"},
+            {"txtCurtain", "Curtain: Line to add or edit"}, {"txtStringCenter", "Enter Text"},
+            {"cmbFontName", "Font name"}, {"cmbFontsize", "Font size"}, {"sscmdPreview", "Preview"}};
         for (const auto &n : names)
             QCOMPARE(accessible(control(n.first))->text(QAccessible::Name), QString::fromLatin1(n.second));
         QCOMPARE(accessible(control("vsecmdBold"))->role(), QAccessible::Button);
+    }
+
+    // The export dialog's and the help window's controls say what they are too.
+    void otherWindowsNameTheirControls()
+    {
+        ExportDialog dialog(QSize(60, 20), [](double) {
+            QImage image(60, 20, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            return image;
+        });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList bad;
+        for (QWidget *w : dialog.findChildren<QWidget *>()) {
+            // A spin box is one control to a screen reader (its text box is its own part).
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+                continue;
+            QAccessibleInterface *a = accessible(w);
+            const QString name = a->text(QAccessible::Name), value = shownValue(w);
+            if (name.trimmed().isEmpty() || name != name.trimmed() || (!value.isEmpty() && name == value)
+                || name == QLatin1String("Animation"))
+                bad << QStringLiteral("%1: \"%2\"").arg(w->objectName(), name);
+        }
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral(", "))));
+        QCOMPARE(accessible(control(&dialog, "txtSeconds"))->text(QAccessible::Name), QStringLiteral("Length in seconds"));
     }
 
     void tabsAreNamedPageTabs()

@@ -13,6 +13,7 @@
 #include "gui/live_preview.h"
 #include "gui/applet_size_dialog.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -45,6 +46,7 @@ private slots:
     void linksAndLists();
     void f1OpensHelpWindowAtTopic();
     void unknownTopicShowsContents();
+    void screenReadersFindTheLinks();
     void missingFileIsSaid();
     void contentsAndOptionsSayWhereTheFilesAre_data();
     void contentsAndOptionsSayWhereTheFilesAre();
@@ -122,6 +124,29 @@ void TestHelp::f1OpensHelpWindowAtTopic()
         viewer->close();
     }
     seams() = Seams();
+}
+
+// The help pane has a name; its links are links to a screen reader, named by
+// their text, where they are drawn, and pressed as a click opens their page.
+void TestHelp::screenReadersFindTheLinks()
+{
+    HelpViewer *viewer = HelpViewer::instance();
+    viewer->showTopic(installedHelpFile(), 105); // Curtain: links to Marquee
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    auto *browser = control<QTextBrowser>(viewer, QStringLiteral("txtHelp"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(browser)->text(QAccessible::Name), QStringLiteral("Help page"));
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(viewer);
+    QAccessibleInterface *link = nullptr;
+    for (int i = 0; i < window->childCount(); ++i)
+        if (QAccessibleInterface *c = window->child(i); c && c->role() == QAccessible::Link)
+            link = c;
+    QVERIFY(link);
+    QCOMPARE(link->text(QAccessible::Name), QStringLiteral("Marquee"));
+    QVERIFY(QRect(viewer->mapToGlobal(QPoint(0, 0)), viewer->size()).contains(link->rect()));
+    QVERIFY(link->actionInterface());
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(viewer->currentTopic(), 125);
+    viewer->close();
 }
 
 void TestHelp::unknownTopicShowsContents()

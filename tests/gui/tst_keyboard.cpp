@@ -124,9 +124,9 @@ private slots:
         QTest::newRow("Slither") << 3 << QStringList{"txtHorizontalSlither", "txtVerticalSlither", "sldSpeedSlither"};
         QTest::newRow("Serpent") << 4 << QStringList{"txtVerticalSerpent", "sldSpeedSerpent"};
         QTest::newRow("Ripple") << 5 << QStringList{"txtJumpHeightRipple", "txtVerticalRipple", "sldSpeedRipple"};
-        QTest::newRow("Curtain") << 6 << QStringList{"txtVertCurtain", "txtCurtain", "sscmdAddCurtain", "sldSpeedCurtain"};
+        QTest::newRow("Curtain") << 6 << QStringList{"txtCurtain", "sscmdAddCurtain", "txtVertCurtain", "sldSpeedCurtain"};
         QTest::newRow("Wanderer") << 7 << QStringList{"sldSpeedWanderer"};
-        QTest::newRow("Marquee") << 8 << QStringList{"txtHorizMarquee", "txtMarquee", "sscmdAddMarquee", "sldSpeedMarquee"};
+        QTest::newRow("Marquee") << 8 << QStringList{"txtMarquee", "sscmdAddMarquee", "txtHorizMarquee", "sldSpeedMarquee"};
         QTest::newRow("Scatter") << 9 << QStringList{"txtScatterDistScatter", "sldSpeedScatter"};
         QTest::newRow("Undulate") << 10 << QStringList{"txtJumpHeightUndulate", "txtVerticalUndulate", "sldSpeedUndulate"};
         QTest::newRow("Morph") << 11 << QStringList{"txtHorizontalMorph", "sldSpeedMorph"};
@@ -171,11 +171,11 @@ private slots:
         appSettings().browserFile = tempFile(QStringLiteral("browser"));
 
         // Command buttons: Space or Enter.
-        // Help opens the current topic: the contents, as no pointer has pointed
-        // at anything (the keyboard's focus sets no topic).
+        // Help opens the current topic: that of the control the keyboard's
+        // focus reached last, the Help button's own (the main window's page).
         QVERIFY(tabTo("sscmdHelp"));
         key(Qt::Key_Space);
-        QTRY_COMPARE(m_doubles->help->topics, QList<int>{0});
+        QTRY_COMPARE(m_doubles->help->topics, QList<int>{2});
         QVERIFY(tabTo("sscmdSave"));
         key(Qt::Key_Return);
         QCOMPARE(m_doubles->files->calls.size(), 1);
@@ -438,6 +438,44 @@ private slots:
             key(k);
         QVERIFY(m_form->lineList().isEmpty());
         QCOMPARE(m_form->lineList().findHighlighted(m_form->highlightColor()), -1);
+        QCOMPARE(m_doubles->messages->count(), 0);
+    }
+
+    // Moving the focus with the keyboard sets the help topic as pointing does;
+    // the latest of the two wins, so F1 opens the page of what was last reached.
+    void focusSetsTheHelpTopic_data()
+    {
+        QTest::addColumn<QString>("pointed");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("topic");
+        QTest::newRow("Quit") << "sscmdCompile" << "sscmdQuit" << 35;
+        QTest::newRow("Option") << "sscmdCompile" << "sscmdOption" << 30;
+        QTest::newRow("font size box") << "sscmdCompile" << "cmbFontsize" << 65;
+        QTest::newRow("a field of the Zoom tab") << "sscmdCompile" << "txtFocalSizeZoom" << 150;
+    }
+    void focusSetsTheHelpTopic()
+    {
+        QFETCH(QString, pointed);
+        QFETCH(QString, focused);
+        QFETCH(int, topic);
+        pointAt(pointed);
+        QVERIFY(tabTo(focused));
+        key(Qt::Key_F1);
+        QCOMPARE(m_doubles->help->topics, QList<int>{topic});
+        // Pointing afterwards wins again.
+        pointAt(QStringLiteral("vsecmdBold"));
+        key(Qt::Key_F1);
+        QCOMPARE(m_doubles->help->topics.last(), 50);
+    }
+
+    // Enter in the line entry adds the line as the Add button does.
+    void enterInTheLineEntryAdds()
+    {
+        clickTab(8); // Marquee
+        retype(QStringLiteral("txtMarquee"), QStringLiteral("Anna"));
+        pressEnter();
+        QCOMPARE(m_form->lineList().line(0).text, QStringLiteral("Anna"));
+        QCOMPARE(focusName(), QStringLiteral("txtMarquee"));
         QCOMPARE(m_doubles->messages->count(), 0);
     }
 

@@ -223,6 +223,10 @@ private slots:
         live().showFrame();
         const QImage before = live().picture();
         retype("txtSizechangeZoom", "9");
+        // Typing not yet accepted is not played; the value is once Enter accepts it.
+        live().showFrame();
+        QCOMPARE(paramValue(live().scene(), QStringLiteral("sizeChange")), QStringLiteral("2"));
+        pressEnter();
         live().showFrame();
         QCOMPARE(paramValue(live().scene(), QStringLiteral("sizeChange")), QStringLiteral("9"));
         QVERIFY(differingPixels(before, live().picture()) > 50);
@@ -261,8 +265,13 @@ private slots:
         live().showFrame();
         QCOMPARE(live().picture().size(), QSize(600, 100));
         AppletSizeDialog *dialog = m_form->appletSizeDialog();
+        dialog->showModal();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
         retype(dialog, "txtappletwidth", "320");
+        pressEnter(dialog);
         retype(dialog, "txtappletHeight", "80");
+        pressEnter(dialog);
+        click(dialog, "sscmdOk");
         live().showFrame();
         QCOMPARE(live().picture().size(), QSize(320, 80));
         QCOMPARE(control(&live(), "picLive")->size(), QSize(320, 80));
@@ -451,8 +460,14 @@ private slots:
     {
         clickTab(2); // Zoom
         AppletSizeDialog *dialog = m_form->appletSizeDialog();
+        dialog->showModal();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
         retype(dialog, "txtappletwidth", "200");
+        pressEnter(dialog);
         retype(dialog, "txtappletHeight", "60");
+        pressEnter(dialog);
+        click(dialog, "sscmdOk");
+        QApplication::setActiveWindow(m_form);
         const QString path = tempFile(QStringLiteral("zoom.gif"));
         m_doubles->files->answers << path;
         bool driven = false;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 
 using namespace tarvo;
@@ -41,7 +42,8 @@ private slots:
 
 void TestMainWindow::windowFrame()
 {
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tarvo v1.4"));
+    // As the desktop shows it: no project file yet, no unsaved change.
+    QCOMPARE(m_form->windowHandle()->title(), QStringLiteral("Tarvo v1.4"));
     // Client area 6030 x 6750 twips at 15 twips to the pixel, fixed size.
     QCOMPARE(m_form->size(), QSize(402, 450));
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());

@@ -68,12 +68,37 @@ private slots:
         QCOMPARE(child<QComboBox>("Drive1")->count(), 3);
     }
 
+    // Nothing is clipped: the drive box is as high as it is drawn and lies
+    // inside its frame, below the folder list; each label's text fits its room.
+    void nothingIsHidden()
+    {
+        auto *drive = child<QComboBox>("Drive1");
+        QWidget *frame = drive->parentWidget();
+        QVERIFY(drive->height() >= drive->sizeHint().height());
+        QVERIFY2(frame->rect().adjusted(2, 2, -2, -2).contains(drive->geometry()),
+                 qPrintable(QStringLiteral("drive box %1,%2 %3x%4 in a frame of %5x%6")
+                                .arg(drive->x()).arg(drive->y()).arg(drive->width()).arg(drive->height())
+                                .arg(frame->width()).arg(frame->height())));
+        QVERIFY(child<QWidget>("DirPath")->geometry().bottom() < drive->y());
+        for (QLabel *label : m_dialog->findChildren<QLabel *>()) {
+            if (label->text().isEmpty() || !label->isVisible())
+                continue;
+            const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+            const QRect need = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+            QVERIFY2(need.height() <= label->contentsRect().height() && need.width() <= label->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1: needs %2x%3, has %4x%5").arg(label->objectName())
+                                    .arg(need.width()).arg(need.height())
+                                    .arg(label->contentsRect().width()).arg(label->contentsRect().height())));
+        }
+    }
+
     // Where the explanation, the drive selector, the browser box and its
     // picker sit (design positions in twips, 15 to the pixel).
     void layout()
     {
         QCOMPARE(child<QLabel>("Label4")->y(), 0);
-        QCOMPARE(child<QComboBox>("Drive1")->y(), 3000 / 15);
+        // The drive selector at the foot of its frame, as high as the style draws it.
+        QVERIFY(child<QComboBox>("Drive1")->y() <= 3000 / 15);
         QCOMPARE(child<QLineEdit>("txtBrowserFile")->y(), 480 / 15);
         QCOMPARE(child<QToolButton>("Picture6")->geometry(), QRect(5100 / 15, 480 / 15, 330 / 15, 285 / 15));
         // The drive selector stays inside its frame.

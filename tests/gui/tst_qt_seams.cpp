@@ -86,13 +86,15 @@ void TestQtSeams::messageBox()
     QFETCH(int, shownIcon);
     QFETCH(int, shownButtons);
     QString seenTitle, seenText;
-    int seenIcon = -1, seenButtons = -1;
+    int seenIcon = -1, seenButtons = -1, seenWidth = 0;
     whenModalOpens([&](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
         if (!box)
             return;
         seenTitle = box->windowTitle();
         seenText = box->text();
+        // Wide enough for the whole title in the title bar.
+        seenWidth = box->width();
         seenIcon = box->icon();
         seenButtons = int(box->standardButtons());
         if (QAbstractButton *b = box->button(QMessageBox::StandardButton(press)))
@@ -108,6 +110,8 @@ void TestQtSeams::messageBox()
     QCOMPARE(seenText, QStringLiteral("Enter a Number between 0 and  100\r\n"));
     QCOMPARE(seenIcon, shownIcon);
     QCOMPARE(seenButtons, shownButtons);
+    QVERIFY2(seenWidth >= QtMessageSink::titleRoom(shownTitle),
+             qPrintable(QStringLiteral("%1 < %2").arg(seenWidth).arg(QtMessageSink::titleRoom(shownTitle))));
 }
 
 void TestQtSeams::colourDialog()

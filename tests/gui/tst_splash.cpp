@@ -118,6 +118,47 @@ private slots:
         QCOMPARE(m_mainShown, 1);
     }
 
+    // Escape or Enter closes the splash as its close box does: the main window
+    // shows at once, without the animation.
+    void keysCloseIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void keysCloseIt()
+    {
+        QFETCH(int, key);
+        makeSplash();
+        m_splash->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_splash.get()));
+        QTest::keyClick(m_splash.get(), Qt::Key(key));
+        QVERIFY(!m_splash->isVisible());
+        QCOMPARE(m_mainShown, 1);
+        QTest::qWait(2 * SplashScreen::kStepMs);
+        QVERIFY(!m_splash->animationStarted());
+    }
+
+    // The about lines and the version fit their labels whole with the fonts
+    // this machine has (at any scale: the room and the text scale together).
+    void textIsWhole()
+    {
+        makeSplash();
+        for (const char *name : {"Label1", "Label2"}) {
+            auto *label = control<QLabel>(m_splash.get(), QString::fromLatin1(name));
+            const QRect need = label->fontMetrics().boundingRect(label->contentsRect(), int(label->alignment()),
+                                                                 label->text());
+            QVERIFY2(need.height() <= label->contentsRect().height() && need.width() <= label->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
+                                    .arg(QLatin1String(name))
+                                    .arg(need.width())
+                                    .arg(need.height())
+                                    .arg(label->contentsRect().width())
+                                    .arg(label->contentsRect().height())));
+        }
+    }
+
     // On real timers (short steps) the animation runs by itself, the window
     // handles other events between the steps, and the main window comes last.
     void runsOnTimerTicks()

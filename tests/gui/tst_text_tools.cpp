@@ -203,12 +203,12 @@ void TestTextTools::textColourDialog()
 {
     m_doubles->textColor->next = 0x0000FF; // pure red
     click("vsecmdForeground");
-    QCOMPARE(m_doubles->textColor->openedWith, QList<quint32>{0}); // starts with black
+    QCOMPARE(m_doubles->textColor->openedWith, QList<quint32>{0x404040}); // opens at the text's grey
     QCOMPARE(sample()->palette().color(QPalette::Text), QColor(255, 0, 0));
     QCOMPARE(m_form->textColor(), quint32(0x0000FF));
     QCOMPARE(m_form->snapshot().line0ForeColor, quint32(0x0000FF));
     QVERIFY(m_form->CreateApplet().contains(QStringLiteral("<param name=\"color\" value=\"255,0,0\">")));
-    // The dialog remembers its colour.
+    // It opens at the colour the text has now.
     m_doubles->textColor->next = 0x00FF00;
     click("vsecmdForeground");
     QCOMPARE(m_doubles->textColor->openedWith.last(), quint32(0x0000FF));

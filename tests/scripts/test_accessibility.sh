@@ -2,7 +2,10 @@
 # Screen readers can name every control: the real program runs under Xvfb on
 # a private session bus with the desktop's accessibility bus, Qt's bridge
 # switched on, and a real AT-SPI client walks its tree and fails on any
-# focusable control without a name (tests/accessibility/walk_tree.py).
+# focusable control without a name, or named by its value or with padding,
+# and on a line list whose lines are not its items (tests/accessibility/walk_tree.py).
+# The program opens a project with three lines; Qt may log no complaint
+# about an accessible child it could not make.
 set -uo pipefail
 src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 bin="${TARVO_BIN_DIR:-$src/build/bin}"
@@ -16,6 +19,7 @@ work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 # The program with its modules, in a folder of its own (its settings file goes there).
 cp "$bin/tarvo" "$bin/tarvo-motion.so" "$bin/tarvo-sound.so" "$work/"
+cp "$src/docs/demo/welcome.tvp" "$work/lines.tvp"
 printf '[SplashScreen]\nOnOffStatus=Off\n' > "$work/tarvo.ini"
 
 exec 3<> <(:)
@@ -28,11 +32,12 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" H
 
 # The session bus starts the accessibility bus on demand (org.a11y.Bus).
 dbus-run-session -- bash -c '
-  "'"$work"'/tarvo" >"'"$work"'/tarvo.log" 2>&1 &
+  "'"$work"'/tarvo" "'"$work"'/lines.tvp" >"'"$work"'/tarvo.log" 2>&1 &
   tarvo=$!
   /usr/bin/python3 "$TARVO_WALKER" \
     --expect-tabs Ricochet Hopscotch Zoom Slither Serpent Ripple Curtain Wanderer Marquee Scatter Undulate Morph \
-    --expect-description "Zoom: Enter Text Here, playing"
+    --expect-description "Zoom: Tarvo, playing" \
+    --expect-lines "Welcome" "to Tarvo" "text that moves"
   status=$?
   kill $tarvo 2>/dev/null
   wait $tarvo 2>/dev/null
@@ -44,4 +49,8 @@ if [ $status -ne 0 ]; then
   echo "FAIL: the accessibility tree"
   exit 1
 fi
-echo "PASS: every focusable control has a name"
+log="$(cat "$work/tarvo.log")"
+case "$log" in
+  *"Cannot create accessible"*) echo "$log"; echo "FAIL: Qt could not make an accessible child"; exit 1 ;;
+esac
+echo "PASS: every focusable control has a name of its own, and the lines are the list's items"

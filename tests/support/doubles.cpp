@@ -2,6 +2,8 @@
 
 #include "format/user_state.h"
 
+#include <QFile>
+
 namespace tarvo::testsupport {
 
 MsgAnswer MessageRecorder::show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
@@ -71,12 +73,20 @@ Doubles::Doubles()
     stateFolder = std::make_unique<QTemporaryDir>();
     stateFile = stateFolder->filePath(QStringLiteral("config/tarvo/state.ini"));
     setUserStateFile(stateFile);
+    // The desktop's list of recently used files goes into the test's folder too.
+    oldDataHome = qgetenv("XDG_DATA_HOME");
+    hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(stateFolder->filePath(QStringLiteral("data"))));
 }
 
 Doubles::~Doubles()
 {
     seams() = Seams();
     setUserStateFile(QString());
+    if (hadDataHome)
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 } // namespace tarvo::testsupport

@@ -97,7 +97,8 @@ public:
 // its destructor gives the seams back their defaults (seams() = Seams()).
 // While it lives the user's state file (format/user_state.h) is `stateFile`, in
 // a folder of its own that is removed afterwards, so no test reads or writes
-// the real user's state.
+// the real user's state; the desktop's data folder (XDG_DATA_HOME, where the
+// list of recently used files lives) is `data` in the same folder.
 struct Doubles {
     Doubles();
     ~Doubles();
@@ -114,6 +115,8 @@ struct Doubles {
     std::shared_ptr<ProcessRecorder> processes = std::make_shared<ProcessRecorder>();
     std::unique_ptr<QTemporaryDir> stateFolder;
     QString stateFile;
+    QByteArray oldDataHome;
+    bool hadDataHome = false;
 };
 
 } // namespace tarvo::testsupport
