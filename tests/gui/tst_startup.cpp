@@ -460,9 +460,9 @@ private slots:
         QCOMPARE(m_doubles->clipboard->texts,
                  QStringList{tag + QStringLiteral("\r\n<script src=\"tarvo-player.js\"></script>")});
         QCOMPARE(m_doubles->messages->count(), 1);
-        QVERIFY2(m_doubles->messages->last().text.endsWith(
+        QVERIFY2(m_doubles->messages->last().text.contains(
                      QStringLiteral("\r\n\r\nCopy the player from:\r\n") + QString(11, QLatin1Char(' '))
-                     + m_folder + QStringLiteral("/tarvo-player.js")),
+                     + m_folder + QStringLiteral("/tarvo-player.js\r\n")),
                  qPrintable(m_doubles->messages->last().text));
         // The player box and F5 change the user's state, not tarvo.ini.
         QVERIFY(QTest::qWaitForWindowActive(form));
