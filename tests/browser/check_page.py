@@ -18,6 +18,7 @@ Usage: check_page.py --tarvo-code bin/tarvo-code
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -192,7 +193,11 @@ def check_stills(program, work):
         if not check(r.returncode == 0, effect + ": lossless animation at 2 frames a second", r.stderr):
             continue
         frames = frames_of(anim, 600, 100)
-        for i in sorted({0, 1, 3, len(frames) - 1} & set(range(len(frames)))):
+        # A loop too long for the file ends in frames blended into the first:
+        # those are no single moment; the last frame before them is.
+        blended = re.search(r"last (\d+) frames blended", r.stderr.decode("utf-8", "replace"))
+        last = len(frames) - 1 - (int(blended.group(1)) if blended else 0)
+        for i in sorted({0, 1, 3, last} & set(range(len(frames)))):
             still = os.path.join(work, "%s-%d.png" % (effect, i))
             r = run(program, ["--export", still, "--at", str(i * 500), "--effect", effect, proj])
             same = r.returncode == 0 and still_pixels(still) == frames[i]
