@@ -73,11 +73,14 @@ run() { # width height scale project
     until [[ "$(xwininfo -root -children)" != *" 0 children."* ]] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
     "$dir/tarvo" $project >"$dir/tarvo.log" 2>&1 &
     tarvo=$!
+    # The main window's title names the project it opened.
+    title="Tarvo v1.4"
+    [ -z "$project" ] || title="$(basename "$project") - Tarvo v1.4"
     main="" live="" last="" same=0
     deadline=$((SECONDS + 120))
     while [ "$SECONDS" -lt "$deadline" ]; do
       sleep 0.2
-      main=$(frame_of "Tarvo v1.4") || continue
+      main=$(frame_of "$title") || continue
       live=$(frame_of "Live Preview") || continue
       # Settled: the same places for a second (five readings running).
       if [ "$main $live" = "$last" ]; then same=$((same + 1)); else same=0; fi
