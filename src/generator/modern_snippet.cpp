@@ -62,16 +62,8 @@ private:
 
 void appendModernSnippet(QString &out, SettingsRecord &record, MessageSink &messages)
 {
-    if (!isListCaption(record.currentCaption()) && record.stringCenterText.isEmpty())
-        record.stringCenterText = QString::fromLatin1(kDefaultText);
-    const int ei = effectIndex(record.currentCaption());
-    const QString classBase = ei >= 0 ? QString::fromLatin1(effects()[ei].classBase) : QString();
-
-    const auto &pages = pageAlignOptions();
-    const bool wrapped = record.pageAlign >= 0 && record.pageAlign < int(pages.size());
-    if (wrapped)
-        out += QLatin1String("<P Align=\"") + QLatin1String(pages[record.pageAlign].paramWord)
-            + QLatin1String("\">");
+    bool wrapped = false;
+    const QString classBase = openEffectCode(out, record, &wrapped);
 
     out += QLatin1String("<span data-tarvo=\"") + classBase.toLower() + QLatin1Char('"');
     // The applet's fields: width, height, horizontal (hspace), vertical (vspace).

@@ -112,20 +112,25 @@ void walkParams(const SettingsRecord &record, MessageSink &messages, ParamSink &
                ParamForm::Plain);
 }
 
-void appendApplet(QString &out, SettingsRecord &record, MessageSink &messages)
+QString openEffectCode(QString &out, SettingsRecord &record, bool *wrapped)
 {
     // On a single-text tab an empty text becomes the default text in the record.
     if (!isListCaption(record.currentCaption()) && record.stringCenterText.isEmpty())
         record.stringCenterText = QString::fromLatin1(kDefaultText);
 
     const int ei = effectIndex(record.currentCaption());
-    const QString classBase = ei >= 0 ? QString::fromLatin1(effects()[ei].classBase) : QString();
-
     const auto &pages = pageAlignOptions();
-    const bool wrapped = record.pageAlign >= 0 && record.pageAlign < int(pages.size());
-    if (wrapped)
+    *wrapped = record.pageAlign >= 0 && record.pageAlign < int(pages.size());
+    if (*wrapped)
         out += QLatin1String("<P Align=\"") + QLatin1String(pages[record.pageAlign].paramWord)
             + QLatin1String("\">");
+    return ei >= 0 ? QString::fromLatin1(effects()[ei].classBase) : QString();
+}
+
+void appendApplet(QString &out, SettingsRecord &record, MessageSink &messages)
+{
+    bool wrapped = false;
+    const QString classBase = openEffectCode(out, record, &wrapped);
 
     // Opening tag; applet fields are width, height, horizontal (hspace), vertical (vspace).
     out += QLatin1String("<applet") + kCrLf;

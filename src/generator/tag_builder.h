@@ -46,6 +46,13 @@ QString CreateApplet(SettingsRecord &record, MessageSink &messages);
 // in one buffer).
 void appendApplet(QString &out, SettingsRecord &record, MessageSink &messages);
 
+// How the code of the record's effect (the tag, or the code without APPLET)
+// begins: on a single-text tab an empty text is replaced in the record by the
+// default text, and the paragraph of the page alignment is opened in `out`
+// when there is one. Returns the effect's class base name; *wrapped (true
+// when the paragraph was opened) tells the caller to close it with </P>.
+QString openEffectCode(QString &out, SettingsRecord &record, bool *wrapped);
+
 // A size to reserve for the tag of this record.
 qsizetype appletSizeHint(const SettingsRecord &record);
 
