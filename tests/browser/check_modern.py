@@ -227,11 +227,7 @@ def main():
             check_in_browser(args.tarvo_code, work, clean)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    if check_publish.FAILURES:
-        print("%d check(s) failed" % len(check_publish.FAILURES))
-        return 1
-    print("all checks passed")
-    return 0
+    return check_publish.outcome()
 
 
 if __name__ == "__main__":

@@ -45,6 +45,15 @@ def check(ok, what, detail=""):
     return ok
 
 
+def outcome():
+    """The exit status of a check script, after a line saying how it went."""
+    if FAILURES:
+        print("%d check(s) failed" % len(FAILURES))
+        return 1
+    print("all checks passed")
+    return 0
+
+
 def run(program, args):
     return subprocess.run([program] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
@@ -336,11 +345,7 @@ def main():
             check_in_browser(args.tarvo_code, work, pages_with_texts(args.tarvo_code, work), inline_url, site)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        return 1
-    print("all checks passed")
-    return 0
+    return outcome()
 
 
 if __name__ == "__main__":
