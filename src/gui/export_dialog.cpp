@@ -9,7 +9,9 @@
 #include "gui/main_form.h"
 #include "gui/motion.h"
 #include "export/export_reasons.h"
+#include "format/save_file.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -27,6 +29,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <new>
 
 namespace tarvo {
 
@@ -149,6 +154,13 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     m_showFolder->setAutoDefault(false);
     m_showFolder->hide();
 
+    // Hidden until a moment is told (setMoment).
+    m_saveMoment = new QPushButton(this);
+    m_saveMoment->setObjectName(QStringLiteral("sscmdSaveMoment"));
+    m_saveMoment->setAccessibleName(QStringLiteral("Save this moment as a picture"));
+    m_saveMoment->setAutoDefault(false);
+    m_saveMoment->hide();
+
     m_export = new QPushButton(QStringLiteral("Export..."), this);
     m_export->setObjectName(QStringLiteral("sscmdExport"));
     m_export->setDefault(true);
@@ -165,6 +177,7 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     result->addWidget(m_showFolder);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_frame);
+    layout->addWidget(m_saveMoment, 0, Qt::AlignLeft);
     layout->addWidget(m_progress);
     layout->addLayout(result);
     layout->addLayout(buttons);
@@ -173,6 +186,7 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     connect(m_export, &QPushButton::clicked, this, &ExportDialog::onExport);
     connect(m_cancel, &QPushButton::clicked, this, &ExportDialog::reject);
     connect(m_showFolder, &QPushButton::clicked, this, &ExportDialog::onShowFolder);
+    connect(m_saveMoment, &QPushButton::clicked, this, &ExportDialog::onSaveMoment);
     // Typing a length chooses it.
     connect(m_seconds, &QDoubleSpinBox::valueChanged, this, [this] {
         m_length->setChecked(true);
@@ -236,6 +250,7 @@ void ExportDialog::setExporting(bool on)
     m_exporting = on;
     m_frame->setEnabled(!on);
     m_export->setEnabled(!on);
+    m_saveMoment->setEnabled(!on);
 }
 
 bool ExportDialog::onProgress(int done, int total)
@@ -300,23 +315,28 @@ void ExportDialog::onExport()
         request, frames, [this](int done, int total) { return onProgress(done, total); });
     setExporting(false);
     if (result.ok) {
-        // Said in the dialog, which stays open for its Show Folder button.
-        m_exported = fileName;
-        rememberExportFolder(QFileInfo(fileName).absolutePath());
         m_progress->setRange(0, 100);
         m_progress->setValue(100);
-        m_result->setText(exportedFileText(fileName, QFileInfo(fileName).size()));
-        m_result->show();
-        m_showFolder->setToolTip(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
-        m_showFolder->show();
-        m_cancel->setText(QStringLiteral("Close"));
-        m_showFolder->setFocus();
+        showSaved(fileName);
         return;
     }
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     if (!result.cancelled)
         showMessage(Message{result.error, appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
+}
+
+void ExportDialog::showSaved(const QString &fileName)
+{
+    // Said in the dialog, which stays open for its Show Folder button.
+    m_exported = fileName;
+    rememberExportFolder(QFileInfo(fileName).absolutePath());
+    m_result->setText(exportedFileText(fileName, QFileInfo(fileName).size()));
+    m_result->show();
+    m_showFolder->setToolTip(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
+    m_showFolder->show();
+    m_cancel->setText(QStringLiteral("Close"));
+    m_showFolder->setFocus();
 }
 
 // A large export is measured on its first frames; when it will take long or
@@ -356,6 +376,66 @@ void ExportDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// ---- one moment saved as a picture
+
+void ExportDialog::setMoment(double ms)
+{
+    m_moment = ms >= 0 && std::isfinite(ms) ? ms : -1;
+    m_saveMoment->setText(QStringLiteral("Save This &Moment (%1 s)...").arg(m_moment / 1000.0, 0, 'f', 1));
+    m_saveMoment->setVisible(m_moment >= 0);
+}
+
+void ExportDialog::onSaveMoment()
+{
+    if (m_exporting || m_moment < 0)
+        return;
+    const auto refuse = [](const QString &text) {
+        showMessage(Message{text, appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
+    };
+    // "<effect> at 1200 ms.png" beside the animation the save box offers.
+    const QFileInfo offered(m_fileName.isEmpty() ? suggestedExportFile(m_caption, lastExportFolder(), firstExportFolder())
+                                                 : m_fileName);
+    QString fileName = offered.dir().filePath(
+        QStringLiteral("%1 at %2 ms.png").arg(offered.completeBaseName()).arg(qint64(std::llround(m_moment))));
+    if (!seams().files->run(FileDialogSeam::Mode::Save, QStringLiteral("PNG image (*.png)"), QStringLiteral("png"),
+                            fileName)
+        || fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) != 0) {
+        refuse(QStringLiteral("The picture was not saved to %1: a moment is saved as a PNG picture; name a .png file.")
+                   .arg(shown(fileName)));
+        return;
+    }
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        refuse(QStringLiteral("The picture was not saved to %1: the folder %2 does not exist.")
+                   .arg(shown(fileName), shown(folder)));
+        return;
+    }
+    // The very frame an export draws at this moment, opaque as its frames are.
+    QByteArray bytes;
+    try {
+        const QImage picture = m_frames(m_moment);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG"))
+            bytes.clear();
+    } catch (const std::bad_alloc &) {
+        refuse(QStringLiteral("The picture was not saved to %1: %2.").arg(shown(fileName), noMemoryReason()));
+        return;
+    }
+    if (bytes.isEmpty()) {
+        refuse(QStringLiteral("The picture was not saved to %1: the effect could not be drawn.").arg(shown(fileName)));
+        return;
+    }
+    QString why;
+    if (!saveWholeFile(fileName, bytes, &why)) {
+        refuse(QStringLiteral("The picture was not saved to %1: %2.").arg(shown(fileName), why));
+        return;
+    }
+    showSaved(fileName);
 }
 
 } // namespace tarvo

@@ -11,6 +11,8 @@
 // (remembered for the user). A finished export says the file's name and
 // size in the dialog, whose Show Folder button then opens its folder in the
 // desktop's file manager. F1 opens the export's help page.
+// Told a moment (the live preview's timeline), Save This Moment saves that
+// one picture as a PNG file: the very frame an export shows at that moment.
 #pragma once
 
 #include "core/loop_timing.h"
@@ -57,6 +59,10 @@ public:
     void setLoopShape(const LoopShape &shape, std::function<int(double)> linesShown = {});
     // The frames and their moments an Export would save now.
     LoopPlan plan() const;
+    // Offers to save the picture at `ms` milliseconds from the effect's start
+    // (below 0: no moment, the button hidden, as before this is called).
+    void setMoment(double ms);
+    double moment() const { return m_moment; }
 
 public slots:
     // Closes the dialog; while an export runs it stops the export instead.
@@ -68,12 +74,15 @@ protected:
 private slots:
     void onExport();
     void onShowFolder();
+    void onSaveMoment();
 
 private:
     bool onProgress(int done, int total);
     bool confirmLarge(Motion &motion, const ExportRequest &request, const FrameSource &frames);
     void setExporting(bool on);
     void showPlan();
+    // Says in the dialog that `fileName` was saved, with Show Folder beside it.
+    void showSaved(const QString &fileName);
 
     QSize m_size;
     FrameSource m_frames;
@@ -99,6 +108,8 @@ private:
     QPushButton *m_showFolder = nullptr;
     QPushButton *m_export = nullptr;
     QPushButton *m_cancel = nullptr;
+    double m_moment = -1;
+    QPushButton *m_saveMoment = nullptr;
 };
 
 } // namespace tarvo

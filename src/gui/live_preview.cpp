@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvo {
 
 // The picture area: shows the last frame, or why there is none.
@@ -355,9 +358,12 @@ void LivePreview::exportAnimation()
     std::shared_ptr<FrameEngine> engine = motion->newEngine();
     ExportDialog dialog(QSize(scene.width, scene.height),
                         [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
-    dialog.setLoopShape(engine->loopShape(scene),
-                        [engine, scene](double ms) { return engine->linesShown(scene, ms); });
+    const LoopShape shape = engine->loopShape(scene);
+    dialog.setLoopShape(shape, [engine, scene](double ms) { return engine->linesShown(scene, ms); });
     dialog.setEffectCaption(sceneCaption(scene));
+    // The moment the timeline shows, for Save This Moment.
+    dialog.setMoment(shape.loopMs > 0 ? std::fmod(std::max(0.0, m_shownAt), shape.loopMs)
+                     : shape.loopMs == 0 ? 0.0 : m_shownAt);
     dialog.exec();
 }
 

@@ -4,7 +4,8 @@
 // never holds up the window). It takes the settings afresh for every frame,
 // so whatever the user changes (text, list, font, colours, fields, sliders,
 // applet size) shows on the next frame. Play/Pause stops and resumes the clock, Restart starts the
-// effect again from its beginning, Export saves it as an animated GIF or WebP.
+// effect again from its beginning, Export saves it as an animated GIF or WebP
+// (or the one picture of the moment the timeline shows, as a PNG file).
 // The timeline shows where the effect is in its loop; dragging it pauses the
 // clock at the moment it is dragged to, and Play goes on from there.
 // Ctrl+Space, Ctrl+R and Ctrl+E press the three buttons (from the main window
