@@ -120,7 +120,7 @@ PosterFrame posterFrame(EffectEngine &engine, const EffectScene &scene, int samp
     // text at rest for only a moment is easily stepped over).
     QList<Showing> ranked = first;
     std::stable_sort(ranked.begin(), ranked.end(), [](const Showing &a, const Showing &b) { return b < a; });
-    constexpr int kCloser = 3, kSteps = 24;
+    constexpr int kCloser = 3, kSteps = 12;
     for (int k = 0; k < qMin(kCloser, int(ranked.size())); ++k)
         for (int j = -kSteps; j <= kSteps; ++j)
             judge(qint64(ranked[k].ms + gap * j / kSteps));
