@@ -135,7 +135,13 @@ private slots:
         QVERIFY(save->isEnabled());
         QCOMPARE(save->text(), QStringLiteral("Save This &Moment (1.3 s)..."));
         QCOMPARE(save->accessibleName(), QStringLiteral("Save this moment as a picture"));
-        QVERIFY(save->focusPolicy() & Qt::TabFocus);
+        // Tab reaches it from the fields above.
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        control<QCheckBox>(d, "chkLossless")->setFocus();
+        for (int i = 0; i < 6 && QApplication::focusWidget() != save; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), save);
         d->setMoment(-5);
         QVERIFY(!save->isVisible());
         QVERIFY(m_drawn.isEmpty());
