@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+class QWidget;
+
 namespace tarvo {
 
 inline QColor colorFromRgb(quint32 value)
@@ -16,5 +18,9 @@ inline quint32 rgbFromColor(const QColor &c)
 {
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
 }
+
+// Gives `w` the text colour `fore` and the background colour `back`, for its
+// text and its box alike (its palette's Text, WindowText, Base and Window).
+void setBoxColors(QWidget *w, quint32 fore, quint32 back);
 
 } // namespace tarvo
