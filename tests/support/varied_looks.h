@@ -41,6 +41,16 @@ inline QStringList listOf(const QString &first, int n)
     return out;
 }
 
+// A list of `n` numbered lines of one length, so that the last shows only at
+// the end of a pass.
+inline QStringList numberedLines(int n)
+{
+    QStringList out;
+    for (int i = 1; i <= n; ++i)
+        out << QStringLiteral("Line %1 of the news, read once").arg(i, 2, 10, QLatin1Char('0'));
+    return out;
+}
+
 // The looks; "long list" stays the eighth (its forty lines are asked for by
 // place).
 inline const std::vector<Look> &variedLooks()
@@ -61,7 +71,7 @@ inline const std::vector<Look> &variedLooks()
             {"large", QStringLiteral("Big Sale"), listOf(QStringLiteral("Big Sale"), 2), "Arial", 60, true, false,
              0xFF8000, 0x004040, 600, 100},
             {"small", hours, listOf(hours, 2), "MS Sans Serif", 10, false, false, 0x000000, 0xE0E0E0, 600, 100},
-            {"long list", fox, listOf(fox, 40), "Arial", 14, false, true, 0xFFFF00, 0x303030, 600, 100},
+            {"long list", fox, numberedLines(40), "Arial", 14, false, true, 0xFFFF00, 0x303030, 600, 100},
             {"Arabic", arabic, listOf(arabic, 2), "Arial", 28, false, false, 0x006030, 0xF5ECD8, 600, 100},
             {"CJK", cjk, listOf(cjk, 2), "Times New Roman", 32, false, false, 0x202020, 0xFFD0E0, 600, 100},
         };
