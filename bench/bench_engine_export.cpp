@@ -1,7 +1,7 @@
 // Export of every effect as the program makes it, side by side with the
 // programs people would otherwise use. The effect engine draws one loop of
 // each effect (600 x 100; a loop longer than the export's limit is cut there)
-// in each look of tests/support/export_looks.h (dark on light, light on dark,
+// in each look of tests/support/varied_looks.h (dark on light, light on dark,
 // saturated pairs, bold and italic, small and large sizes, Arabic, CJK, a
 // long list) at 25 frames a second; the program exports it to
 // each format, drawing included, and the peers encode the same frames, saved
@@ -57,7 +57,7 @@
 //            (the estimate of one export: its memory and file bytes)
 // Files go to a temporary folder of this program's own.
 #include "process_status.h"
-#include "../tests/support/export_looks.h"
+#include "../tests/support/varied_looks.h"
 #include "core/effect_catalogue.h"
 #include "core/line_list.h"
 #include "core/loop_timing.h"
@@ -406,8 +406,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    std::vector<const testsupport::ExportLook *> looks;
-    for (const testsupport::ExportLook &look : testsupport::kExportLooks) {
+    std::vector<const testsupport::Look *> looks;
+    for (const testsupport::Look &look : testsupport::variedLooks()) {
         if (lookNames.isEmpty() || lookNames.contains(QString::fromUtf8(look.name)))
             looks.push_back(&look);
     }
@@ -443,7 +443,7 @@ int main(int argc, char **argv)
         only << QString::fromLocal8Bit(argv[i]);
     // One line a cell of the table: look x effect, each format's cpu ratio and the WebP's size beside the GIF's.
     QStringList summary;
-    for (const testsupport::ExportLook *look : looks) {
+    for (const testsupport::Look *look : looks) {
         for (int e = 0; e < kEffectCount; ++e) {
             if (!only.isEmpty() && !only.contains(QString::fromLatin1(effects()[e].caption)))
                 continue;

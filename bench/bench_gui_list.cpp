@@ -2,8 +2,8 @@
 // uses, then times relayout, scroll, select and deleting the first line on the
 // full list, each with the repaint of the panel. Prints each time and the
 // process's peak memory. Runs on the offscreen platform unless told otherwise.
-#include "gui/line_list_view.h"
-#include "gui/main_form.h"
+#include "gui/widgets/line_list_view.h"
+#include "gui/main_window/main_form.h"
 #include "core/line_list.h"
 #include "core/seams.h"
 

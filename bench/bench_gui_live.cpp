@@ -25,9 +25,9 @@
 #include "core/effect_catalogue.h"
 #include "core/settings_record.h"
 #include "core/tab_selection.h"
-#include "gui/live_preview.h"
-#include "gui/live_preview_shell.h"
-#include "gui/main_form.h"
+#include "gui/live_preview/live_preview.h"
+#include "gui/live_preview/live_preview_shell.h"
+#include "gui/main_window/main_form.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -17,7 +17,7 @@
 //
 // Usage: bench_gui_startup [rounds]
 #include "first_paint.h"
-#include "gui/main_form.h"
+#include "gui/main_window/main_form.h"
 
 #include <QApplication>
 #include <QFile>

@@ -11,7 +11,7 @@ set(resources ${PROJECT_SOURCE_DIR}/resources)
 set(made ${PROJECT_BINARY_DIR}/desktop)
 
 install(TARGETS tarvo tarvo-code RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The modules tarvo loads when it first needs them (gui/module_loader.h).
+# The modules tarvo loads when it first needs them (gui/modules/module_loader.h).
 install(TARGETS tarvo-motion tarvo-sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tarvo)
 install(FILES ${resources}/Tarvo.hlp ${resources}/tarvo.wav ${resources}/tarvo-player.js
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvo)

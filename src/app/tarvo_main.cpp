@@ -6,8 +6,8 @@
 #include "core/failure.h"
 #include "format/program_arguments.h"
 #include "format/user_files.h"
-#include "gui/qt_seams.h"
-#include "gui/startup.h"
+#include "gui/startup/qt_seams.h"
+#include "gui/startup/startup.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -9,11 +9,11 @@
 #include "format/app_settings.h"
 #include "core/effect_catalogue.h"
 #include "generator/effect_scene.h"
-#include "gui/export_dialog.h"
-#include "gui/line_list_view.h"
-#include "gui/live_preview.h"
-#include "gui/live_preview_shell.h"
-#include "gui/main_form.h"
+#include "gui/dialogs/export_dialog.h"
+#include "gui/widgets/line_list_view.h"
+#include "gui/live_preview/live_preview.h"
+#include "gui/live_preview/live_preview_shell.h"
+#include "gui/main_window/main_form.h"
 
 #include <QAbstractSpinBox>
 #include <QAbstractSlider>

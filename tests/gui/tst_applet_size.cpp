@@ -1,8 +1,8 @@
 // The applet size and alignment dialog, opened from the tool strip.
 #include "window_test.h"
 
-#include "gui/applet_size_dialog.h"
-#include "gui/main_form.h"
+#include "gui/dialogs/applet_size_dialog.h"
+#include "gui/main_window/main_form.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 // gives no picture rather than a wrong one.
 #include "artwork/artwork.h"
 #include "artwork/artwork_store.h"
-#include "gui/main_form.h"
+#include "gui/main_window/main_form.h"
 #include "window_test.h"
 
 #include <QApplication>

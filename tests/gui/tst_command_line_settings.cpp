@@ -7,8 +7,8 @@
 
 #include "core/effect_catalogue.h"
 #include "format/project_json.h"
-#include "gui/applet_size_dialog.h"
-#include "gui/main_form.h"
+#include "gui/dialogs/applet_size_dialog.h"
+#include "gui/main_window/main_form.h"
 
 #include <QApplication>
 #include <QComboBox>

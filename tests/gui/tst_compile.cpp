@@ -4,8 +4,8 @@
 #include "window_test.h"
 
 #include "core/effect_catalogue.h"
-#include "gui/main_form.h"
-#include "gui/compile_dialog.h"
+#include "gui/main_window/main_form.h"
+#include "gui/dialogs/compile_dialog.h"
 #include "generator/player_script.h"
 #include "generator/tag_builder.h"
 #include "format/app_settings.h"

@@ -3,7 +3,7 @@
 // the message.
 #include "generator/class_files.h"
 #include "generator/player_script.h"
-#include "gui/compile_dialog.h"
+#include "gui/dialogs/compile_dialog.h"
 #include "window_test.h"
 
 #include <QCheckBox>

@@ -7,8 +7,8 @@
 #include "window_test.h"
 
 #include "core/export_naming.h"
-#include "gui/export_dialog.h"
-#include "gui/help_viewer.h"
+#include "gui/dialogs/export_dialog.h"
+#include "gui/dialogs/help_viewer.h"
 
 #include <QDesktopServices>
 #include <QCheckBox>

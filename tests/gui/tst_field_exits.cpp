@@ -6,10 +6,10 @@
 #include "window_test.h"
 
 #include "core/line_list.h"
-#include "gui/applet_size_dialog.h"
-#include "gui/compile_dialog.h"
-#include "gui/line_list_view.h"
-#include "gui/main_form.h"
+#include "gui/dialogs/applet_size_dialog.h"
+#include "gui/dialogs/compile_dialog.h"
+#include "gui/widgets/line_list_view.h"
+#include "gui/main_window/main_form.h"
 
 #include <QApplication>
 #include <QComboBox>

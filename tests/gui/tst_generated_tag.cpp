@@ -2,8 +2,8 @@
 #include "window_test.h"
 #include "worked_example.h"
 
-#include "gui/applet_size_dialog.h"
-#include "gui/main_form.h"
+#include "gui/dialogs/applet_size_dialog.h"
+#include "gui/main_window/main_form.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,16 +2,16 @@
 #include "window_test.h"
 
 #include "core/effect_catalogue.h"
-#include "gui/main_form.h"
-#include "gui/help_viewer.h"
-#include "gui/qt_seams.h"
+#include "gui/main_window/main_form.h"
+#include "gui/dialogs/help_viewer.h"
+#include "gui/startup/qt_seams.h"
 
 #include "format/user_files.h"
 #include "format/project_file.h"
 #include "generator/effect_scene.h"
-#include "gui/export_dialog.h"
-#include "gui/live_preview.h"
-#include "gui/applet_size_dialog.h"
+#include "gui/dialogs/export_dialog.h"
+#include "gui/live_preview/live_preview.h"
+#include "gui/dialogs/applet_size_dialog.h"
 
 #include <QAccessible>
 #include <QRegularExpression>

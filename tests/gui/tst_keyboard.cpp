@@ -12,12 +12,12 @@
 #include "core/effect_catalogue.h"
 #include "core/numbers.h"
 #include "format/user_files.h"
-#include "gui/applet_size_dialog.h"
-#include "gui/line_list_view.h"
-#include "gui/live_preview.h"
-#include "gui/live_preview_shell.h"
-#include "gui/main_form.h"
-#include "gui/picture_button.h"
+#include "gui/dialogs/applet_size_dialog.h"
+#include "gui/widgets/line_list_view.h"
+#include "gui/live_preview/live_preview.h"
+#include "gui/live_preview/live_preview_shell.h"
+#include "gui/main_window/main_form.h"
+#include "gui/widgets/picture_button.h"
 
 #include <QApplication>
 #include <QComboBox>

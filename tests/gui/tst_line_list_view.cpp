@@ -2,8 +2,8 @@
 // and buttons and by clicking the painted lines.
 #include "window_test.h"
 
-#include "gui/line_list_view.h"
-#include "gui/main_form.h"
+#include "gui/widgets/line_list_view.h"
+#include "gui/main_window/main_form.h"
 #include "core/line_list.h"
 
 #include <QComboBox>

@@ -11,12 +11,12 @@
 #include "core/messages.h"
 #include "engine/effect_engine.h"
 #include "generator/effect_scene.h"
-#include "gui/applet_size_dialog.h"
-#include "gui/live_drawer.h"
-#include "gui/line_list_view.h"
-#include "gui/live_preview.h"
-#include "gui/live_preview_shell.h"
-#include "gui/main_form.h"
+#include "gui/dialogs/applet_size_dialog.h"
+#include "gui/live_preview/live_drawer.h"
+#include "gui/widgets/line_list_view.h"
+#include "gui/live_preview/live_preview.h"
+#include "gui/live_preview/live_preview_shell.h"
+#include "gui/main_window/main_form.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,9 +6,9 @@
 
 #include "format/app_settings.h"
 #include "generator/effect_scene.h"
-#include "gui/applet_size_dialog.h"
-#include "gui/live_preview.h"
-#include "gui/main_form.h"
+#include "gui/dialogs/applet_size_dialog.h"
+#include "gui/live_preview/live_preview.h"
+#include "gui/main_window/main_form.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,10 +2,10 @@
 // F1, the Help button, Quit and closing.
 #include "window_test.h"
 
-#include "gui/applet_size_dialog.h"
+#include "gui/dialogs/applet_size_dialog.h"
 #include "core/effect_catalogue.h"
-#include "gui/effect_tabs.h"
-#include "gui/main_form.h"
+#include "gui/widgets/effect_tabs.h"
+#include "gui/main_window/main_form.h"
 
 #include <QComboBox>
 #include <QGroupBox>

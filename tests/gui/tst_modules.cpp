@@ -7,11 +7,11 @@
 #include "window_test.h"
 
 #include "core/build_info.h"
-#include "gui/live_preview.h"
-#include "gui/live_preview_shell.h"
-#include "gui/main_form.h"
-#include "gui/module_loader.h"
-#include "gui/qt_seams.h"
+#include "gui/live_preview/live_preview.h"
+#include "gui/live_preview/live_preview_shell.h"
+#include "gui/main_window/main_form.h"
+#include "gui/modules/module_loader.h"
+#include "gui/startup/qt_seams.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "window_test.h"
 
 #include "core/effect_catalogue.h"
-#include "gui/main_form.h"
+#include "gui/main_window/main_form.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The Options dialog driven as a user would: the browser picker, OK and
 // Cancel, the drive selector with a volume that cannot be read.
-#include "gui/folder_list.h"
-#include "gui/options_dialog.h"
+#include "gui/dialogs/folder_list.h"
+#include "gui/dialogs/options_dialog.h"
 #include "window_test.h"
 
 #include <QComboBox>

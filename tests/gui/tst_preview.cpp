@@ -3,7 +3,7 @@
 // the page path as one whole argument, and where the page and the settings
 // file go when the program folder cannot be written.
 #include "platform/preview.h"
-#include "gui/qt_seams.h"
+#include "gui/startup/qt_seams.h"
 #include "format/user_files.h"
 #include "doubles.h"
 

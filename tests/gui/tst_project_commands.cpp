@@ -5,8 +5,8 @@
 #include "window_test.h"
 
 #include "core/effect_catalogue.h"
-#include "gui/main_form.h"
-#include "gui/picture_button.h"
+#include "gui/main_window/main_form.h"
+#include "gui/widgets/picture_button.h"
 #include "generator/value_format.h"
 #include "format/project_file.h"
 

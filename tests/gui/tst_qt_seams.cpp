@@ -1,6 +1,6 @@
 // The real Qt implementations of the seams: the message box a user sees, the
 // colour dialog, the clipboard and starting programs.
-#include "gui/qt_seams.h"
+#include "gui/startup/qt_seams.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,11 +3,11 @@
 // user would see it.
 #include "window_test.h"
 
-#include "gui/applet_size_dialog.h"
+#include "gui/dialogs/applet_size_dialog.h"
 #include "core/effect_catalogue.h"
-#include "gui/line_list_view.h"
-#include "gui/main_form.h"
-#include "gui/picture_button.h"
+#include "gui/widgets/line_list_view.h"
+#include "gui/main_window/main_form.h"
+#include "gui/widgets/picture_button.h"
 
 #include <QComboBox>
 #include <QGroupBox>

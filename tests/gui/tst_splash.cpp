@@ -1,6 +1,6 @@
 // The splash window: the frame sequence on a fake clock, the last state held
 // for two steps, the sound, and closing it early.
-#include "gui/splash_screen.h"
+#include "gui/startup/splash_screen.h"
 #include "window_test.h"
 
 #include <QLabel>

@@ -3,14 +3,14 @@
 // and its OK and Cancel read back from the file.
 #include "window_test.h"
 
-#include "gui/main_form.h"
+#include "gui/main_window/main_form.h"
 #include "format/app_settings.h"
 #include "format/project_file.h"
 #include "format/settings_keys.h"
-#include "gui/options_dialog.h"
+#include "gui/dialogs/options_dialog.h"
 #include "format/profile_file.h"
-#include "gui/splash_screen.h"
-#include "gui/startup.h"
+#include "gui/startup/splash_screen.h"
+#include "gui/startup/startup.h"
 #include "format/user_files.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // Italic, the two colour dialogs, the delay displays.
 #include "window_test.h"
 
-#include "gui/line_list_view.h"
-#include "gui/main_form.h"
-#include "gui/picture_button.h"
+#include "gui/widgets/line_list_view.h"
+#include "gui/main_window/main_form.h"
+#include "gui/widgets/picture_button.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -7,9 +7,9 @@
 #include "window_test.h"
 
 #include "core/numbers.h"
-#include "gui/applet_size_dialog.h"
-#include "gui/live_preview_shell.h"
-#include "gui/main_form.h"
+#include "gui/dialogs/applet_size_dialog.h"
+#include "gui/live_preview/live_preview_shell.h"
+#include "gui/main_window/main_form.h"
 #include "generator/effect_scene.h"
 
 #include <QApplication>

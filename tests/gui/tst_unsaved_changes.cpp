@@ -4,8 +4,8 @@
 // counts as a change.
 #include "window_test.h"
 
-#include "gui/line_list_view.h"
-#include "gui/main_form.h"
+#include "gui/widgets/line_list_view.h"
+#include "gui/main_window/main_form.h"
 #include "format/project_file.h"
 
 #include <QDir>

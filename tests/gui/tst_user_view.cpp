@@ -3,8 +3,8 @@
 // messages name present beside the program.
 #include "window_test.h"
 
-#include "gui/applet_size_dialog.h"
-#include "gui/main_form.h"
+#include "gui/dialogs/applet_size_dialog.h"
+#include "gui/main_window/main_form.h"
 #include "generator/player_script.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Window geometry: the twips rule and where a centred window's frame goes.
-#include "gui/window_geometry.h"
+#include "gui/widgets/window_geometry.h"
 
 #include <QFontMetrics>
 #include <QtTest>

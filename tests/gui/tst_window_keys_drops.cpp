@@ -3,7 +3,7 @@
 // the window, and the hint labels when the pointer leaves the window.
 #include "window_test.h"
 
-#include "gui/main_form.h"
+#include "gui/main_window/main_form.h"
 #include "format/project_file.h"
 
 #include <QApplication>

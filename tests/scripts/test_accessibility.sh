@@ -7,16 +7,12 @@
 # The program opens a project with three lines; Qt may log no complaint
 # about an accessible child it could not make.
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-bin="${TARVO_BIN_DIR:-$src/build/bin}"
-[ -x "$bin/tarvo" ] || { echo "FAIL: tarvo not found in $bin"; exit 1; }
-for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/install-deps.sh --tests installs it)"; exit 1; }
-done
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo
+need_tools Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing (bash scripts/install-deps.sh --tests installs it)"; exit 1; }
 
-work="$(mktemp -d)"
-trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+make_work --stop-jobs
 # The program with its modules, in a folder of its own (its settings file goes there).
 cp "$bin/tarvo" "$bin/tarvo-motion.so" "$bin/tarvo-sound.so" "$work/"
 cp "$src/docs/demo/welcome.tvp" "$work/lines.tvp"

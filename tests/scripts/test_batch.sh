@@ -11,17 +11,11 @@
 #   write nothing
 # Every file lives in this script's own temporary folder.
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-prog="${TARVO_BIN_DIR:-$src/build/bin}/tarvo-code"
-[ -x "$prog" ] || { echo "FAIL: tarvo-code not found at $prog"; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-export HOME="$work" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 runtime
-unset DISPLAY
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo-code
+prog="$bin/tarvo-code"
+make_work
+private_session
 
 # Rows 4, 7 and 10 fail: a value the window refuses, a field too many, no output.
 printf '%s\r\n' \

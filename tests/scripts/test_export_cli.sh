@@ -10,18 +10,12 @@
 #   never a crash and never a temporary file left behind
 # Every file lives in this script's own temporary folder.
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-prog="${TARVO_BIN_DIR:-$src/build/bin}/tarvo-code"
-[ -x "$prog" ] || { echo "FAIL: tarvo-code not found at $prog"; exit 1; }
-command -v identify >/dev/null || { echo "FAIL: identify (imagemagick) is missing"; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-export HOME="$work" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 runtime
-unset DISPLAY
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo-code
+prog="$bin/tarvo-code"
+need_tools identify
+make_work
+private_session
 
 # The default: one loop at 25 frames a second of Zoom at 600 x 100, 4/100 s a
 # frame, the same file as --seconds loop asks for.

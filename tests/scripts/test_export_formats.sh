@@ -10,21 +10,13 @@
 # The project is the demo project (every effect has its text or lines).
 # Every file lives in this script's own temporary folder.
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-prog="${TARVO_BIN_DIR:-$src/build/bin}/tarvo-code"
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo-code
+prog="$bin/tarvo-code"
 demo="$src/docs/demo/welcome.tvp"
-[ -x "$prog" ] || { echo "FAIL: tarvo-code not found at $prog"; exit 1; }
-for tool in gifsicle webpmux ffprobe; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh --tests)"; exit 1; }
-done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-export HOME="$work" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 runtime
-unset DISPLAY
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+need_tools gifsicle webpmux ffprobe
+make_work
+private_session
 
 seconds=1.2
 fps=10

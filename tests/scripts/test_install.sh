@@ -13,15 +13,10 @@
 #     (what tarvo --help reports, on no display at all)
 # Everything lives in this script's own temporary folder.
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-bin="${TARVO_BIN_DIR:-$src/build/bin}"
+. "$(dirname "$0")/script_setup.sh"
 build="$(cd "$bin/.." && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-need() { command -v "$1" >/dev/null 2>&1 || { echo "FAIL: $1 is missing (bash scripts/install-deps.sh --tests installs it)"; exit 1; }; }
-for tool in cmake desktop-file-validate appstreamcli groff python3; do need "$tool"; done
+make_work
+need_tools cmake desktop-file-validate appstreamcli groff python3
 
 usr="$work/usr"
 cmake --install "$build" --prefix "$usr" > "$work/install.log" 2>&1 || { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }

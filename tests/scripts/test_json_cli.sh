@@ -8,15 +8,11 @@
 #   --json with a .tvp named, or with --batch options, is refused
 # Every file lives in this script's own temporary folder.
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-prog="${TARVO_BIN_DIR:-$src/build/bin}/tarvo-code"
-[ -x "$prog" ] || { echo "FAIL: tarvo-code not found at $prog"; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-export HOME="$work"
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo-code
+prog="$bin/tarvo-code"
+make_work
+private_session
 
 printf 'Anna\nБорис\n東京\n' > lines.txt
 "$prog" --effect Marquee --lines lines.txt --text 'Grüße "x"' --bold --color '#C00000' --background '#FFFF00' \

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The layers: dependencies run one way, gui -> platform, engine, artwork, export -> core;
-# inside the core library generator -> format -> core.
+# inside the core library generator -> format -> core; inside the windows'
+# library the windows (start-up, live preview, main window, dialogs) -> the
+# shared controls (widgets) and the modules' interfaces (modules).
 # Fails, naming the file and the line, when a folder includes a header of a
 # layer above it, or (for the core folders) a Qt header that is not QtCore's,
 # or (for export) one that is neither QtCore's nor QtGui's.
@@ -22,6 +24,15 @@ declare -A forbidden=(
   [platform]="gui artwork engine export app"
   [engine]="gui platform artwork export app"
   [export]="gui platform artwork engine app"
+  # The windows' folders: the shared controls know no window but the help
+  # window of the dialogs (whose links they make speak to screen readers); the
+  # modules' interfaces know nothing of the windows' library; a dialog knows
+  # neither the live preview nor start-up; the main window does not know the
+  # live preview that plays beside it.
+  [gui/widgets]="gui/main_window gui/live_preview gui/startup gui/modules app"
+  [gui/modules]="gui/widgets gui/dialogs gui/main_window gui/live_preview gui/startup app"
+  [gui/dialogs]="gui/live_preview gui/startup app"
+  [gui/main_window]="gui/live_preview app"
 )
 bad=0
 for folder in "${!forbidden[@]}"; do
@@ -66,4 +77,4 @@ if [ "$bad" -ne 0 ]; then
   echo "layer rule broken" >&2
   exit 1
 fi
-echo "layers hold: core includes only QtCore and itself, format also core, generator also format; engine only QtCore, QtGui, QtQml and the core; export only QtCore, QtGui and the core; platform and artwork nothing of gui"
+echo "layers hold: core includes only QtCore and itself, format also core, generator also format; engine only QtCore, QtGui, QtQml and the core; export only QtCore, QtGui and the core; platform and artwork nothing of gui; in gui, widgets no window but the dialogs, modules nothing of gui, dialogs not the live preview nor start-up, the main window not the live preview"

@@ -5,16 +5,10 @@
 # scale 2 its picture of a 120 x 30 applet takes 240 x 60 screen pixels and is
 # drawn at that density, not doubled from 120 x 30: a screenshot shows it.
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-bin="${TARVO_BIN_DIR:-$src/build/bin}"
-for program in tarvo tarvo-code; do
-  [ -x "$bin/$program" ] || { echo "FAIL: $program not found in $bin"; exit 1; }
-done
-for tool in Xvfb twm xwininfo import python3; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/install-deps.sh --tests installs it)"; exit 1; }
-done
-work="$(mktemp -d)"
-trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo tarvo-code
+need_tools Xvfb twm xwininfo import python3
+make_work --stop-jobs
 # The program with its modules, in a folder of its own (its settings file goes there).
 cp "$bin/tarvo" "$bin/tarvo-motion.so" "$bin/tarvo-sound.so" "$work/"
 printf 'TitleFont "fixed"\nResizeFont "fixed"\nMenuFont "fixed"\nIconFont "fixed"\nIconManagerFont "fixed"\nUsePPosition "on"\nRandomPlacement "on"\n' > "$work/twmrc"

@@ -8,8 +8,7 @@
 # A tool it needs that is missing is named, with how to install it.
 # The package is made in this script's own temporary folder.
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-bin="${TARVO_BIN_DIR:-$src/build/bin}"
+. "$(dirname "$0")/script_setup.sh"
 build="$(cd "$bin/.." && pwd)"
 missing=()
 for tool in cpack dpkg-deb dpkg-shlibdeps objdump file gzip lintian; do
@@ -19,10 +18,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "FAIL: missing: ${missing[*]} (bash scripts/install-deps.sh --tests installs them)"
   exit 1
 fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+make_work
 
 deb="$(TARVO_BUILD_DIR="$build" bash "$src/scripts/package.sh" --built "$work/out")" || { echo "FAIL: scripts/package.sh"; exit 1; }
 [ -f "$deb" ] || { echo "FAIL: scripts/package.sh made no package ($deb)"; exit 1; }

@@ -5,16 +5,8 @@
 # The pages come from tarvo-code when it is built.
 set -euo pipefail
 export PYTHONDONTWRITEBYTECODE=1
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-bin="${TARVO_BIN_DIR:-}"
-if ! command -v chromium >/dev/null 2>&1; then
-  if [ "${CI:-}" = "true" ]; then
-    echo "FAIL: chromium is not installed (bash scripts/install-deps.sh --tests installs it)" >&2
-    exit 1
-  fi
-  echo "skipped: chromium is not installed (bash scripts/install-deps.sh --tests installs it)"
-  exit 0
-fi
+. "$(dirname "$0")/script_setup.sh"
+skip_without_chromium
 args=(--player "$src/resources/tarvo-player.js")
 if [ -n "$bin" ] && [ -x "$bin/tarvo-code" ]; then
   args+=(--tarvo-code "$bin/tarvo-code")

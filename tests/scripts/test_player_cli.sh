@@ -6,13 +6,10 @@
 #   --modern         the snippet without APPLET, with --player/--player-inline
 #   --player-file D  tarvo-player.js written into D, the same bytes as the player
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-prog="${TARVO_BIN_DIR:-$src/build/bin}/tarvo-code"
-[ -x "$prog" ] || { echo "FAIL: tarvo-code not found at $prog"; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo-code
+prog="$bin/tarvo-code"
+make_work
 
 line='<script src="tarvo-player.js"></script>'
 for effect in Ricochet Hopscotch Zoom Slither Serpent Ripple Curtain Wanderer Marquee Scatter Undulate Morph; do

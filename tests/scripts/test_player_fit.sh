@@ -4,17 +4,10 @@
 # the screen's pixel ratio; in a wide window it is the effect's own size again.
 set -euo pipefail
 export PYTHONDONTWRITEBYTECODE=1
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-prog="${TARVO_BIN_DIR:-$src/build/bin}/tarvo-code"
-[ -x "$prog" ] || { echo "FAIL: tarvo-code not found at $prog"; exit 1; }
-if ! command -v chromium >/dev/null 2>&1; then
-  if [ "${CI:-}" = "true" ]; then
-    echo "FAIL: chromium is not installed (bash scripts/install-deps.sh --tests installs it)" >&2
-    exit 1
-  fi
-  echo "skipped: chromium is not installed (bash scripts/install-deps.sh --tests installs it)"
-  exit 0
-fi
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo-code
+prog="$bin/tarvo-code"
+skip_without_chromium
 python=python3
 [ -x /usr/bin/python3 ] && python=/usr/bin/python3
 exec "$python" "$src/tests/browser/check_fit.py" --tarvo-code "$prog"

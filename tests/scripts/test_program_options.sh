@@ -9,15 +9,9 @@
 #   tarvo with an unknown option: one line on standard error, exit status 2,
 #     with or without a display
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-bin="${TARVO_BIN_DIR:-$src/build/bin}"
-for prog in tarvo tarvo-code; do
-  [ -x "$bin/$prog" ] || { echo "FAIL: $prog not found in $bin"; exit 1; }
-done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo tarvo-code
+make_work
 version="$(sed -n 's/^project(Tarvo VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")"
 [ -n "$version" ] || { echo "FAIL: no VERSION in CMakeLists.txt"; exit 1; }
 

@@ -6,15 +6,9 @@
 # moment of the script's choosing, almost always inside a save.
 #   bash tests/scripts/test_save_signals.sh
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-bin="${TARVO_BIN_DIR:-$src/build/bin}"
-for prog in save_loop tarvo-code; do
-  [ -x "$bin/$prog" ] || { echo "FAIL: $prog not found in $bin"; exit 1; }
-done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+. "$(dirname "$0")/script_setup.sh"
+need_programs save_loop tarvo-code
+make_work
 
 rounds=6
 tries=0

@@ -8,14 +8,11 @@
 #   --save given twice is refused
 # Every file lives in this script's own temporary folder.
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-prog="${TARVO_BIN_DIR:-$src/build/bin}/tarvo-code"
-[ -x "$prog" ] || { echo "FAIL: tarvo-code not found at $prog"; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo-code
+prog="$bin/tarvo-code"
+make_work
 cd "$work" || exit 1
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 mkfifo fifo
 if "$prog" --new --save fifo 2> err; then fail "a save onto a FIFO reported success"; fi

@@ -4,14 +4,10 @@
 # mapped: Xvfb with twm. Runs the real program from a folder of this script's
 # own, with the splash screen off.
 set -uo pipefail
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-bin="${TARVO_BIN_DIR:-$src/build/bin}"
-[ -x "$bin/tarvo" ] || { echo "FAIL: tarvo not found in $bin"; exit 1; }
-for tool in Xvfb twm xwininfo; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/install-deps.sh --tests installs it)"; exit 1; }
-done
-work="$(mktemp -d)"
-trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo
+need_tools Xvfb twm xwininfo
+make_work --stop-jobs
 # The program with its modules, in a folder of its own (its settings file goes there).
 cp "$bin/tarvo" "$bin/tarvo-motion.so" "$bin/tarvo-sound.so" "$work/"
 printf '[SplashScreen]\nOnOffStatus=Off\n' > "$work/tarvo.ini"

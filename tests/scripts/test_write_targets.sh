@@ -5,7 +5,7 @@
 # little memory) end with an honest outcome.
 set -euo pipefail
 export PYTHONDONTWRITEBYTECODE=1
-src="${TARVO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
-prog="${TARVO_BIN_DIR:-$src/build/bin}/tarvo-code"
-[ -x "$prog" ] || { echo "FAIL: tarvo-code not found at $prog"; exit 1; }
+. "$(dirname "$0")/script_setup.sh"
+need_programs tarvo-code
+prog="$bin/tarvo-code"
 exec python3 "$src/tests/scripts/check_write_targets.py" --tarvo-code "$prog"

@@ -3,8 +3,8 @@
 #include "format/app_settings.h"
 #include "format/user_files.h"
 #include "format/project_file.h"
-#include "gui/effect_tabs.h"
-#include "gui/main_form.h"
+#include "gui/widgets/effect_tabs.h"
+#include "gui/main_window/main_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
