@@ -8,10 +8,10 @@
 
 #include "core/export_naming.h"
 #include "engine/effect_engine.h"
-#include "gui/export_dialog.h"
-#include "gui/live_preview.h"
-#include "gui/live_preview_shell.h"
-#include "gui/main_form.h"
+#include "gui/dialogs/export_dialog.h"
+#include "gui/live_preview/live_preview.h"
+#include "gui/live_preview/live_preview_shell.h"
+#include "gui/main_window/main_form.h"
 
 #include <QDir>
 #include <QFile>
