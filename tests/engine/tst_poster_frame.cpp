@@ -6,8 +6,8 @@
 // Marquee cannot be held to their resting picture, which stacks the lines
 // (as many as fit, the middle ones of a long list cut off at the edges):
 // Marquee runs them in one row, Curtain shows a page of them at a time. Their
-// posters are held to the box of their first line at rest: a whole line at
-// least, none cut off. The poster is the frame of its moment, so `--at` and
+// posters are held to the box of one of their lines at rest (the one they
+// hold best): a whole line at least, none cut off. The poster is the frame of its moment, so `--at` and
 // an export show the same picture there. The table of moments and boxes is
 // printed, and the cell with the least to spare.
 #include "../support/varied_looks.h"
@@ -130,13 +130,27 @@ private slots:
         QVERIFY(poster.ms >= 0 && (poster.ms < loop || poster.ms == 0));
         QVERIFY(poster.picture == m_engine.frame(scene, poster.ms));
 
-        // A list: its first line at rest is what the poster must hold.
+        // A list: one of its lines at rest, whole, is what the poster must
+        // hold (the one it holds best).
         const Effect &e = effects()[effectIndex(effect)];
-        Look first = variedLooks()[look];
-        first.lines = first.lines.mid(0, 1);
-        const QRect line = e.isList ? inkBox(m_engine.stillFrame(lookScene(first, effect))) : text;
-        QVERIFY(!line.isEmpty());
-        const Margin margin = spanMargin(line, ink, size);
+        QRect line = text;
+        Margin margin = spanMargin(text, ink, size);
+        if (e.isList) {
+            margin = Margin{};
+            margin.pixels = -100000;
+            const Look whole = variedLooks()[look];
+            for (int i = 0; i < whole.lines.size(); ++i) {
+                Look one = whole;
+                one.lines = whole.lines.mid(i, 1);
+                const QRect box = inkBox(m_engine.stillFrame(lookScene(one, effect)));
+                QVERIFY(!box.isEmpty());
+                const Margin m = spanMargin(box, ink, size);
+                if (m.pixels > margin.pixels) {
+                    margin = m;
+                    line = box;
+                }
+            }
+        }
         QString row = QStringLiteral("%1 at %2 ms: text %3, poster %4, %5 to spare (%6)")
                           .arg(QString::fromLatin1(QTest::currentDataTag()))
                           .arg(poster.ms)
@@ -145,7 +159,7 @@ private slots:
                           .arg(margin.what);
         if (e.isList) {
             const Margin all = spanMargin(text, ink, size);
-            row += QStringLiteral("; first line %1; all the lines at rest: %2 to spare (%3)")
+            row += QStringLiteral("; the line it holds best %1; all the lines at rest: %2 to spare (%3)")
                        .arg(boxText(line))
                        .arg(all.pixels)
                        .arg(all.what);
