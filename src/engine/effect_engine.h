@@ -50,7 +50,10 @@ public:
     bool draw(QPainter &painter, const EffectScene &scene, double ms);
 
     // The picture at `ms` as an image of the scene's size (ARGB32 premultiplied,
-    // opaque where the effect paints its background, which is everywhere);
+    // opaque where the effect paints its background, which is everywhere; of
+    // a scene without its background, withoutBackground(), ARGB32 with its
+    // alpha not multiplied in, drawn at 16 bits a channel so that even a
+    // faint edge pixel keeps its colour);
     // a null image for an empty size or a failure. Throws std::bad_alloc when
     // memory runs short (for the picture, or for the script: the engine does
     // not run the script without room for it, see draw()).
