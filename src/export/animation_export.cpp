@@ -31,13 +31,16 @@ namespace {
 // opaque. A frame with transparent pixels is drawn over black first; an opaque
 // one (the effects paint their background everywhere) is taken as it is when
 // the encoder reads RGB32, reordered otherwise. Given the only reference to
-// the drawn picture, nothing is copied.
+// the drawn picture, nothing is copied. A format with alpha (ARGB32 or
+// RGBA8888, a transparent export's) takes the frame's alpha as it is.
 QImage encodable(QImage drawn, QSize size, QImage::Format format)
 {
     QImage frame = drawn.size() == size ? std::move(drawn)
                                         : drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (frame.isNull())
         return frame;
+    if (format == QImage::Format_ARGB32 || format == QImage::Format_RGBA8888)
+        return std::move(frame).convertToFormat(format);
     if (frame.hasAlphaChannel()) {
         bool opaque = false;
         if (frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_ARGB32) {
@@ -94,7 +97,7 @@ public:
 
 class GifFrames : public Encoder {
 public:
-    GifFrames(QSize size, int fps, ByteSink &sink) : m_gif(size, sink), m_fps(fps) {}
+    GifFrames(QSize size, int fps, ByteSink &sink, GifOptions options) : m_gif(size, sink, options), m_fps(fps) {}
     bool add(const QImage &frame, int i) override
     {
         // Hundredths of a second, each frame to where the next begins.
@@ -129,7 +132,10 @@ private:
 
 class VideoFrames : public Encoder {
 public:
-    VideoFrames(VideoKind kind, QSize size, int fps, ByteSink &sink) : m_video(kind, size, fps, sink) {}
+    VideoFrames(VideoKind kind, QSize size, int fps, ByteSink &sink, bool alpha)
+        : m_video(kind, size, fps, sink, alpha)
+    {
+    }
     bool start() override { return m_video.open(); }
     bool add(const QImage &frame, int i) override { return m_video.addFrame(frame, i); }
     bool finish() override { return m_video.finish(); }
@@ -153,10 +159,15 @@ void giveBackFreedMemory()
 }
 
 // The layout of the frames the request's encoder reads: the WebP encoder's
-// RGBX8888, the others' RGB32 (as the engine draws them).
+// RGBX8888, the others' RGB32 (as the engine draws them); transparent, the
+// same with alpha, not multiplied in (ARGB32 as the engine draws a scene
+// without its background).
 QImage::Format frameFormatOf(const ExportRequest &request)
 {
-    return exportFormatOf(request.path) == ExportFormat::WebP ? QImage::Format_RGBX8888 : QImage::Format_RGB32;
+    const bool webp = exportFormatOf(request.path) == ExportFormat::WebP;
+    if (request.transparent)
+        return webp ? QImage::Format_RGBA8888 : QImage::Format_ARGB32;
+    return webp ? QImage::Format_RGBX8888 : QImage::Format_RGB32;
 }
 
 WebPOptions webpOptionsOf(const ExportRequest &request)
@@ -165,6 +176,16 @@ WebPOptions webpOptionsOf(const ExportRequest &request)
     options.lossless = request.lossless;
     if (request.quality >= 0)
         options.quality = request.quality;
+    options.alpha = request.transparent;
+    return options;
+}
+
+GifOptions gifOptionsOf(const ExportRequest &request)
+{
+    GifOptions options;
+    options.transparent = request.transparent;
+    // Without a matte, white: the background the effects have unless told another.
+    options.matte = (request.matte.isValid() ? request.matte : QColor(Qt::white)).rgb() & 0xFFFFFF;
     return options;
 }
 
@@ -173,15 +194,17 @@ std::unique_ptr<Encoder> encoderFor(const ExportRequest &request, int count, Byt
 {
     switch (exportFormatOf(request.path)) {
     case ExportFormat::Gif:
-        return std::make_unique<GifFrames>(request.size, request.fps, sink);
+        return std::make_unique<GifFrames>(request.size, request.fps, sink, gifOptionsOf(request));
     case ExportFormat::WebP:
         return std::make_unique<WebPFrames>(request.size, request.fps, count, webpOptionsOf(request), sink);
     case ExportFormat::Apng:
-        return std::make_unique<VideoFrames>(VideoKind::Apng, request.size, request.fps, sink);
+        return std::make_unique<VideoFrames>(VideoKind::Apng, request.size, request.fps, sink, request.transparent);
     case ExportFormat::Mp4:
-        return std::make_unique<VideoFrames>(VideoKind::Mp4, request.size, request.fps, sink);
+        return std::make_unique<VideoFrames>(VideoKind::Mp4, request.size, request.fps, sink, false);
     case ExportFormat::WebM:
-        return std::make_unique<VideoFrames>(VideoKind::WebM, request.size, request.fps, sink);
+        return std::make_unique<VideoFrames>(VideoKind::WebM, request.size, request.fps, sink, request.transparent);
+    case ExportFormat::Mov:
+        return std::make_unique<VideoFrames>(VideoKind::Mov, request.size, request.fps, sink, request.transparent);
     case ExportFormat::None:
         break;
     }
@@ -329,7 +352,7 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
         if (estimate.known && webp && estimate.memoryBytes > request.webpMemoryBudget) {
             return failed(QStringLiteral("A WebP file of this animation would need about %1 MB of memory to "
                                          "make, more than the %2 MB allowed: make it shorter or smaller, or save "
-                                         "it as GIF, animated PNG, MP4 or WebM, which need far less.")
+                                         "it as GIF, animated PNG, MP4, WebM or MOV, which need far less.")
                               .arg(megabytes(estimate.memoryBytes), megabytes(request.webpMemoryBudget)));
         }
         const qint64 free = file.freeSpace();

@@ -15,11 +15,13 @@ namespace tarvo {
 namespace {
 
 const ExportFormatInfo kFormats[] = {
-    {ExportFormat::Gif, "GIF image", "gif", "a GIF file", kMaxGifFps},
-    {ExportFormat::WebP, "WebP image", "webp", "a WebP file", kMaxExportFps},
-    {ExportFormat::Apng, "Animated PNG image", "png apng", "an animated PNG file", kMaxExportFps},
-    {ExportFormat::Mp4, "MP4 video", "mp4", "an MP4 video", kMaxExportFps},
-    {ExportFormat::WebM, "WebM video", "webm", "a WebM video", kMaxExportFps},
+    {ExportFormat::Gif, "GIF image", "gif", "a GIF file", kMaxGifFps, ExportFormatInfo::OneBitAlpha},
+    {ExportFormat::WebP, "WebP image", "webp", "a WebP file", kMaxExportFps, ExportFormatInfo::FullAlpha},
+    {ExportFormat::Apng, "Animated PNG image", "png apng", "an animated PNG file", kMaxExportFps,
+     ExportFormatInfo::FullAlpha},
+    {ExportFormat::Mp4, "MP4 video", "mp4", "an MP4 video", kMaxExportFps, ExportFormatInfo::NoAlpha},
+    {ExportFormat::WebM, "WebM video", "webm", "a WebM video", kMaxExportFps, ExportFormatInfo::FullAlpha},
+    {ExportFormat::Mov, "MOV video, ProRes 4444", "mov", "a MOV video", kMaxExportFps, ExportFormatInfo::FullAlpha},
 };
 
 const ExportFormatInfo *infoOf(ExportFormat format)
@@ -46,6 +48,64 @@ QStringList suffixesAfter(const ExportFormatInfo &info, const QString &before)
 }
 
 } // namespace
+
+const ExportFormatInfo *exportFormatInfo(ExportFormat format) { return infoOf(format); }
+
+namespace {
+
+// The videos that keep every pixel's alpha, from the table: "a WebM video
+// (.webm) or a MOV video (.mov)".
+QString videosWithAlpha()
+{
+    QStringList videos;
+    for (const ExportFormatInfo &other : kFormats) {
+        if (other.alpha == ExportFormatInfo::FullAlpha && QByteArray(other.label).contains("video"))
+            videos << QStringLiteral("%1 (.%2)").arg(QString::fromLatin1(other.name), suffixesOf(other).first());
+    }
+    const QString last = videos.isEmpty() ? QString() : videos.takeLast();
+    return videos.isEmpty() ? last : videos.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+} // namespace
+
+QString transparencyProblem(ExportFormat format)
+{
+    const ExportFormatInfo *info = infoOf(format);
+    if (!info || info->alpha != ExportFormatInfo::NoAlpha)
+        return QString();
+    return QStringLiteral("%1 cannot be transparent: save it as %2, which keep the transparency, or leave the "
+                          "background in.")
+        .arg(capitalised(QString::fromLatin1(info->name)), videosWithAlpha());
+}
+
+QString transparencyNote()
+{
+    QStringList none, oneBit;
+    for (const ExportFormatInfo &info : kFormats) {
+        if (info.alpha == ExportFormatInfo::NoAlpha)
+            none << QString::fromLatin1(info.name);
+        else if (info.alpha == ExportFormatInfo::OneBitAlpha)
+            oneBit << QString::fromLatin1(info.name);
+    }
+    QStringList notes;
+    if (!none.isEmpty()) {
+        notes << QStringLiteral("%1 cannot be transparent: for a video, choose %2.")
+                     .arg(capitalised(none.join(QStringLiteral(" or "))), videosWithAlpha());
+    }
+    if (!oneBit.isEmpty()) {
+        notes << QStringLiteral("In %1 a pixel is opaque or transparent: the edges are blended against the matte "
+                                "colour.")
+                     .arg(oneBit.join(QStringLiteral(" or ")));
+    }
+    return notes.join(QLatin1Char(' '));
+}
 
 const ExportFormatInfo *exportFormats(int *count)
 {
@@ -112,7 +172,7 @@ QString exportRequestProblem(const ExportRequest &request)
         QString name = QString::fromLatin1(format->name);
         name[0] = name[0].toUpper();
         return QStringLiteral("%1 shows at most %2 frames per second: choose %2 or fewer, or save as WebP, "
-                              "animated PNG, MP4 or WebM.")
+                              "animated PNG, MP4, WebM or MOV.")
             .arg(name)
             .arg(format->maxFps);
     }
@@ -123,6 +183,8 @@ QString exportRequestProblem(const ExportRequest &request)
         return QStringLiteral("The animation is shorter than one frame: make it longer or raise the frame rate.");
     if (request.quality < -1 || request.quality > 100)
         return QStringLiteral("The quality must be between 0 and 100.");
+    if (request.transparent)
+        return transparencyProblem(format->format);
     return QString();
 }
 

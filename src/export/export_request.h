@@ -10,6 +10,7 @@
 #include "export/webp_encoder.h" // kDefaultWebPQuality
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -17,7 +18,7 @@
 
 namespace tarvo {
 
-enum class ExportFormat { None, Gif, WebP, Apng, Mp4, WebM };
+enum class ExportFormat { None, Gif, WebP, Apng, Mp4, WebM, Mov };
 
 // The formats, in the order the file dialog offers them. A file's format is
 // the one whose suffixes hold its extension (any case); the first suffix is
@@ -28,11 +29,24 @@ struct ExportFormatInfo {
     const char *suffixes; // separated by blanks
     const char *name;     // in messages
     int maxFps;           // the most frames a second the format can time
+    // How a transparent animation is kept: with every pixel's alpha, as
+    // opaque or transparent pixels only (GIF, its edges against a matte
+    // colour), or not at all (H.264).
+    enum Alpha { FullAlpha, OneBitAlpha, NoAlpha } alpha;
 };
 const ExportFormatInfo *exportFormats(int *count);
 ExportFormat exportFormatOf(const QString &path);
 // "GIF image (*.gif);;WebP image (*.webp);;..."
 QString exportFileFilter();
+// The format's row of the table above; null for None.
+const ExportFormatInfo *exportFormatInfo(ExportFormat format);
+// Why a transparent animation cannot be saved as `format`, naming the
+// formats that keep alpha; empty when it can.
+QString transparencyProblem(ExportFormat format);
+// What a transparent export keeps in each kind of format, for the export
+// dialog: which cannot be transparent (and what to choose instead), and
+// how a GIF's edges are kept.
+QString transparencyNote();
 
 inline constexpr int kMaxExportSide = 4096;
 inline constexpr int kMaxExportFps = 100;
@@ -54,6 +68,11 @@ struct ExportRequest {
     QSize size;         // of every frame, in pixels
     double seconds = 5; // length of the animation
     int fps = 25;       // frames per second
+    // Leave the background out; GIF edges blended against matte (invalid:
+    // the background colour). The frames then come without their background
+    // (generator/effect_scene.h, withoutBackground).
+    bool transparent = false;
+    QColor matte;
     // WebP only: the picture quality 0-100 (lossy), or without loss.
     int quality = -1;   // -1: the default, kDefaultWebPQuality
     bool lossless = false;
@@ -86,7 +105,8 @@ struct ExportResult {
 };
 
 // Why the request cannot be exported (empty when it can): the extension, the
-// size, the frame rate, the length, the quality.
+// size, the frame rate, the length, the quality, a transparent animation in
+// a format without alpha.
 QString exportRequestProblem(const ExportRequest &request);
 
 // Why the request's file cannot be written (empty when it can be tried): a

@@ -195,7 +195,8 @@ bool SharedPalette::finish()
     return build(counted->colours, counts, counted->quality);
 }
 
-bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality)
+bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality,
+                          int maxColours)
 {
     m_colours.clear();
     m_lookup->known.clear();
@@ -209,7 +210,8 @@ bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector
         m_error = noMemoryReason();
         return false;
     }
-    if (liq_set_quality(attr.p, 0, std::clamp(quality, 0, 100)) != LIQ_OK || liq_set_speed(attr.p, 10) != LIQ_OK) {
+    if (liq_set_quality(attr.p, 0, std::clamp(quality, 0, 100)) != LIQ_OK || liq_set_speed(attr.p, 10) != LIQ_OK
+        || liq_set_max_colors(attr.p, std::clamp(maxColours, 2, 256)) != LIQ_OK) {
         m_error = QStringLiteral("the colour reduction could not start");
         return false;
     }

@@ -35,7 +35,10 @@ public:
     // The same from the colours themselves (0xRRGGBB) and how many pixels
     // have each, as a group of frames counted them: no frame needs keeping
     // whole for its palette.
-    bool build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality);
+    // At most `maxColours` colours (2-256; a GIF with a transparent index
+    // keeps one for it).
+    bool build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality,
+               int maxColours = 256);
     // The same palette made a frame at a time (a frame may go as soon as it
     // is added): begin(), add() each frame, finish(). The frames' exact
     // colours are counted, so the palette is the one the colours-and-counts
