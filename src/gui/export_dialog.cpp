@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -96,6 +98,18 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     m_lossless = new QCheckBox(QStringLiteral("&Lossless WebP"), m_frame);
     m_lossless->setObjectName(QStringLiteral("chkLossless"));
     connect(m_lossless, &QCheckBox::toggled, m_quality, [this](bool on) { m_quality->setEnabled(!on); });
+    m_transparent = new QCheckBox(QStringLiteral("&Transparent background"), m_frame);
+    m_transparent->setObjectName(QStringLiteral("chkTransparent"));
+    m_transparent->setAccessibleName(QStringLiteral("Transparent background"));
+    m_transparent->setEnabled(false); // until the frames without the background are given
+    m_matte = new QPushButton(QStringLiteral("GIF edge &matte..."), m_frame);
+    m_matte->setObjectName(QStringLiteral("cmdMatte"));
+    m_matte->setAccessibleName(QStringLiteral("GIF edge matte colour"));
+    m_matte->setAutoDefault(false);
+    m_alphaNote = new QLabel(transparencyNote(), m_frame);
+    m_alphaNote->setObjectName(QStringLiteral("lblAlphaNote"));
+    m_alphaNote->setWordWrap(true);
+    m_alphaNote->setMinimumWidth(px(3600));
     // A file of the format that cannot keep the size exactly says so here,
     // before a name (and so a format) is chosen.
     QString sizeText = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
@@ -127,6 +141,8 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     fields->addRow(fpsLabel, m_fps);
     fields->addRow(qualityLabel, m_quality);
     fields->addRow(QString(), m_lossless);
+    fields->addRow(m_transparent, m_matte);
+    fields->addRow(m_alphaNote);
     fields->addRow(sizeCaption, m_sizeLabel);
     fields->addRow(planCaption, m_plan);
     fields->addRow(m_note);
@@ -173,6 +189,9 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     connect(m_export, &QPushButton::clicked, this, &ExportDialog::onExport);
     connect(m_cancel, &QPushButton::clicked, this, &ExportDialog::reject);
     connect(m_showFolder, &QPushButton::clicked, this, &ExportDialog::onShowFolder);
+    connect(m_matte, &QPushButton::clicked, this, &ExportDialog::onMatte);
+    connect(m_transparent, &QCheckBox::toggled, this, &ExportDialog::showTransparency);
+    showTransparency();
     // Typing a length chooses it.
     connect(m_seconds, &QDoubleSpinBox::valueChanged, this, [this] {
         m_length->setChecked(true);
@@ -196,6 +215,39 @@ void ExportDialog::setLoopShape(const LoopShape &shape, std::function<int(double
     m_oneLoop->setEnabled(known);
     (known ? m_oneLoop : m_length)->setChecked(true);
     showPlan();
+}
+
+void ExportDialog::setTransparentFrames(FrameSource frames, const QColor &background)
+{
+    m_clearFrames = std::move(frames);
+    m_matteColour = background;
+    m_transparent->setEnabled(bool(m_clearFrames));
+    showTransparency();
+}
+
+// The matte's colour on its button, and the note and the button only while
+// the background is left out.
+void ExportDialog::showTransparency()
+{
+    const bool on = m_transparent->isChecked();
+    m_matte->setEnabled(on);
+    m_alphaNote->setVisible(on);
+    QPixmap swatch(px(180), px(180));
+    swatch.fill(m_matteColour.isValid() ? m_matteColour : QColor(Qt::white));
+    m_matte->setIcon(QIcon(swatch));
+    m_matte->setToolTip(m_matteColour.isValid() ? m_matteColour.name() : QString());
+}
+
+void ExportDialog::onMatte()
+{
+    const QColor current = m_matteColour.isValid() ? m_matteColour : QColor(Qt::white);
+    // The colour dialog speaks the program's 0x00BBGGRR.
+    const quint32 was = quint32(current.red()) | quint32(current.green()) << 8 | quint32(current.blue()) << 16;
+    quint32 chosen = was;
+    if (!seams().backgroundColorDialog->choose(was, chosen))
+        return;
+    m_matteColour = QColor(int(chosen & 0xFF), int(chosen >> 8 & 0xFF), int(chosen >> 16 & 0xFF));
+    showTransparency();
 }
 
 LoopPlan ExportDialog::plan() const
@@ -276,7 +328,9 @@ void ExportDialog::onExport()
     ExportRequest request{fileName, m_size, planned.seconds(), planned.fps};
     request.lossless = m_lossless->isChecked();
     request.quality = request.lossless ? -1 : m_quality->value();
-    const FrameSource frames = plannedFrames(planned, m_frames);
+    request.transparent = m_transparent->isChecked() && m_clearFrames;
+    request.matte = m_matteColour;
+    const FrameSource frames = plannedFrames(planned, request.transparent ? m_clearFrames : m_frames);
     const QString problem = exportRequestProblem(request);
     if (!problem.isEmpty()) {
         setExporting(false);

@@ -11,11 +11,16 @@
 // (remembered for the user). A finished export says the file's name and
 // size in the dialog, whose Show Folder button then opens its folder in the
 // desktop's file manager. F1 opens the export's help page.
+// "Transparent background" leaves the effect's background out (when the
+// caller gives the frames without it): the dialog then says which formats
+// cannot keep it, and a GIF's edges are blended against the matte colour,
+// the background colour unless the user picks another.
 #pragma once
 
 #include "core/loop_timing.h"
 #include "export/export_request.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <functional>
@@ -57,6 +62,10 @@ public:
     void setLoopShape(const LoopShape &shape, std::function<int(double)> linesShown = {});
     // The frames and their moments an Export would save now.
     LoopPlan plan() const;
+    // The frames drawn without the background, which "Transparent background"
+    // saves, and the background's colour (the matte offered for a GIF's
+    // edges). Until this is called the check box is disabled.
+    void setTransparentFrames(FrameSource frames, const QColor &background);
 
 public slots:
     // Closes the dialog; while an export runs it stops the export instead.
@@ -68,15 +77,19 @@ protected:
 private slots:
     void onExport();
     void onShowFolder();
+    void onMatte();
 
 private:
     bool onProgress(int done, int total);
     bool confirmLarge(Motion &motion, const ExportRequest &request, const FrameSource &frames);
     void setExporting(bool on);
     void showPlan();
+    void showTransparency();
 
     QSize m_size;
     FrameSource m_frames;
+    FrameSource m_clearFrames; // without the background; empty until told
+    QColor m_matteColour;
     QString m_fileName; // the last file chosen, offered again
     QString m_caption;
     QString m_exported;
@@ -93,6 +106,9 @@ private:
     QSpinBox *m_fps = nullptr;
     QSpinBox *m_quality = nullptr;
     QCheckBox *m_lossless = nullptr;
+    QCheckBox *m_transparent = nullptr;
+    QPushButton *m_matte = nullptr;
+    QLabel *m_alphaNote = nullptr;
     QLabel *m_sizeLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_result = nullptr;

@@ -358,6 +358,9 @@ void LivePreview::exportAnimation()
     dialog.setLoopShape(engine->loopShape(scene),
                         [engine, scene](double ms) { return engine->linesShown(scene, ms); });
     dialog.setEffectCaption(sceneCaption(scene));
+    const EffectScene clear = withoutBackground(scene);
+    dialog.setTransparentFrames([engine, clear](double ms) { return engine->frame(clear, ms); },
+                                QColor(QRgb(0xFF000000u | sceneBackground(scene))));
     dialog.exec();
 }
 
