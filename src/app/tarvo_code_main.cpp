@@ -7,6 +7,7 @@
 
 #include "app/code_script.h"
 #include "core/build_info.h"
+#include "core/command_settings.h"
 #include "core/loop_timing.h"
 #include "core/effect_catalogue.h"
 #include "format/program_arguments.h"
@@ -23,6 +24,7 @@
 #include "generator/effect_scene.h"
 #include "tarvo_code_pages.h"
 
+#include <QColor>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -115,9 +117,12 @@ const char *const kDescription =
     "Curtain and Marquee, than 600 seconds) gives a minute (600 seconds) whose last\n"
     "second blends back into the first frame, or Curtain's whole rounds; a line on\n"
     "standard error says so, and how many lines a list shows. The name's ending\n"
-    "chooses the format: .gif, .webp, .png or .apng (animated PNG), .mp4 (H.264)\n"
-    "or .webm (VP9). A WebP's colours are reduced to a palette, as a GIF's are,\n"
-    "at --quality (0-100,\n"
+    "chooses the format: .gif, .webp, .png or .apng (animated PNG), .mp4 (H.264),\n"
+    ".webm (VP9) or .mov (ProRes 4444, for video editing programs). --transparent\n"
+    "leaves the background out: the text alone over transparent pixels (a GIF's edges\n"
+    "blended against --matte, default the background colour; an MP4 cannot be\n"
+    "transparent: save it as .webm or .mov). A WebP's colours are reduced to a\n"
+    "palette, as a GIF's are (a transparent one is coded lossy), at --quality (0-100,\n"
     "default 95) unless --lossless is given. It needs no display; on a terminal\n"
     "the progress shows on standard error.\n"
     "An effect with nothing to show (no text, an empty list, a width or height of 0)\n"
@@ -158,6 +163,7 @@ NativeNames nativeNames(int argc, char *argv[])
         }
         if (name == "save" || name == "effect" || name == "player-file" || name == "export" ||
             name == "seconds" || name == "fps" || name == "quality" || name == "publish" || name == "at" ||
+            name == "matte" ||
             scriptOptionTakesValue(name)) {
             if (!inlineValue && i + 1 < argc)
                 value = QByteArray(argv[++i]);
@@ -228,7 +234,8 @@ private:
 // --export: the scene of the record drawn by the effect engine, streamed to
 // the file whose name `native` holds as the system's bytes.
 int exportAnimation(const SettingsRecord &record, const QString &out, const QByteArray &native,
-                    const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless)
+                    const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless,
+                    bool transparent, const QString &matteText)
 {
     bool okSeconds = false, okFps = false, okQuality = true;
     const bool oneLoop = secondsText == QLatin1String("loop");
@@ -241,9 +248,16 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
         return fail(QStringLiteral("--fps needs a whole number, got \"%1\"").arg(fpsText));
     if (!qualityText.isEmpty() && (!okQuality || quality < 0 || quality > 100))
         return fail(QStringLiteral("--quality needs a whole number from 0 to 100, got \"%1\"").arg(qualityText));
-    const EffectScene scene = sceneOf(record);
+    quint32 matte = record.multitextBackColor; // 0x00BBGGRR, as the record keeps colours
+    if (!matteText.isEmpty() && !colorFromHex(matteText, matte))
+        return fail(QStringLiteral("--matte needs a colour #RRGGBB, got \"%1\"").arg(matteText));
+    if (!matteText.isEmpty() && (!transparent || exportFormatOf(out) != ExportFormat::Gif))
+        return fail(QStringLiteral("--matte goes with a --transparent GIF export (.gif)"));
+    const EffectScene scene = transparent ? withoutBackground(sceneOf(record)) : sceneOf(record);
     ExportRequest request;
     request.path = out;
+    request.transparent = transparent;
+    request.matte = QColor(int(matte & 0xFF), int(matte >> 8 & 0xFF), int(matte >> 16 & 0xFF));
     request.nativePath = native;
     request.size = QSize(scene.width, scene.height);
     request.seconds = seconds;
@@ -299,10 +313,10 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
 
 // --publish: DIR/index.html, DIR/tarvo-player.js and DIR/poster.png
 // (tarvo_code_pages.cpp), DIR named by the bytes given.
-int publish(const SettingsRecord &record, const QByteArray &folder)
+int publish(const SettingsRecord &record, const QByteArray &folder, bool transparent)
 {
     StderrSink sink;
-    const QString error = publishFolder(record, folder, sink);
+    const QString error = publishFolder(record, folder, sink, transparent);
     return error.isEmpty() ? 0 : fail(error);
 }
 
@@ -388,8 +402,19 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Q"));
     const QCommandLineOption losslessOpt(QStringLiteral("lossless"),
                                          QStringLiteral("Saves an --export WebP without loss."));
+    const QCommandLineOption transparentOpt(
+        QStringLiteral("transparent"),
+        QStringLiteral("Leaves the effect's background out of an --export: a WebP, animated PNG, WebM or MOV keeps "
+                       "every pixel's transparency, a GIF keeps its pixels opaque or transparent, the edges blended "
+                       "against --matte. An MP4 cannot be transparent. With --publish, the page shows through around the "
+                       "text."));
+    const QCommandLineOption matteOpt(QStringLiteral("matte"),
+                                      QStringLiteral("The colour a --transparent GIF's edges are blended against "
+                                                     "(default: the background colour)."),
+                                      QStringLiteral("#RRGGBB"));
     parser.addOptions({help, version, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerInlineOpt,
-                       playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt, qualityOpt, losslessOpt});
+                       playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt, qualityOpt, losslessOpt,
+                       transparentOpt, matteOpt});
     // Settings, JSON and batches (app/code_script.h).
     const ScriptOptions script = addScriptOptions(parser);
     const QCommandLineOption modernOpt(QStringLiteral("modern"),
@@ -490,9 +515,14 @@ int main(int argc, char *argv[])
     if (const int status = runScript(parser, script, record, !paths.isEmpty()); status >= 0)
         return status;
 
+    if (parser.isSet(transparentOpt) && !parser.isSet(exportOpt) && !parser.isSet(publishOpt))
+        return fail(QStringLiteral("--transparent goes with --export or --publish"));
+    if (parser.isSet(matteOpt) && !parser.isSet(exportOpt))
+        return fail(QStringLiteral("--matte goes with a --transparent GIF export (.gif)"));
     if (parser.isSet(atOpt)) {
         if (!parser.isSet(exportOpt) || parser.isSet(secondsOpt) || parser.isSet(fpsOpt) || parser.isSet(qualityOpt)
-            || parser.isSet(losslessOpt) || parser.values(atOpt).size() > 1)
+            || parser.isSet(losslessOpt) || parser.isSet(transparentOpt) || parser.isSet(matteOpt)
+            || parser.values(atOpt).size() > 1)
             return fail(QStringLiteral("--at goes with --export OUT.png alone, once"));
         const QString error = exportStill(record, parser.value(exportOpt), native.exported.first(), parser.value(atOpt));
         return error.isEmpty() ? 0 : fail(error);
@@ -500,14 +530,15 @@ int main(int argc, char *argv[])
     if (parser.isSet(exportOpt)) {
         try {
             return exportAnimation(record, parser.value(exportOpt), native.exported.first(), parser.value(secondsOpt),
-                                   parser.value(fpsOpt), parser.value(qualityOpt), parser.isSet(losslessOpt));
+                                   parser.value(fpsOpt), parser.value(qualityOpt), parser.isSet(losslessOpt),
+                                   parser.isSet(transparentOpt), parser.value(matteOpt));
         } catch (const std::bad_alloc &) {
             return fail(QStringLiteral("not enough memory to export this"));
         }
     }
 
     if (parser.isSet(publishOpt))
-        return publish(record, native.published.first());
+        return publish(record, native.published.first(), parser.isSet(transparentOpt));
 
     if (parser.isSet(saveOpt)) {
         const QString out = parser.value(saveOpt);
