@@ -108,7 +108,9 @@ const char *const kDescription =
     "The code is pure ASCII: every other character of the user's text is written\n"
     "as a numeric character reference (&#233;), so it reads the same in any page.\n"
     "--export OUT saves the effect as an animated picture or a video instead, drawn\n"
-    "by the same effect engine as the player, at the applet's size and --fps frames\n"
+    "by the same effect engine as the player, at the applet's size (or --output-size WxH,\n"
+    "the effect scaled whole into it, or covering it with --fill, or --scale N times\n"
+    "the applet's pixels: drawn at that resolution, not enlarged) and --fps frames\n"
     "a second (default 25): one loop of the effect (--seconds loop, the default),\n"
     "so the picture repeats without a jump, or with --seconds S (at most 600) the\n"
     "nearest whole number of loops to S seconds. A loop longer than a minute (for\n"
@@ -158,6 +160,7 @@ NativeNames nativeNames(int argc, char *argv[])
         }
         if (name == "save" || name == "effect" || name == "player-file" || name == "export" ||
             name == "seconds" || name == "fps" || name == "quality" || name == "publish" || name == "at" ||
+            name == "output-size" || name == "scale" ||
             scriptOptionTakesValue(name)) {
             if (!inlineValue && i + 1 < argc)
                 value = QByteArray(argv[++i]);
@@ -228,24 +231,36 @@ private:
 // --export: the scene of the record drawn by the effect engine, streamed to
 // the file whose name `native` holds as the system's bytes.
 int exportAnimation(const SettingsRecord &record, const QString &out, const QByteArray &native,
-                    const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless)
+                    const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless,
+                    const QString &sizeText, const QString &scaleText, bool fill)
 {
-    bool okSeconds = false, okFps = false, okQuality = true;
+    bool okSeconds = false, okFps = false, okQuality = true, okScale = true;
     const bool oneLoop = secondsText == QLatin1String("loop");
     const double seconds = oneLoop ? 0 : secondsText.toDouble(&okSeconds);
     const int fps = fpsText.toInt(&okFps);
     const int quality = qualityText.isEmpty() ? -1 : qualityText.toInt(&okQuality);
+    const int scale = scaleText.isEmpty() ? 0 : scaleText.toInt(&okScale);
+    QSize outputSize;
     if (!oneLoop && !okSeconds)
         return fail(QStringLiteral("--seconds needs \"loop\" or a number, got \"%1\"").arg(secondsText));
     if (!okFps)
         return fail(QStringLiteral("--fps needs a whole number, got \"%1\"").arg(fpsText));
     if (!qualityText.isEmpty() && (!okQuality || quality < 0 || quality > 100))
         return fail(QStringLiteral("--quality needs a whole number from 0 to 100, got \"%1\"").arg(qualityText));
+    if (!sizeText.isEmpty() && !parseOutputSize(sizeText, &outputSize))
+        return fail(QStringLiteral("--output-size needs a width and height such as 1080x1920, got \"%1\"").arg(sizeText));
+    if (!scaleText.isEmpty() && (!okScale || scale < 1 || scale > kMaxExportScale))
+        return fail(QStringLiteral("--scale needs a whole number from 1 to %1, got \"%2\"")
+                        .arg(kMaxExportScale)
+                        .arg(scaleText));
     const EffectScene scene = sceneOf(record);
     ExportRequest request;
     request.path = out;
     request.nativePath = native;
     request.size = QSize(scene.width, scene.height);
+    request.outputSize = outputSize;
+    request.scale = scale;
+    request.fill = fill;
     request.seconds = seconds;
     request.fps = fps;
     request.quality = quality;
@@ -256,18 +271,18 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
     // an effect that would give nothing but its background.
     // A length the export refuses is told as it is, before any loop is fitted
     // to it; one loop is checked with a length any export takes.
+    ExportRequest asked = request;
     if (oneLoop)
-        request.seconds = 1;
-    const QString problem = exportRequestProblem(request);
-    if (!problem.isEmpty())
-        return fail(problem);
+        asked.seconds = 1;
+    const ExportPlan checked = planExport(asked);
+    if (!checked.problem.isEmpty())
+        return fail(checked.problem);
     const QString blank = blankSceneProblem(scene);
     if (!blank.isEmpty())
         return fail(blank);
     // A target that cannot be written is told before the engine loads.
-    const QString unwritable = exportTargetProblem(request);
-    if (!unwritable.isEmpty())
-        return fail(unwritable);
+    if (!checked.targetProblem.isEmpty())
+        return fail(checked.targetProblem);
     EffectEngine engine;
     if (!engine.isReady())
         return fail(QStringLiteral("the effect engine could not be loaded: ") + engine.errorString());
@@ -276,14 +291,15 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
         return fail(QStringLiteral("the effect could not be set up: ") + engine.errorString());
     // The frames sample whole loops evenly (the export's times stretched to
     // the plan's moments), or end in a blend back to the first.
-    const LoopPlan plan = planLoops(shape, qMax(1, fps), seconds, kMaxExportSeconds);
-    request.seconds = plan.seconds();
-    const QString note = loopNote(shape, plan, engine.linesShown(scene, plan.spanMs()));
+    request.loop = shape;
+    const ExportPlan plan = planExport(request);
+    const QString note = loopNote(shape, plan.loop, engine.linesShown(scene, plan.loop.spanMs()));
     ExportResult result;
     {
         TerminalProgress progress(out);
+        const OutputFit fit = plan.fit;
         result = tarvo::exportAnimation(
-            request, plannedFrames(plan, [&engine, &scene](double ms) { return engine.frame(scene, ms); }),
+            plan, [&engine, &scene, fit](double ms) { return engine.frame(scene, ms, fit); },
             [&progress](int done, int total) { return progress(done, total); });
     }
     // The export's messages name the file where it matters.
@@ -291,9 +307,8 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
         return fail(result.error);
     if (!note.isEmpty())
         std::fprintf(stderr, "%s: %s\n", kName, note.toUtf8().constData());
-    const QString padded = pictureSizeNote(exportFormatOf(out), request.size);
-    if (!padded.isEmpty())
-        std::fprintf(stderr, "%s: %s\n", kName, padded.toUtf8().constData());
+    if (!plan.sizeNote.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", kName, plan.sizeNote.toUtf8().constData());
     return 0;
 }
 
@@ -388,8 +403,24 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Q"));
     const QCommandLineOption losslessOpt(QStringLiteral("lossless"),
                                          QStringLiteral("Saves an --export WebP without loss."));
+    // (--size types the applet's own size, app/code_script.cpp.)
+    const QCommandLineOption sizeOpt(
+        QStringLiteral("output-size"),
+        QStringLiteral("Pictures of the --export animation WxH pixels (at most %1 a side): the effect drawn as at the "
+                       "applet's size, scaled whole into them and centred, its background around it.")
+            .arg(kMaxExportSide),
+        QStringLiteral("WxH"));
+    const QCommandLineOption fillOpt(QStringLiteral("fill"),
+                                     QStringLiteral("With --output-size: the effect covers the pictures, its overhang cut "
+                                                    "off, instead of fitting whole."));
+    const QCommandLineOption scaleOpt(QStringLiteral("scale"),
+                                      QStringLiteral("Pictures of the --export animation N times the applet's pixels "
+                                                     "(1-%1), for dense screens.")
+                                          .arg(kMaxExportScale),
+                                      QStringLiteral("N"));
     parser.addOptions({help, version, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerInlineOpt,
-                       playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt, qualityOpt, losslessOpt});
+                       playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt, qualityOpt, losslessOpt, sizeOpt,
+                       fillOpt, scaleOpt});
     // Settings, JSON and batches (app/code_script.h).
     const ScriptOptions script = addScriptOptions(parser);
     const QCommandLineOption modernOpt(QStringLiteral("modern"),
@@ -435,12 +466,18 @@ int main(int argc, char *argv[])
     if ((parser.isSet(secondsOpt) || parser.isSet(fpsOpt) || parser.isSet(qualityOpt) || parser.isSet(losslessOpt))
         && !parser.isSet(exportOpt))
         return fail(QStringLiteral("--seconds, --fps, --quality and --lossless go with --export"));
-    for (const QCommandLineOption *once : {&secondsOpt, &fpsOpt, &qualityOpt}) {
+    if ((parser.isSet(sizeOpt) || parser.isSet(scaleOpt) || parser.isSet(fillOpt)) && !parser.isSet(exportOpt))
+        return fail(QStringLiteral("--output-size, --fill and --scale go with --export"));
+    for (const QCommandLineOption *once : {&secondsOpt, &fpsOpt, &qualityOpt, &sizeOpt, &scaleOpt}) {
         if (parser.values(*once).size() > 1)
             return fail(QStringLiteral("--%1 is given more than once").arg(once->names().constFirst()));
     }
     if (parser.isSet(qualityOpt) && parser.isSet(losslessOpt))
         return fail(QStringLiteral("--quality is for a lossy WebP; --lossless needs none"));
+    if (parser.isSet(sizeOpt) && parser.isSet(scaleOpt))
+        return fail(QStringLiteral("--output-size and --scale each set the pictures' size; use one of them"));
+    if (parser.isSet(fillOpt) && !parser.isSet(sizeOpt))
+        return fail(QStringLiteral("--fill goes with --output-size"));
     if (parser.values(exportOpt).size() > 1)
         return fail(QStringLiteral("--export is given more than once; name one file"));
     if (parser.isSet(exportOpt) && parser.value(exportOpt).isEmpty())
@@ -492,7 +529,8 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(atOpt)) {
         if (!parser.isSet(exportOpt) || parser.isSet(secondsOpt) || parser.isSet(fpsOpt) || parser.isSet(qualityOpt)
-            || parser.isSet(losslessOpt) || parser.values(atOpt).size() > 1)
+            || parser.isSet(losslessOpt) || parser.isSet(sizeOpt) || parser.isSet(scaleOpt) || parser.isSet(fillOpt)
+            || parser.values(atOpt).size() > 1)
             return fail(QStringLiteral("--at goes with --export OUT.png alone, once"));
         const QString error = exportStill(record, parser.value(exportOpt), native.exported.first(), parser.value(atOpt));
         return error.isEmpty() ? 0 : fail(error);
@@ -500,7 +538,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(exportOpt)) {
         try {
             return exportAnimation(record, parser.value(exportOpt), native.exported.first(), parser.value(secondsOpt),
-                                   parser.value(fpsOpt), parser.value(qualityOpt), parser.isSet(losslessOpt));
+                                   parser.value(fpsOpt), parser.value(qualityOpt), parser.isSet(losslessOpt),
+                                   parser.value(sizeOpt), parser.value(scaleOpt), parser.isSet(fillOpt));
         } catch (const std::bad_alloc &) {
             return fail(QStringLiteral("not enough memory to export this"));
         }

@@ -1,7 +1,6 @@
 #include "export/video_encoder.h"
 
 #include "export/export_reasons.h"
-#include "export/export_request.h"
 #include "export/output_file.h"
 
 extern "C" {
@@ -186,7 +185,7 @@ int setOptions(AVDictionary **dict, const char *list)
 
 QSize videoFrameSize(VideoKind kind, QSize size)
 {
-    return exportedPictureSize(kind == VideoKind::Mp4 ? ExportFormat::Mp4 : ExportFormat::None, size);
+    return kind == VideoKind::Mp4 ? evenSides(size) : size;
 }
 
 struct VideoEncoder::Private {

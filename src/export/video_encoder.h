@@ -21,7 +21,7 @@ inline constexpr qint64 kLargeFramePixels = qint64(1) << 20;
 
 enum class VideoKind { Apng, Mp4, WebM };
 
-// The size of the pictures the encoder is given (exportedPictureSize).
+// The size of the pictures the encoder is given (even sides for MP4).
 QSize videoFrameSize(VideoKind kind, QSize size);
 
 class VideoEncoder {

@@ -3,7 +3,8 @@
 // of the effect, the default when the caller tells the loop, or a length in
 // seconds, made the nearest whole number of loops), the frame rate and the
 // WebP quality (or lossless), chooses the file with Export... (its ending
-// chooses the format) and watches a progress bar, which Cancel stops; nothing
+// chooses the format), the pictures' size (gui/output_size_box.h: the
+// applet's, a preset or any, fitted whole or filled) and watches a progress bar, which Cancel stops; nothing
 // is saved then. An export that will take long or make a large file says how
 // long and how large first, and goes ahead when the user agrees. A failure is
 // shown as a message and the dialog stays open.
@@ -14,7 +15,7 @@
 #pragma once
 
 #include "core/loop_timing.h"
-#include "export/export_request.h"
+#include "export/export_plan.h"
 
 #include <QDialog>
 
@@ -32,12 +33,18 @@ class QSpinBox;
 namespace tarvo {
 
 class Motion;
+class OutputSizeBox;
 
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    // `frames` draws the animation at a time; `size` is the size of its pictures.
+    // `frames` draws the animation at a time; `size` is the size of its
+    // pictures, the applet's. Pictures of another size are then the drawn
+    // ones scaled.
     ExportDialog(QSize size, FrameSource frames, QWidget *parent = nullptr);
+    // `frames` draws the animation at a time at any size (the effect drawn
+    // at that resolution); `size` is the applet's.
+    ExportDialog(QSize size, FittedFrameSource frames, QWidget *parent = nullptr);
 
     bool exporting() const { return m_exporting; }
     // The effect's caption, for the file name the save box offers.
@@ -71,12 +78,13 @@ private slots:
 
 private:
     bool onProgress(int done, int total);
-    bool confirmLarge(Motion &motion, const ExportRequest &request, const FrameSource &frames);
+    bool confirmLarge(Motion &motion, const ExportPlan &plan, const FrameSource &frames);
     void setExporting(bool on);
     void showPlan();
+    void showSize();
 
     QSize m_size;
-    FrameSource m_frames;
+    FittedFrameSource m_frames;
     QString m_fileName; // the last file chosen, offered again
     QString m_caption;
     QString m_exported;
@@ -93,6 +101,7 @@ private:
     QSpinBox *m_fps = nullptr;
     QSpinBox *m_quality = nullptr;
     QCheckBox *m_lossless = nullptr;
+    OutputSizeBox *m_outputSize = nullptr;
     QLabel *m_sizeLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_result = nullptr;

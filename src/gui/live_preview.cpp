@@ -354,7 +354,10 @@ void LivePreview::exportAnimation()
     }
     std::shared_ptr<FrameEngine> engine = motion->newEngine();
     ExportDialog dialog(QSize(scene.width, scene.height),
-                        [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
+                        FittedFrameSource([engine, scene](double ms, const OutputFit &fit) {
+                            return engine->frame(scene, ms, fit);
+                        }),
+                        this);
     dialog.setLoopShape(engine->loopShape(scene),
                         [engine, scene](double ms) { return engine->linesShown(scene, ms); });
     dialog.setEffectCaption(sceneCaption(scene));
