@@ -50,6 +50,8 @@ struct EffectEngine::Private {
 
     bool load();
     bool prepare(const EffectScene &s);
+    // The prepared effect's background colour (white when it tells none).
+    QColor background() const;
     bool failed(const QJSValue &v, const QString &what);
     // False, with the error said, when the script has no room to run.
     bool roomForScript()
@@ -121,6 +123,16 @@ bool EffectEngine::Private::prepare(const EffectScene &s)
     return true;
 }
 
+QColor EffectEngine::Private::background() const
+{
+    // The effect's colour as the script read it: [r, g, b].
+    const QJSValue bg = effect.property(QStringLiteral("bg"));
+    if (!bg.isArray())
+        return Qt::white;
+    return QColor(qBound(0, bg.property(0).toInt(), 255), qBound(0, bg.property(1).toInt(), 255),
+                  qBound(0, bg.property(2).toInt(), 255));
+}
+
 EffectEngine::EffectEngine() : d(std::make_unique<Private>())
 {
     d->load();
@@ -176,6 +188,32 @@ QImage EffectEngine::frame(const EffectScene &scene, double ms)
         return QImage();
     QImage image = canvasFor(scene);
     QPainter painter(&image);
+    const bool ok = draw(painter, scene, ms);
+    painter.end();
+    if (!ok && d->error == QLatin1String(kNoRoom))
+        throw std::bad_alloc();
+    return ok ? finished(std::move(image)) : QImage();
+}
+
+QImage EffectEngine::frame(const EffectScene &scene, double ms, const OutputFit &fit)
+{
+    if (fit.isIdentity() || fit.applet.isEmpty())
+        return frame(scene, ms);
+    if (scene.width <= 0 || scene.height <= 0 || fit.output.isEmpty())
+        return QImage();
+    const bool clear = isTransparent(scene);
+    QImage image(fit.output, clear ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw std::bad_alloc();
+    // The space the effect leaves (a fit of another shape) is its background,
+    // or nothing when the background is left out.
+    if (clear)
+        image.fill(Qt::transparent);
+    else
+        image.fill(d->roomForScript() && isReady() && d->prepare(scene) ? d->background() : QColor(Qt::white));
+    QPainter painter(&image);
+    painter.translate(fit.offset());
+    painter.scale(fit.scale(), fit.scale());
     const bool ok = draw(painter, scene, ms);
     painter.end();
     if (!ok && d->error == QLatin1String(kNoRoom))

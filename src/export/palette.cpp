@@ -11,8 +11,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr qint64 kPaletteGroupBytes = qint64(128) << 20;
-
 // Owners of libimagequant's objects, so every way out frees them.
 struct LiqAttr {
     liq_attr *p = liq_attr_create();
@@ -90,12 +88,6 @@ struct SharedPalette::Lookup {
 
 SharedPalette::SharedPalette() : m_lookup(std::make_unique<Lookup>()) {}
 SharedPalette::~SharedPalette() = default;
-
-int framesPerPalette(QSize size)
-{
-    const qint64 frameBytes = qint64(size.width()) * size.height() * 4;
-    return int(std::max<qint64>(1, kPaletteGroupBytes / std::max<qint64>(1, frameBytes)));
-}
 
 bool SharedPalette::build(const std::vector<QImage> &frames, int quality)
 {

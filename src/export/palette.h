@@ -8,9 +8,11 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -116,7 +118,12 @@ private:
 };
 
 // Frames a palette is shared by by default: as many as fit in 128 MiB.
-int framesPerPalette(QSize size);
+inline constexpr qint64 kPaletteGroupBytes = qint64(128) << 20;
+inline int framesPerPalette(QSize size)
+{
+    const qint64 frameBytes = qint64(size.width()) * size.height() * 4;
+    return int(std::max<qint64>(1, kPaletteGroupBytes / std::max<qint64>(1, frameBytes)));
+}
 
 // A pixel's colour as 0xRRGGBB: of RGBX8888 when `rgbxBytes`, else of RGB32.
 inline quint32 rgbAt(const uchar *pixel, bool rgbxBytes)

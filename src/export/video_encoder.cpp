@@ -2,7 +2,6 @@
 
 #include "export/alpha_edges.h"
 #include "export/export_reasons.h"
-#include "export/export_request.h"
 #include "export/output_file.h"
 
 extern "C" {
@@ -213,7 +212,7 @@ bool videoKeepsAlpha(VideoKind kind)
 
 QSize videoFrameSize(VideoKind kind, QSize size)
 {
-    return exportedPictureSize(kind == VideoKind::Mp4 ? ExportFormat::Mp4 : ExportFormat::None, size);
+    return kind == VideoKind::Mp4 ? evenSides(size) : size;
 }
 
 struct VideoEncoder::Private {

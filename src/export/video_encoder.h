@@ -30,7 +30,7 @@ enum class VideoKind { Apng, Mp4, WebM, Mov };
 // Whether a file of the kind can keep the frames' alpha.
 bool videoKeepsAlpha(VideoKind kind);
 
-// The size of the pictures the encoder is given (exportedPictureSize).
+// The size of the pictures the encoder is given (even sides for MP4).
 QSize videoFrameSize(VideoKind kind, QSize size);
 
 class VideoEncoder {

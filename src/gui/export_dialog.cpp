@@ -8,6 +8,7 @@
 #include "gui/help_viewer.h"
 #include "gui/main_form.h"
 #include "gui/motion.h"
+#include "gui/output_size_box.h"
 #include "export/export_reasons.h"
 
 #include <QCheckBox>
@@ -65,6 +66,14 @@ QString roughTime(double seconds)
 } // namespace
 
 ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
+    : ExportDialog(size, FittedFrameSource([frames = std::move(frames)](double ms, const OutputFit &) {
+                       return frames ? frames(ms) : QImage();
+                   }),
+                   parent)
+{
+}
+
+ExportDialog::ExportDialog(QSize size, FittedFrameSource frames, QWidget *parent)
     : QDialog(parent), m_size(size), m_frames(std::move(frames))
 {
     setObjectName(QStringLiteral("frmExport"));
@@ -110,14 +119,10 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     m_alphaNote->setObjectName(QStringLiteral("lblAlphaNote"));
     m_alphaNote->setWordWrap(true);
     m_alphaNote->setMinimumWidth(px(3600));
-    // A file of the format that cannot keep the size exactly says so here,
-    // before a name (and so a format) is chosen.
-    QString sizeText = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
-    const QString mp4Note = pictureSizeNote(ExportFormat::Mp4, size);
-    if (!mp4Note.isEmpty())
-        sizeText += QLatin1Char('\n') + mp4Note;
-    m_sizeLabel = new QLabel(sizeText, m_frame);
+    m_outputSize = new OutputSizeBox(size, m_frame);
+    m_sizeLabel = new QLabel(m_frame);
     m_sizeLabel->setObjectName(QStringLiteral("lblSize"));
+    showSize();
     m_plan = new QLabel(m_frame);
     m_plan->setObjectName(QStringLiteral("lblPlan"));
     m_note = new QLabel(m_frame);
@@ -134,6 +139,9 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     qualityLabel->setBuddy(m_quality);
     auto *sizeCaption = new QLabel(QStringLiteral("Size:"), m_frame);
     sizeCaption->setObjectName(QStringLiteral("lblSizeCaption"));
+    auto *outputCaption = new QLabel(QStringLiteral("Picture si&ze:"), m_frame);
+    outputCaption->setObjectName(QStringLiteral("lblOutputSize"));
+    outputCaption->setBuddy(m_outputSize->firstField());
     auto *planCaption = new QLabel(QStringLiteral("Saves:"), m_frame);
     planCaption->setObjectName(QStringLiteral("lblPlanCaption"));
     fields->addRow(m_oneLoop);
@@ -143,6 +151,7 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     fields->addRow(QString(), m_lossless);
     fields->addRow(m_transparent, m_matte);
     fields->addRow(m_alphaNote);
+    fields->addRow(outputCaption, m_outputSize);
     fields->addRow(sizeCaption, m_sizeLabel);
     fields->addRow(planCaption, m_plan);
     fields->addRow(m_note);
@@ -199,6 +208,7 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     });
     connect(m_fps, &QSpinBox::valueChanged, this, &ExportDialog::showPlan);
     connect(m_oneLoop, &QRadioButton::toggled, this, &ExportDialog::showPlan);
+    connect(m_outputSize, &OutputSizeBox::changed, this, &ExportDialog::showSize);
 
     adjustSize();
     centreOnScreen(this);
@@ -218,6 +228,14 @@ void ExportDialog::setLoopShape(const LoopShape &shape, std::function<int(double
 }
 
 void ExportDialog::setTransparentFrames(FrameSource frames, const QColor &background)
+{
+    setTransparentFrames(FittedFrameSource([frames = std::move(frames)](double ms, const OutputFit &) {
+                             return frames ? frames(ms) : QImage();
+                         }),
+                         background);
+}
+
+void ExportDialog::setTransparentFrames(FittedFrameSource frames, const QColor &background)
 {
     m_clearFrames = std::move(frames);
     m_matteColour = background;
@@ -274,6 +292,18 @@ void ExportDialog::showPlan()
     m_note->setVisible(!note.isEmpty());
 }
 
+void ExportDialog::showSize()
+{
+    // A file of the format that cannot keep the size exactly says so here,
+    // before a name (and so a format) is chosen.
+    const QSize size = m_outputSize->outputSize();
+    QString text = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    const QString mp4Note = pictureSizeNote(ExportFormat::Mp4, size);
+    if (!mp4Note.isEmpty())
+        text += QLatin1Char('\n') + mp4Note;
+    m_sizeLabel->setText(text);
+}
+
 void ExportDialog::reject()
 {
     if (m_exporting) {
@@ -322,16 +352,22 @@ void ExportDialog::onExport()
     m_result->hide();
     m_showFolder->hide();
     setExporting(true);
-    // The frames sample whole loops evenly (the export's times stretched to
-    // the plan's moments), or end in a blend back to the first.
-    const LoopPlan planned = plan();
-    ExportRequest request{fileName, m_size, planned.seconds(), planned.fps};
+    // The request is planned once: the frames sample whole loops evenly
+    // (the export's times stretched to the plan's moments), or end in a
+    // blend back to the first; the pictures are drawn at the chosen size.
+    ExportRequest request{fileName, m_size, m_oneLoop->isChecked() ? 0 : m_seconds->value(), m_fps->value()};
+    request.loop = m_shape;
+    request.outputSize = m_outputSize->outputSize();
+    request.fill = m_outputSize->fill();
     request.lossless = m_lossless->isChecked();
     request.quality = request.lossless ? -1 : m_quality->value();
     request.transparent = m_transparent->isChecked() && m_clearFrames;
     request.matte = m_matteColour;
-    const FrameSource frames = plannedFrames(planned, request.transparent ? m_clearFrames : m_frames);
-    const QString problem = exportRequestProblem(request);
+    const ExportPlan planned = planExport(request);
+    const FittedFrameSource &drawAt = request.transparent ? m_clearFrames : m_frames;
+    const OutputFit fit = planned.fit;
+    const FrameSource frames = [drawAt, fit](double ms) { return drawAt(ms, fit); };
+    const QString problem = planned.problem;
     if (!problem.isEmpty()) {
         setExporting(false);
         showMessage(Message{problem, appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
@@ -346,12 +382,12 @@ void ExportDialog::onExport()
                             appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
         return;
     }
-    if (!confirmLarge(*motion, request, frames)) {
+    if (!confirmLarge(*motion, planned, frames)) {
         setExporting(false);
         return;
     }
     const ExportResult result = motion->exportAnimation(
-        request, frames, [this](int done, int total) { return onProgress(done, total); });
+        planned, frames, [this](int done, int total) { return onProgress(done, total); });
     setExporting(false);
     if (result.ok) {
         // Said in the dialog, which stays open for its Show Folder button.
@@ -375,11 +411,11 @@ void ExportDialog::onExport()
 
 // A large export is measured on its first frames; when it will take long or
 // make a large file, the user is told how long and how large and decides.
-bool ExportDialog::confirmLarge(Motion &motion, const ExportRequest &request, const FrameSource &frames)
+bool ExportDialog::confirmLarge(Motion &motion, const ExportPlan &plan, const FrameSource &frames)
 {
-    if (!exportIsLarge(request))
+    if (!plan.large)
         return true;
-    const ExportEstimate estimate = motion.estimateExport(request, frames);
+    const ExportEstimate estimate = motion.estimateExport(plan, frames);
     if (!estimate.known || (estimate.seconds <= kAskSeconds && estimate.fileBytes <= kAskBytes))
         return true;
     const QString text = QStringLiteral("This export will take about %1 and make a file of about %2 MB. Export it?")

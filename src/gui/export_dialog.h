@@ -3,7 +3,8 @@
 // of the effect, the default when the caller tells the loop, or a length in
 // seconds, made the nearest whole number of loops), the frame rate and the
 // WebP quality (or lossless), chooses the file with Export... (its ending
-// chooses the format) and watches a progress bar, which Cancel stops; nothing
+// chooses the format), the pictures' size (gui/output_size_box.h: the
+// applet's, a preset or any, fitted whole or filled) and watches a progress bar, which Cancel stops; nothing
 // is saved then. An export that will take long or make a large file says how
 // long and how large first, and goes ahead when the user agrees. A failure is
 // shown as a message and the dialog stays open.
@@ -18,7 +19,7 @@
 #pragma once
 
 #include "core/loop_timing.h"
-#include "export/export_request.h"
+#include "export/export_plan.h"
 
 #include <QColor>
 #include <QDialog>
@@ -37,12 +38,18 @@ class QSpinBox;
 namespace tarvo {
 
 class Motion;
+class OutputSizeBox;
 
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    // `frames` draws the animation at a time; `size` is the size of its pictures.
+    // `frames` draws the animation at a time; `size` is the size of its
+    // pictures, the applet's. Pictures of another size are then the drawn
+    // ones scaled.
     ExportDialog(QSize size, FrameSource frames, QWidget *parent = nullptr);
+    // `frames` draws the animation at a time at any size (the effect drawn
+    // at that resolution); `size` is the applet's.
+    ExportDialog(QSize size, FittedFrameSource frames, QWidget *parent = nullptr);
 
     bool exporting() const { return m_exporting; }
     // The effect's caption, for the file name the save box offers.
@@ -62,9 +69,11 @@ public:
     void setLoopShape(const LoopShape &shape, std::function<int(double)> linesShown = {});
     // The frames and their moments an Export would save now.
     LoopPlan plan() const;
-    // The frames drawn without the background, which "Transparent background"
-    // saves, and the background's colour (the matte offered for a GIF's
-    // edges). Until this is called the check box is disabled.
+    // The frames drawn without the background (at any size, or at the
+    // applet's), which "Transparent background" saves, and the background's
+    // colour (the matte offered for a GIF's edges). Until this is called the
+    // check box is disabled.
+    void setTransparentFrames(FittedFrameSource frames, const QColor &background);
     void setTransparentFrames(FrameSource frames, const QColor &background);
 
 public slots:
@@ -81,14 +90,15 @@ private slots:
 
 private:
     bool onProgress(int done, int total);
-    bool confirmLarge(Motion &motion, const ExportRequest &request, const FrameSource &frames);
+    bool confirmLarge(Motion &motion, const ExportPlan &plan, const FrameSource &frames);
     void setExporting(bool on);
     void showPlan();
     void showTransparency();
+    void showSize();
 
     QSize m_size;
-    FrameSource m_frames;
-    FrameSource m_clearFrames; // without the background; empty until told
+    FittedFrameSource m_frames;
+    FittedFrameSource m_clearFrames; // without the background; empty until told
     QColor m_matteColour;
     QString m_fileName; // the last file chosen, offered again
     QString m_caption;
@@ -109,6 +119,7 @@ private:
     QCheckBox *m_transparent = nullptr;
     QPushButton *m_matte = nullptr;
     QLabel *m_alphaNote = nullptr;
+    OutputSizeBox *m_outputSize = nullptr;
     QLabel *m_sizeLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_result = nullptr;

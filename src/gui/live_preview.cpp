@@ -354,12 +354,17 @@ void LivePreview::exportAnimation()
     }
     std::shared_ptr<FrameEngine> engine = motion->newEngine();
     ExportDialog dialog(QSize(scene.width, scene.height),
-                        [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
+                        FittedFrameSource([engine, scene](double ms, const OutputFit &fit) {
+                            return engine->frame(scene, ms, fit);
+                        }),
+                        this);
     dialog.setLoopShape(engine->loopShape(scene),
                         [engine, scene](double ms) { return engine->linesShown(scene, ms); });
     dialog.setEffectCaption(sceneCaption(scene));
     const EffectScene clear = withoutBackground(scene);
-    dialog.setTransparentFrames([engine, clear](double ms) { return engine->frame(clear, ms); },
+    dialog.setTransparentFrames(FittedFrameSource([engine, clear](double ms, const OutputFit &fit) {
+                                    return engine->frame(clear, ms, fit);
+                                }),
                                 QColor(QRgb(0xFF000000u | sceneBackground(scene))));
     dialog.exec();
 }
