@@ -54,7 +54,8 @@
 //                      characters as people see them; their embedding levels.
 //
 // Of the context it uses: save, restore, translate, rotate, scale, fillRect,
-// beginPath, rect, clip, fillText, measureText(text).width, and the fields
+// clearRect (with the value "transparent" set, the background is left out and
+// the canvas cleared instead: the page, or a video's alpha, shows through), beginPath, rect, clip, fillText, measureText(text).width, and the fields
 // fillStyle (as "rgb(r,g,b)"),
 // font (as "[italic ][bold ]<n>px <families>"), globalAlpha, textBaseline
 // ("middle") and textAlign ("left").
@@ -438,6 +439,7 @@
                     (style.indexOf('bold') >= 0 ? 'bold ' : '');
     this.fg = readColour(p.color, [0, 0, 0]);
     this.bg = readColour(p.background, [255, 255, 255]);
+    this.transparent = /^\s*(?:1|true|yes|on)\s*$/i.test(p.transparent == null ? '' : String(p.transparent));
 
     var delay;
     if (effect === 'serpent') delay = 51 - leadingNumber(p.speed);
@@ -500,7 +502,8 @@
     return { first: first, end: Math.max(first, end), top: top };
   };
 
-  // Every frame starts from the same state: background, text colour, font.
+  // Every frame starts from the same state: background (or, transparent,
+  // nothing), text colour, font.
   Effect.prototype.begin = function (c) {
     c.save();
     if (this.measured !== c) this.layout(c);
@@ -509,8 +512,12 @@
     c.rect(0, 0, this.width, this.height);
     c.clip();
     c.globalAlpha = 1;
-    c.fillStyle = css(this.bg);
-    c.fillRect(0, 0, this.width, this.height);
+    if (this.transparent) {
+      c.clearRect(0, 0, this.width, this.height);
+    } else {
+      c.fillStyle = css(this.bg);
+      c.fillRect(0, 0, this.width, this.height);
+    }
     c.fillStyle = css(this.fg);
     c.font = this.font(this.size);
     c.textBaseline = 'middle';

@@ -11,9 +11,15 @@
 #include <QString>
 
 // The export of one effect (tarvo_code_main.cpp): 0 when the file was written,
-// else 2 after one line on standard error.
+// else 2 after one line on standard error. `sizeText` ("WxH", --output-size) or `scaleText`
+// ("N") set the pictures' size (empty: the applet's), `fill` covers a size of
+// another shape instead of fitting into it. `transparent`: the background
+// left out; `matteText` (#RRGGBB, empty: the background colour) what a GIF's
+// edges are blended against.
 int exportAnimation(const tarvo::SettingsRecord &record, const QString &out, const QByteArray &native,
-                    const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless);
+                    const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless,
+                    const QString &sizeText = QString(), const QString &scaleText = QString(), bool fill = false,
+                    bool transparent = false, const QString &matteText = QString());
 
 namespace tarvo {
 

@@ -7,6 +7,7 @@
 
 #include "app/code_script.h"
 #include "core/build_info.h"
+#include "core/command_settings.h"
 #include "core/loop_timing.h"
 #include "core/effect_catalogue.h"
 #include "format/program_arguments.h"
@@ -23,6 +24,7 @@
 #include "generator/effect_scene.h"
 #include "tarvo_code_pages.h"
 
+#include <QColor>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -108,16 +110,21 @@ const char *const kDescription =
     "The code is pure ASCII: every other character of the user's text is written\n"
     "as a numeric character reference (&#233;), so it reads the same in any page.\n"
     "--export OUT saves the effect as an animated picture or a video instead, drawn\n"
-    "by the same effect engine as the player, at the applet's size and --fps frames\n"
+    "by the same effect engine as the player, at the applet's size (or --output-size WxH,\n"
+    "the effect scaled whole into it, or covering it with --fill, or --scale N times\n"
+    "the applet's pixels: drawn at that resolution, not enlarged) and --fps frames\n"
     "a second (default 25): one loop of the effect (--seconds loop, the default),\n"
     "so the picture repeats without a jump, or with --seconds S (at most 600) the\n"
     "nearest whole number of loops to S seconds. A loop longer than a minute (for\n"
     "Curtain and Marquee, than 600 seconds) gives a minute (600 seconds) whose last\n"
     "second blends back into the first frame, or Curtain's whole rounds; a line on\n"
     "standard error says so, and how many lines a list shows. The name's ending\n"
-    "chooses the format: .gif, .webp, .png or .apng (animated PNG), .mp4 (H.264)\n"
-    "or .webm (VP9). A WebP's colours are reduced to a palette, as a GIF's are,\n"
-    "at --quality (0-100,\n"
+    "chooses the format: .gif, .webp, .png or .apng (animated PNG), .mp4 (H.264),\n"
+    ".webm (VP9) or .mov (ProRes 4444, for video editing programs). --transparent\n"
+    "leaves the background out: the text alone over transparent pixels (a GIF's edges\n"
+    "blended against --matte, default the background colour; an MP4 cannot be\n"
+    "transparent: save it as .webm or .mov). A WebP's colours are reduced to a\n"
+    "palette, as a GIF's are (a transparent one is coded lossy), at --quality (0-100,\n"
     "default 95) unless --lossless is given. It needs no display; on a terminal\n"
     "the progress shows on standard error.\n"
     "An effect with nothing to show (no text, an empty list, a width or height of 0)\n"
@@ -158,6 +165,7 @@ NativeNames nativeNames(int argc, char *argv[])
         }
         if (name == "save" || name == "effect" || name == "player-file" || name == "export" ||
             name == "seconds" || name == "fps" || name == "quality" || name == "publish" || name == "at" ||
+            name == "matte" || name == "output-size" || name == "scale" ||
             scriptOptionTakesValue(name)) {
             if (!inlineValue && i + 1 < argc)
                 value = QByteArray(argv[++i]);
@@ -228,24 +236,44 @@ private:
 // --export: the scene of the record drawn by the effect engine, streamed to
 // the file whose name `native` holds as the system's bytes.
 int exportAnimation(const SettingsRecord &record, const QString &out, const QByteArray &native,
-                    const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless)
+                    const QString &secondsText, const QString &fpsText, const QString &qualityText, bool lossless,
+                    const QString &sizeText, const QString &scaleText, bool fill, bool transparent,
+                    const QString &matteText)
 {
-    bool okSeconds = false, okFps = false, okQuality = true;
+    bool okSeconds = false, okFps = false, okQuality = true, okScale = true;
     const bool oneLoop = secondsText == QLatin1String("loop");
     const double seconds = oneLoop ? 0 : secondsText.toDouble(&okSeconds);
     const int fps = fpsText.toInt(&okFps);
     const int quality = qualityText.isEmpty() ? -1 : qualityText.toInt(&okQuality);
+    const int scale = scaleText.isEmpty() ? 0 : scaleText.toInt(&okScale);
+    QSize outputSize;
     if (!oneLoop && !okSeconds)
         return fail(QStringLiteral("--seconds needs \"loop\" or a number, got \"%1\"").arg(secondsText));
     if (!okFps)
         return fail(QStringLiteral("--fps needs a whole number, got \"%1\"").arg(fpsText));
     if (!qualityText.isEmpty() && (!okQuality || quality < 0 || quality > 100))
         return fail(QStringLiteral("--quality needs a whole number from 0 to 100, got \"%1\"").arg(qualityText));
-    const EffectScene scene = sceneOf(record);
+    if (!sizeText.isEmpty() && !parseOutputSize(sizeText, &outputSize))
+        return fail(QStringLiteral("--output-size needs a width and height such as 1080x1920, got \"%1\"").arg(sizeText));
+    if (!scaleText.isEmpty() && (!okScale || scale < 1 || scale > kMaxExportScale))
+        return fail(QStringLiteral("--scale needs a whole number from 1 to %1, got \"%2\"")
+                        .arg(kMaxExportScale)
+                        .arg(scaleText));
+    quint32 matte = record.multitextBackColor; // 0x00BBGGRR, as the record keeps colours
+    if (!matteText.isEmpty() && !colorFromHex(matteText, matte))
+        return fail(QStringLiteral("--matte needs a colour #RRGGBB, got \"%1\"").arg(matteText));
+    if (!matteText.isEmpty() && (!transparent || exportFormatOf(out) != ExportFormat::Gif))
+        return fail(QStringLiteral("--matte goes with a --transparent GIF export (.gif)"));
+    const EffectScene scene = transparent ? withoutBackground(sceneOf(record)) : sceneOf(record);
     ExportRequest request;
     request.path = out;
+    request.transparent = transparent;
+    request.matte = QColor(int(matte & 0xFF), int(matte >> 8 & 0xFF), int(matte >> 16 & 0xFF));
     request.nativePath = native;
     request.size = QSize(scene.width, scene.height);
+    request.outputSize = outputSize;
+    request.scale = scale;
+    request.fill = fill;
     request.seconds = seconds;
     request.fps = fps;
     request.quality = quality;
@@ -256,18 +284,18 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
     // an effect that would give nothing but its background.
     // A length the export refuses is told as it is, before any loop is fitted
     // to it; one loop is checked with a length any export takes.
+    ExportRequest asked = request;
     if (oneLoop)
-        request.seconds = 1;
-    const QString problem = exportRequestProblem(request);
-    if (!problem.isEmpty())
-        return fail(problem);
+        asked.seconds = 1;
+    const ExportPlan checked = planExport(asked);
+    if (!checked.problem.isEmpty())
+        return fail(checked.problem);
     const QString blank = blankSceneProblem(scene);
     if (!blank.isEmpty())
         return fail(blank);
     // A target that cannot be written is told before the engine loads.
-    const QString unwritable = exportTargetProblem(request);
-    if (!unwritable.isEmpty())
-        return fail(unwritable);
+    if (!checked.targetProblem.isEmpty())
+        return fail(checked.targetProblem);
     EffectEngine engine;
     if (!engine.isReady())
         return fail(QStringLiteral("the effect engine could not be loaded: ") + engine.errorString());
@@ -276,14 +304,15 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
         return fail(QStringLiteral("the effect could not be set up: ") + engine.errorString());
     // The frames sample whole loops evenly (the export's times stretched to
     // the plan's moments), or end in a blend back to the first.
-    const LoopPlan plan = planLoops(shape, qMax(1, fps), seconds, kMaxExportSeconds);
-    request.seconds = plan.seconds();
-    const QString note = loopNote(shape, plan, engine.linesShown(scene, plan.spanMs()));
+    request.loop = shape;
+    const ExportPlan plan = planExport(request);
+    const QString note = loopNote(shape, plan.loop, engine.linesShown(scene, plan.loop.spanMs()));
     ExportResult result;
     {
         TerminalProgress progress(out);
+        const OutputFit fit = plan.fit;
         result = tarvo::exportAnimation(
-            request, plannedFrames(plan, [&engine, &scene](double ms) { return engine.frame(scene, ms); }),
+            plan, [&engine, &scene, fit](double ms) { return engine.frame(scene, ms, fit); },
             [&progress](int done, int total) { return progress(done, total); });
     }
     // The export's messages name the file where it matters.
@@ -291,18 +320,17 @@ int exportAnimation(const SettingsRecord &record, const QString &out, const QByt
         return fail(result.error);
     if (!note.isEmpty())
         std::fprintf(stderr, "%s: %s\n", kName, note.toUtf8().constData());
-    const QString padded = pictureSizeNote(exportFormatOf(out), request.size);
-    if (!padded.isEmpty())
-        std::fprintf(stderr, "%s: %s\n", kName, padded.toUtf8().constData());
+    if (!plan.sizeNote.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", kName, plan.sizeNote.toUtf8().constData());
     return 0;
 }
 
 // --publish: DIR/index.html, DIR/tarvo-player.js and DIR/poster.png
 // (tarvo_code_pages.cpp), DIR named by the bytes given.
-int publish(const SettingsRecord &record, const QByteArray &folder)
+int publish(const SettingsRecord &record, const QByteArray &folder, bool transparent)
 {
     StderrSink sink;
-    const QString error = publishFolder(record, folder, sink);
+    const QString error = publishFolder(record, folder, sink, transparent);
     return error.isEmpty() ? 0 : fail(error);
 }
 
@@ -388,8 +416,34 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Q"));
     const QCommandLineOption losslessOpt(QStringLiteral("lossless"),
                                          QStringLiteral("Saves an --export WebP without loss."));
+    // (--size types the applet's own size, app/code_script.cpp.)
+    const QCommandLineOption sizeOpt(
+        QStringLiteral("output-size"),
+        QStringLiteral("Pictures of the --export animation WxH pixels (at most %1 a side): the effect drawn as at the "
+                       "applet's size, scaled whole into them and centred, its background around it.")
+            .arg(kMaxExportSide),
+        QStringLiteral("WxH"));
+    const QCommandLineOption fillOpt(QStringLiteral("fill"),
+                                     QStringLiteral("With --output-size: the effect covers the pictures, its overhang cut "
+                                                    "off, instead of fitting whole."));
+    const QCommandLineOption scaleOpt(QStringLiteral("scale"),
+                                      QStringLiteral("Pictures of the --export animation N times the applet's pixels "
+                                                     "(1-%1), for dense screens.")
+                                          .arg(kMaxExportScale),
+                                      QStringLiteral("N"));
+    const QCommandLineOption transparentOpt(
+        QStringLiteral("transparent"),
+        QStringLiteral("Leaves the effect's background out of an --export: a WebP, animated PNG, WebM or MOV keeps "
+                       "every pixel's transparency, a GIF keeps its pixels opaque or transparent, the edges blended "
+                       "against --matte. An MP4 cannot be transparent. With --publish, the page shows through around the "
+                       "text."));
+    const QCommandLineOption matteOpt(QStringLiteral("matte"),
+                                      QStringLiteral("The colour a --transparent GIF's edges are blended against "
+                                                     "(default: the background colour)."),
+                                      QStringLiteral("#RRGGBB"));
     parser.addOptions({help, version, newOpt, effectOpt, pageOpt, filesOpt, saveOpt, playerOpt, playerInlineOpt,
-                       playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt, qualityOpt, losslessOpt});
+                       playerFileOpt, publishOpt, exportOpt, secondsOpt, fpsOpt, qualityOpt, losslessOpt,
+                       sizeOpt, fillOpt, scaleOpt, transparentOpt, matteOpt});
     // Settings, JSON and batches (app/code_script.h).
     const ScriptOptions script = addScriptOptions(parser);
     const QCommandLineOption modernOpt(QStringLiteral("modern"),
@@ -435,12 +489,18 @@ int main(int argc, char *argv[])
     if ((parser.isSet(secondsOpt) || parser.isSet(fpsOpt) || parser.isSet(qualityOpt) || parser.isSet(losslessOpt))
         && !parser.isSet(exportOpt))
         return fail(QStringLiteral("--seconds, --fps, --quality and --lossless go with --export"));
-    for (const QCommandLineOption *once : {&secondsOpt, &fpsOpt, &qualityOpt}) {
+    if ((parser.isSet(sizeOpt) || parser.isSet(scaleOpt) || parser.isSet(fillOpt)) && !parser.isSet(exportOpt))
+        return fail(QStringLiteral("--output-size, --fill and --scale go with --export"));
+    for (const QCommandLineOption *once : {&secondsOpt, &fpsOpt, &qualityOpt, &sizeOpt, &scaleOpt}) {
         if (parser.values(*once).size() > 1)
             return fail(QStringLiteral("--%1 is given more than once").arg(once->names().constFirst()));
     }
     if (parser.isSet(qualityOpt) && parser.isSet(losslessOpt))
         return fail(QStringLiteral("--quality is for a lossy WebP; --lossless needs none"));
+    if (parser.isSet(sizeOpt) && parser.isSet(scaleOpt))
+        return fail(QStringLiteral("--output-size and --scale each set the pictures' size; use one of them"));
+    if (parser.isSet(fillOpt) && !parser.isSet(sizeOpt))
+        return fail(QStringLiteral("--fill goes with --output-size"));
     if (parser.values(exportOpt).size() > 1)
         return fail(QStringLiteral("--export is given more than once; name one file"));
     if (parser.isSet(exportOpt) && parser.value(exportOpt).isEmpty())
@@ -490,9 +550,15 @@ int main(int argc, char *argv[])
     if (const int status = runScript(parser, script, record, !paths.isEmpty()); status >= 0)
         return status;
 
+    if (parser.isSet(transparentOpt) && !parser.isSet(exportOpt) && !parser.isSet(publishOpt))
+        return fail(QStringLiteral("--transparent goes with --export or --publish"));
+    if (parser.isSet(matteOpt) && !parser.isSet(exportOpt))
+        return fail(QStringLiteral("--matte goes with a --transparent GIF export (.gif)"));
     if (parser.isSet(atOpt)) {
         if (!parser.isSet(exportOpt) || parser.isSet(secondsOpt) || parser.isSet(fpsOpt) || parser.isSet(qualityOpt)
-            || parser.isSet(losslessOpt) || parser.values(atOpt).size() > 1)
+            || parser.isSet(losslessOpt) || parser.isSet(sizeOpt) || parser.isSet(scaleOpt) || parser.isSet(fillOpt)
+            || parser.isSet(transparentOpt) || parser.isSet(matteOpt)
+            || parser.values(atOpt).size() > 1)
             return fail(QStringLiteral("--at goes with --export OUT.png alone, once"));
         const QString error = exportStill(record, parser.value(exportOpt), native.exported.first(), parser.value(atOpt));
         return error.isEmpty() ? 0 : fail(error);
@@ -500,14 +566,16 @@ int main(int argc, char *argv[])
     if (parser.isSet(exportOpt)) {
         try {
             return exportAnimation(record, parser.value(exportOpt), native.exported.first(), parser.value(secondsOpt),
-                                   parser.value(fpsOpt), parser.value(qualityOpt), parser.isSet(losslessOpt));
+                                   parser.value(fpsOpt), parser.value(qualityOpt), parser.isSet(losslessOpt),
+                                   parser.value(sizeOpt), parser.value(scaleOpt), parser.isSet(fillOpt),
+                                   parser.isSet(transparentOpt), parser.value(matteOpt));
         } catch (const std::bad_alloc &) {
             return fail(QStringLiteral("not enough memory to export this"));
         }
     }
 
     if (parser.isSet(publishOpt))
-        return publish(record, native.published.first());
+        return publish(record, native.published.first(), parser.isSet(transparentOpt));
 
     if (parser.isSet(saveOpt)) {
         const QString out = parser.value(saveOpt);

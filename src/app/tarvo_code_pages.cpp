@@ -30,8 +30,17 @@ QByteArray pngBytes(const QImage &picture)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    // The frames are opaque: an RGB picture, as an animated export's frames.
-    if (!picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG"))
+    // An opaque picture (the effects paint their background) is an RGB
+    // picture, as an animated export's frames; one without its background
+    // keeps its alpha.
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    bool clear = false;
+    for (int y = 0; y < argb.height() && !clear; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width() && !clear; ++x)
+            clear = qAlpha(row[x]) != 255;
+    }
+    if (!(clear ? argb : picture.convertToFormat(QImage::Format_RGB888)).save(&buffer, "PNG"))
         return QByteArray();
     return bytes;
 }
@@ -74,14 +83,15 @@ bool makeFolders(const QByteArray &native, QList<QByteArray> *made, QString *err
 namespace {
 
 // The publish itself; *made lists the folders it made.
-QString publishInto(SettingsRecord record, const QByteArray &folder, MessageSink &messages, QList<QByteArray> *made)
+QString publishInto(SettingsRecord record, const QByteArray &folder, MessageSink &messages, QList<QByteArray> *made,
+                    bool transparent)
 {
     QString why;
     if (!makeFolders(folder, made, &why))
         return QFile::decodeName(folder) + QStringLiteral(": the folder could not be made: ") + why;
     PagePoster poster;
     QByteArray posterBytes;
-    const EffectScene scene = sceneOf(record);
+    const EffectScene scene = transparent ? withoutBackground(sceneOf(record)) : sceneOf(record);
     if (blankSceneProblem(scene).isEmpty()) {
         EffectEngine engine;
         if (!engine.isReady())
@@ -95,7 +105,7 @@ QString publishInto(SettingsRecord record, const QByteArray &folder, MessageSink
         poster.height = frame.picture.height();
         poster.ms = qint64(frame.ms);
     }
-    const QString page = CreatePublishedPage(record, messages, poster);
+    const QString page = CreatePublishedPage(record, messages, poster, transparent);
     const PublishResult result
         = publishWebPageAt(folder + "/index.html", page, QFile::encodeName(poster.fileName), posterBytes);
     return result.ok ? QString() : result.error;
@@ -103,10 +113,10 @@ QString publishInto(SettingsRecord record, const QByteArray &folder, MessageSink
 
 } // namespace
 
-QString publishFolder(SettingsRecord record, const QByteArray &folder, MessageSink &messages)
+QString publishFolder(SettingsRecord record, const QByteArray &folder, MessageSink &messages, bool transparent)
 {
     QList<QByteArray> made;
-    QString error = publishInto(record, folder, messages, &made);
+    QString error = publishInto(record, folder, messages, &made, transparent);
     if (!error.isEmpty())
         removeFolders(made);
     return error;

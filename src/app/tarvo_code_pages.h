@@ -15,7 +15,10 @@ class MessageSink;
 // system's bytes. DIR and the folders above it are made when missing, and
 // removed again when the publish fails. Empty when done, otherwise why
 // nothing was written.
-QString publishFolder(SettingsRecord record, const QByteArray &folder, MessageSink &messages);
+// `transparent`: the page's effect leaves its background out (the page shows
+// through around the text), its poster too.
+QString publishFolder(SettingsRecord record, const QByteArray &folder, MessageSink &messages,
+                      bool transparent = false);
 
 // The picture of the effect at `ms` as a PNG file `out`: the same pixels as
 // that moment of an animated export. Empty when done, otherwise why not.

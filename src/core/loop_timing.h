@@ -8,7 +8,7 @@
 //   frame i is drawn at effect time i * plan.frameMs (the export asks for
 //   i * 1000 / fps: scale its time by plan.timeScale()); a plan that blends
 //   mixes its last frames with the moments just before the first
-//   (export/export_request.h: plannedFrames does both).
+//   (export/animation_export.h: plannedFrames does both).
 //
 // Three ways to come round:
 // - whole loops, when one loop is short enough (a minute, or for a list every

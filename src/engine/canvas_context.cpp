@@ -616,6 +616,17 @@ void CanvasContext::fillRect(double x, double y, double w, double h)
     m_painter->fillRect(QRectF(x, y, w, h).normalized(), m_state.fill);
 }
 
+void CanvasContext::clearRect(double x, double y, double w, double h)
+{
+    if (!std::isfinite(x + y + w + h) || !ready())
+        return;
+    // Transparent black, whatever globalAlpha says, inside the clip.
+    m_painter->setOpacity(1);
+    m_painter->setCompositionMode(QPainter::CompositionMode_Clear);
+    m_painter->fillRect(QRectF(x, y, w, h).normalized(), Qt::transparent);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 QTransform CanvasContext::outlineFont(const QRawFont &raw, QRawFont *font)
 {
     // Qt takes a glyph's outline from the face the font engines of every size

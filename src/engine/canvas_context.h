@@ -1,7 +1,7 @@
 // A 2D drawing context for the effect engine's script, painting with QPainter.
 // It offers the script exactly the calls and fields the engine uses (see the
 // engine's head comment in tarvo-player.js): save, restore, translate, rotate,
-// scale, fillRect, beginPath, rect, clip, fillText, measureText, and fillStyle,
+// scale, fillRect, clearRect, beginPath, rect, clip, fillText, measureText, and fillStyle,
 // font, globalAlpha, textBaseline, textAlign. Fonts, colours and laid-out texts
 // are cached, so a frame costs little more than the painting itself; the laid-out
 // texts (with their glyph outlines) within a budget of bytes, the least recently
@@ -89,6 +89,7 @@ public:
     Q_INVOKABLE void rotate(double angle);
     Q_INVOKABLE void scale(double x, double y);
     Q_INVOKABLE void fillRect(double x, double y, double w, double h);
+    Q_INVOKABLE void clearRect(double x, double y, double w, double h);
     Q_INVOKABLE void beginPath();
     Q_INVOKABLE void rect(double x, double y, double w, double h);
     Q_INVOKABLE void clip();

@@ -50,6 +50,8 @@ struct EffectEngine::Private {
 
     bool load();
     bool prepare(const EffectScene &s);
+    // The prepared effect's background colour (white when it tells none).
+    QColor background() const;
     bool failed(const QJSValue &v, const QString &what);
     // False, with the error said, when the script has no room to run.
     bool roomForScript()
@@ -121,6 +123,16 @@ bool EffectEngine::Private::prepare(const EffectScene &s)
     return true;
 }
 
+QColor EffectEngine::Private::background() const
+{
+    // The effect's colour as the script read it: [r, g, b].
+    const QJSValue bg = effect.property(QStringLiteral("bg"));
+    if (!bg.isArray())
+        return Qt::white;
+    return QColor(qBound(0, bg.property(0).toInt(), 255), qBound(0, bg.property(1).toInt(), 255),
+                  qBound(0, bg.property(2).toInt(), 255));
+}
+
 EffectEngine::EffectEngine() : d(std::make_unique<Private>())
 {
     d->load();
@@ -142,36 +154,84 @@ bool EffectEngine::draw(QPainter &painter, const EffectScene &scene, double ms)
     return !d->failed(r, QStringLiteral("the effect could not be drawn"));
 }
 
+namespace {
+
+// The picture a scene is drawn on: premultiplied 8 bits a channel for an
+// opaque one; for one without its background, 16 bits a channel, so that
+// the colours of its faint edge pixels survive being divided by their alpha.
+QImage canvasFor(const EffectScene &scene)
+{
+    QImage image(scene.width, scene.height,
+                 isTransparent(scene) ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw std::bad_alloc();
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// The drawn picture as frame() gives it.
+QImage finished(QImage image)
+{
+    if (image.format() != QImage::Format_RGBA64_Premultiplied)
+        return image;
+    QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+    if (straight.isNull())
+        throw std::bad_alloc();
+    return straight;
+}
+
+} // namespace
+
 QImage EffectEngine::frame(const EffectScene &scene, double ms)
 {
     if (scene.width <= 0 || scene.height <= 0)
         return QImage();
-    QImage image(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        throw std::bad_alloc();
-    image.fill(Qt::transparent);
+    QImage image = canvasFor(scene);
     QPainter painter(&image);
     const bool ok = draw(painter, scene, ms);
     painter.end();
     if (!ok && d->error == QLatin1String(kNoRoom))
         throw std::bad_alloc();
-    return ok ? image : QImage();
+    return ok ? finished(std::move(image)) : QImage();
+}
+
+QImage EffectEngine::frame(const EffectScene &scene, double ms, const OutputFit &fit)
+{
+    if (fit.isIdentity() || fit.applet.isEmpty())
+        return frame(scene, ms);
+    if (scene.width <= 0 || scene.height <= 0 || fit.output.isEmpty())
+        return QImage();
+    const bool clear = isTransparent(scene);
+    QImage image(fit.output, clear ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw std::bad_alloc();
+    // The space the effect leaves (a fit of another shape) is its background,
+    // or nothing when the background is left out.
+    if (clear)
+        image.fill(Qt::transparent);
+    else
+        image.fill(d->roomForScript() && isReady() && d->prepare(scene) ? d->background() : QColor(Qt::white));
+    QPainter painter(&image);
+    painter.translate(fit.offset());
+    painter.scale(fit.scale(), fit.scale());
+    const bool ok = draw(painter, scene, ms);
+    painter.end();
+    if (!ok && d->error == QLatin1String(kNoRoom))
+        throw std::bad_alloc();
+    return ok ? finished(std::move(image)) : QImage();
 }
 
 QImage EffectEngine::stillFrame(const EffectScene &scene)
 {
     if (scene.width <= 0 || scene.height <= 0 || !d->roomForScript() || !isReady() || !d->prepare(scene))
         return QImage();
-    QImage image(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        throw std::bad_alloc();
-    image.fill(Qt::transparent);
+    QImage image = canvasFor(scene);
     QPainter painter(&image);
     d->canvas.begin(&painter);
     const QJSValue r = d->effect.property(QStringLiteral("still")).callWithInstance(d->effect, {d->canvasValue});
     d->canvas.end();
     painter.end();
-    return d->failed(r, QStringLiteral("the effect could not be drawn")) ? QImage() : image;
+    return d->failed(r, QStringLiteral("the effect could not be drawn")) ? QImage() : finished(std::move(image));
 }
 
 double EffectEngine::stepMs(const EffectScene &scene)

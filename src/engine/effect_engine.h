@@ -7,6 +7,7 @@
 //   const tarvo::EffectScene scene = tarvo::sceneOf(record);
 //   QImage picture = engine.frame(scene, 1500);      // the picture 1.5 s in
 //   engine.draw(painter, scene, ms);                 // or onto any painter
+//   picture = engine.frame(scene, 1500, fit);        // at 1080 x 1920 (core/output_fit.h)
 //   double loop = engine.loopMs(scene);              // it comes round after this
 //   std::function<QImage(double)> frames =           // a frame source
 //       [&engine, scene](double ms) { return engine.frame(scene, ms); };
@@ -19,6 +20,7 @@
 #pragma once
 
 #include "core/loop_timing.h"
+#include "core/output_fit.h"
 #include "generator/effect_scene.h"
 
 #include <QImage>
@@ -50,11 +52,21 @@ public:
     bool draw(QPainter &painter, const EffectScene &scene, double ms);
 
     // The picture at `ms` as an image of the scene's size (ARGB32 premultiplied,
-    // opaque where the effect paints its background, which is everywhere);
+    // opaque where the effect paints its background, which is everywhere; of
+    // a scene without its background, withoutBackground(), ARGB32 with its
+    // alpha not multiplied in, drawn at 16 bits a channel so that even a
+    // faint edge pixel keeps its colour);
     // a null image for an empty size or a failure. Throws std::bad_alloc when
     // memory runs short (for the picture, or for the script: the engine does
     // not run the script without room for it, see draw()).
     QImage frame(const EffectScene &scene, double ms);
+    // The picture at `ms` as an image of fit.output: the effect drawn as at
+    // the scene's size through the fit's scale (at the output's resolution:
+    // text, motion and spacing scale together), whole and centred with the
+    // effect's background around it, or covering the image and cropped when
+    // fit.fill. fit.applet is the scene's size. The same as frame()
+    // when the fit is the identity.
+    QImage frame(const EffectScene &scene, double ms, const OutputFit &fit);
 
     // The resting picture (the text standing still, as readers who ask for
     // reduced motion see it), as frame() gives a picture; null on a failure.

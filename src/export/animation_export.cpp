@@ -31,13 +31,16 @@ namespace {
 // opaque. A frame with transparent pixels is drawn over black first; an opaque
 // one (the effects paint their background everywhere) is taken as it is when
 // the encoder reads RGB32, reordered otherwise. Given the only reference to
-// the drawn picture, nothing is copied.
+// the drawn picture, nothing is copied. A format with alpha (ARGB32 or
+// RGBA8888, a transparent export's) takes the frame's alpha as it is.
 QImage encodable(QImage drawn, QSize size, QImage::Format format)
 {
     QImage frame = drawn.size() == size ? std::move(drawn)
                                         : drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (frame.isNull())
         return frame;
+    if (format == QImage::Format_ARGB32 || format == QImage::Format_RGBA8888)
+        return std::move(frame).convertToFormat(format);
     if (frame.hasAlphaChannel()) {
         bool opaque = false;
         if (frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_ARGB32) {
@@ -94,7 +97,7 @@ public:
 
 class GifFrames : public Encoder {
 public:
-    GifFrames(QSize size, int fps, ByteSink &sink) : m_gif(size, sink), m_fps(fps) {}
+    GifFrames(QSize size, int fps, ByteSink &sink, GifOptions options) : m_gif(size, sink, options), m_fps(fps) {}
     bool add(const QImage &frame, int i) override
     {
         // Hundredths of a second, each frame to where the next begins.
@@ -129,7 +132,10 @@ private:
 
 class VideoFrames : public Encoder {
 public:
-    VideoFrames(VideoKind kind, QSize size, int fps, ByteSink &sink) : m_video(kind, size, fps, sink) {}
+    VideoFrames(VideoKind kind, QSize size, int fps, ByteSink &sink, bool alpha)
+        : m_video(kind, size, fps, sink, alpha)
+    {
+    }
     bool start() override { return m_video.open(); }
     bool add(const QImage &frame, int i) override { return m_video.addFrame(frame, i); }
     bool finish() override { return m_video.finish(); }
@@ -152,36 +158,31 @@ void giveBackFreedMemory()
 #endif
 }
 
-// The layout of the frames the request's encoder reads: the WebP encoder's
-// RGBX8888, the others' RGB32 (as the engine draws them).
-QImage::Format frameFormatOf(const ExportRequest &request)
+GifOptions gifOptionsOf(const ExportPlan &plan)
 {
-    return exportFormatOf(request.path) == ExportFormat::WebP ? QImage::Format_RGBX8888 : QImage::Format_RGB32;
-}
-
-WebPOptions webpOptionsOf(const ExportRequest &request)
-{
-    WebPOptions options;
-    options.lossless = request.lossless;
-    if (request.quality >= 0)
-        options.quality = request.quality;
+    GifOptions options;
+    options.transparent = plan.transparent;
+    // Without a matte, white: the background the effects have unless told another.
+    options.matte = (plan.matte.isValid() ? plan.matte : QColor(Qt::white)).rgb() & 0xFFFFFF;
     return options;
 }
 
-// The encoder of the request's format writing `count` frames to `sink`.
-std::unique_ptr<Encoder> encoderFor(const ExportRequest &request, int count, ByteSink &sink)
+// The encoder of the plan's format writing `count` frames to `sink`.
+std::unique_ptr<Encoder> encoderFor(const ExportPlan &plan, int count, ByteSink &sink)
 {
-    switch (exportFormatOf(request.path)) {
+    switch (plan.format) {
     case ExportFormat::Gif:
-        return std::make_unique<GifFrames>(request.size, request.fps, sink);
+        return std::make_unique<GifFrames>(plan.size, plan.fps, sink, gifOptionsOf(plan));
     case ExportFormat::WebP:
-        return std::make_unique<WebPFrames>(request.size, request.fps, count, webpOptionsOf(request), sink);
+        return std::make_unique<WebPFrames>(plan.size, plan.fps, count, plan.webp, sink);
     case ExportFormat::Apng:
-        return std::make_unique<VideoFrames>(VideoKind::Apng, request.size, request.fps, sink);
+        return std::make_unique<VideoFrames>(VideoKind::Apng, plan.size, plan.fps, sink, plan.transparent);
     case ExportFormat::Mp4:
-        return std::make_unique<VideoFrames>(VideoKind::Mp4, request.size, request.fps, sink);
+        return std::make_unique<VideoFrames>(VideoKind::Mp4, plan.size, plan.fps, sink, false);
     case ExportFormat::WebM:
-        return std::make_unique<VideoFrames>(VideoKind::WebM, request.size, request.fps, sink);
+        return std::make_unique<VideoFrames>(VideoKind::WebM, plan.size, plan.fps, sink, plan.transparent);
+    case ExportFormat::Mov:
+        return std::make_unique<VideoFrames>(VideoKind::Mov, plan.size, plan.fps, sink, plan.transparent);
     case ExportFormat::None:
         break;
     }
@@ -207,53 +208,25 @@ QString undrawnReason(QSize size, int index)
     return QStringLiteral("frame %1 could not be drawn").arg(index + 1);
 }
 
-// The frames that wait together for their palette in a lossy WebP.
-int paletteGroupFrames(const ExportRequest &request)
-{
-    return request.lossless ? 1 : std::min(exportFrameCount(request), framesPerPalette(request.size));
-}
-
-// The memory a WebP export needs besides its coded frames and the changed
-// rectangles that wait for their palette, in whole frames. Lossy: the drawn
-// frame and its conversion, four pictures of the encoder (the last frame
-// added, the last coded, the same in its palette's colours, the canvas) and,
-// while a group's first frame is coded whole, its palette indices and the
-// picture coded (a quarter and one frame); measured at 7.25 frames from
-// 1024 x 1024 to 4096 x 4096 (bench/bench_engine_export --webp-memory).
-// Lossless: the drawn frame and its conversion, the canvas, the frame's
-// colours and the library's picture and its coder's tables, measured at 7.1
-// to 7.5 frames.
-constexpr double kWebPLossyFrames = 7.25;
-constexpr double kWebPLosslessFrames = 8;
-// Each coded frame keeps some of the heap's pages in use beside its bytes
-// (the frame's buffers were freed around it): measured at 8 to 14 KiB a frame.
-constexpr qint64 kWebPBytesPerFrame = 16 << 10;
-
-// The memory of a WebP export whose frames code to `fileBytes` and whose
-// frames after the first change `changedPerFrame` bytes of pixels each: the
-// coded frames (kept until the file is written, then written straight from
-// where they are) with the pages they keep, the rectangles of a palette group
-// but the one being coded, and the rest.
-qint64 webpMemoryBytes(const ExportRequest &request, qint64 fileBytes, double changedPerFrame)
-{
-    const qint64 frame = frameBytes(request.size);
-    const double fixed = (request.lossless ? kWebPLosslessFrames : kWebPLossyFrames) * double(frame);
-    const double waiting = request.lossless ? 0 : changedPerFrame * (paletteGroupFrames(request) - 1);
-    return fileBytes + kWebPBytesPerFrame * exportFrameCount(request) + qint64(std::llround(fixed + waiting));
-}
-
 constexpr int kSampleFrames = 3;
 
-// The picture of frame i.
-QImage frameAt(const FrameSource &frames, const ExportRequest &request, int i)
+// The picture of frame i, the frame source drawn at the plan's moments.
+QImage frameAt(const FrameSource &frames, const ExportPlan &plan, int i)
 {
-    return frames(i * 1000.0 / request.fps);
+    return frames(plan.frameMs(i));
 }
 
-ExportEstimate estimateFrom(const ExportRequest &request, const FrameSource &frames)
+// The plan's frame source: the caller's, drawn at the loop plan's moments
+// when the loop is known.
+FrameSource plannedSource(const ExportPlan &plan, const FrameSource &frames)
+{
+    return plan.loopKnown ? plannedFrames(plan.loop, frames) : frames;
+}
+
+ExportEstimate estimateFrom(const ExportPlan &plan, const FrameSource &frames)
 {
     ExportEstimate estimate;
-    const int count = exportFrameCount(request);
+    const int count = plan.frames;
     const int samples = std::min(count, kSampleFrames);
     QElapsedTimer timer;
     timer.start();
@@ -265,13 +238,13 @@ ExportEstimate estimateFrom(const ExportRequest &request, const FrameSource &fra
     QImage firstFrame;
     for (int n : {1, samples}) {
         CountingSink sink;
-        const std::unique_ptr<Encoder> encoder = encoderFor(request, n, sink);
+        const std::unique_ptr<Encoder> encoder = encoderFor(plan, n, sink);
         bool ok = encoder && encoder->start();
         for (int i = 0; ok && i < n; ++i) {
             QImage frame = firstFrame;
             if (i > 0 || frame.isNull()) {
-                QImage drawn = frameAt(frames, request, i);
-                frame = drawn.isNull() ? drawn : encodable(std::move(drawn), request.size, frameFormatOf(request));
+                QImage drawn = frameAt(frames, plan, i);
+                frame = drawn.isNull() ? drawn : encodable(std::move(drawn), plan.size, plan.frameLayout);
             }
             if (frame.isNull())
                 return estimate;
@@ -290,79 +263,68 @@ ExportEstimate estimateFrom(const ExportRequest &request, const FrameSource &fra
     estimate.known = true;
     estimate.fileBytes = first + qint64(std::llround(perFrame * (count - 1)));
     estimate.seconds = timer.nsecsElapsed() / 1e9 / samples * count;
-    if (exportFormatOf(request.path) == ExportFormat::WebP) {
+    if (plan.format == ExportFormat::WebP) {
         const double changedPerFrame = samples > 1 ? double(changed) / (samples - 1) : 0;
-        estimate.memoryBytes = webpMemoryBytes(request, estimate.fileBytes, changedPerFrame);
+        estimate.memoryBytes = plan.webpMemoryBytes(estimate.fileBytes, changedPerFrame);
     }
     return estimate;
 }
 
-// A WebP request whose encoder could not possibly need more than its budget,
-// even if no frame were coded any smaller than its pixels and every one
-// changed everywhere.
-bool webpSurelyFits(const ExportRequest &request)
+ExportResult exportFrames(const ExportPlan &plan, const FrameSource &source, const ExportProgress &progress)
 {
-    const qint64 frame = frameBytes(request.size);
-    return webpMemoryBytes(request, frame * exportFrameCount(request), double(frame)) <= request.webpMemoryBudget;
-}
-
-ExportResult exportFrames(const ExportRequest &request, const FrameSource &frames, const ExportProgress &progress)
-{
-    const QString problem = exportRequestProblem(request);
-    if (!problem.isEmpty())
-        return failed(problem);
-    if (!frames)
+    if (!plan.problem.isEmpty())
+        return failed(plan.problem);
+    if (!source)
         return failed(QStringLiteral("There is no animation to save."));
+    const FrameSource frames = plannedSource(plan, source);
 
     // Whatever makes the target unwritable is told before any frame is drawn.
-    const QString unwritable = exportTargetProblem(request);
-    if (!unwritable.isEmpty())
-        return failed(unwritable);
+    if (!plan.targetProblem.isEmpty())
+        return failed(plan.targetProblem);
     OutputFile file;
-    if (!file.open(request.nativePath.isEmpty() ? QFile::encodeName(request.path) : request.nativePath))
-        return failed(notSaved(request.path, file.error()));
+    if (!file.open(plan.nativePath))
+        return failed(notSaved(plan.path, file.error()));
 
-    const int count = exportFrameCount(request);
-    const bool webp = exportFormatOf(request.path) == ExportFormat::WebP;
-    if (exportIsLarge(request) || (webp && !webpSurelyFits(request))) {
-        const ExportEstimate estimate = estimateFrom(request, frames);
-        if (estimate.known && webp && estimate.memoryBytes > request.webpMemoryBudget) {
+    const int count = plan.frames;
+    const bool webp = plan.format == ExportFormat::WebP;
+    if (plan.estimateFirst()) {
+        const ExportEstimate estimate = estimateFrom(plan, frames);
+        if (estimate.known && webp && estimate.memoryBytes > plan.webpMemoryBudget) {
             return failed(QStringLiteral("A WebP file of this animation would need about %1 MB of memory to "
                                          "make, more than the %2 MB allowed: make it shorter or smaller, or save "
-                                         "it as GIF, animated PNG, MP4 or WebM, which need far less.")
-                              .arg(megabytes(estimate.memoryBytes), megabytes(request.webpMemoryBudget)));
+                                         "it as GIF, animated PNG, MP4, WebM or MOV, which need far less.")
+                              .arg(megabytes(estimate.memoryBytes), megabytes(plan.webpMemoryBudget)));
         }
         const qint64 free = file.freeSpace();
         if (estimate.known && free >= 0 && free < estimate.fileBytes) {
-            return failed(notSaved(request.path, QStringLiteral("the file would take about %1 MB and only %2 MB are "
+            return failed(notSaved(plan.path, QStringLiteral("the file would take about %1 MB and only %2 MB are "
                                                            "free there")
                                                 .arg(megabytes(estimate.fileBytes), megabytes(free))));
         }
     }
 
-    const auto encoderFailed = [&request](const Encoder &encoder) {
-        return failed(encoder.writeFailed() ? notSaved(request.path, encoder.error()) : notMade(encoder.error()));
+    const auto encoderFailed = [&plan](const Encoder &encoder) {
+        return failed(encoder.writeFailed() ? notSaved(plan.path, encoder.error()) : notMade(encoder.error()));
     };
-    const std::unique_ptr<Encoder> encoder = encoderFor(request, count, file);
-    const bool trim = qint64(request.size.width()) * request.size.height() >= kLargeFramePixels;
+    const std::unique_ptr<Encoder> encoder = encoderFor(plan, count, file);
     if (!encoder->start())
         return encoderFailed(*encoder);
     for (int i = 0; i < count; ++i) {
-        QImage drawn = frameAt(frames, request, i);
+        QImage drawn = frameAt(frames, plan, i);
         if (drawn.isNull())
-            return failed(notMade(undrawnReason(request.size, i)));
+            return failed(notMade(undrawnReason(plan.size, i)));
         // Handed over when the encoder reads the drawn layout (nothing is
         // copied); kept until the frame is encoded when it is converted, so
         // that its memory goes back to the next frame's picture and is not
         // given back to the system and asked for again at every frame.
-        const QImage::Format format = frameFormatOf(request);
+        const QImage::Format format = plan.frameLayout;
         const QImage frame
-            = encodable(format == QImage::Format_RGB32 ? std::move(drawn) : drawn, request.size, format);
+            = encodable(format == QImage::Format_RGB32 ? std::move(drawn) : drawn, plan.size, format);
         if (frame.isNull())
             return failed(notMade(noMemoryReason()));
         if (!encoder->add(frame, i))
             return encoderFailed(*encoder);
-        if (trim)
+        if (plan.trimMemory)
             giveBackFreedMemory();
         if (progress && !progress(i + 1, count)) {
             ExportResult result;
@@ -373,7 +335,7 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
     if (!encoder->finish())
         return encoderFailed(*encoder);
     if (!file.commit())
-        return failed(notSaved(request.path, file.error()));
+        return failed(notSaved(plan.path, file.error()));
     ExportResult result;
     result.ok = true;
     return result;
@@ -381,28 +343,64 @@ ExportResult exportFrames(const ExportRequest &request, const FrameSource &frame
 
 } // namespace
 
-ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &frames)
+FrameSource plannedFrames(const LoopPlan &plan, FrameSource effectAt)
 {
-    if (!exportRequestProblem(request).isEmpty() || !frames)
+    const double scale = plan.timeScale(), frameMs = plan.frameMs, span = plan.spanMs();
+    return [plan, scale, frameMs, span, effectAt = std::move(effectAt)](double ms) {
+        const double at = ms * scale;
+        QImage image = effectAt(at);
+        const double weight = plan.blendWeight(int(std::lround(at / frameMs)));
+        if (weight <= 0 || image.isNull())
+            return image;
+        QImage before = effectAt(at - span);
+        if (before.size() != image.size())
+            return image;
+        // Both opaque pictures of 32 bits a pixel: each byte mixed.
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        before = before.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const int w = int(std::lround(weight * 256));
+        for (int y = 0; y < image.height(); ++y) {
+            uchar *p = image.scanLine(y);
+            const uchar *q = before.constScanLine(y);
+            for (int x = 0; x < image.width() * 4; ++x)
+                p[x] = uchar((p[x] * (256 - w) + q[x] * w + 128) >> 8);
+        }
+        return image;
+    };
+}
+
+ExportEstimate estimateExport(const ExportPlan &plan, const FrameSource &frames)
+{
+    if (!plan.problem.isEmpty() || !frames)
         return ExportEstimate();
     try {
-        return estimateFrom(request, frames);
+        return estimateFrom(plan, plannedSource(plan, frames));
     } catch (const std::bad_alloc &) {
         return ExportEstimate();
+    }
+}
+
+ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &frames)
+{
+    return estimateExport(planExport(request), frames);
+}
+
+ExportResult exportAnimation(const ExportPlan &plan, const FrameSource &frames, const ExportProgress &progress)
+{
+    // Whatever allocation fails on the way (a frame, an encoder's buffers,
+    // the frame source's own), the export ends with a message and the
+    // temporary file goes with the stack.
+    try {
+        return exportFrames(plan, frames, progress);
+    } catch (const std::bad_alloc &) {
+        return failed(notMade(noMemoryReason()));
     }
 }
 
 ExportResult exportAnimation(const ExportRequest &request, const FrameSource &frames,
                              const ExportProgress &progress)
 {
-    // Whatever allocation fails on the way (a frame, an encoder's buffers,
-    // the frame source's own), the export ends with a message and the
-    // temporary file goes with the stack.
-    try {
-        return exportFrames(request, frames, progress);
-    } catch (const std::bad_alloc &) {
-        return failed(notMade(noMemoryReason()));
-    }
+    return exportAnimation(planExport(request), frames, progress);
 }
 
 } // namespace tarvo

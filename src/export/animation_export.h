@@ -15,12 +15,25 @@
 // message, never the program.
 #pragma once
 
-#include "export/export_request.h"
+#include "export/export_plan.h"
 
 namespace tarvo {
 
+// The frames of a loop plan (core/loop_timing.h) from the effect's pictures
+// at any moment (`effectAt`): the export's times stretched to the plan's
+// moments, and a blending plan's last frames mixed with the moments one span
+// earlier (just before the first frame). An export whose plan knows the loop
+// draws its frames through this.
+FrameSource plannedFrames(const LoopPlan &plan, FrameSource effectAt);
+
+// The plan (export/export_plan.h) is what the export reads; a request is
+// planned first. The frames are asked of `frames` at the plan's moments, and
+// should come at the plan's size (export/export_plan.h: plan.fit says how the
+// applet's picture fits it).
+ExportEstimate estimateExport(const ExportPlan &plan, const FrameSource &frames);
 ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &frames);
 
+ExportResult exportAnimation(const ExportPlan &plan, const FrameSource &frames, const ExportProgress &progress = {});
 ExportResult exportAnimation(const ExportRequest &request, const FrameSource &frames,
                              const ExportProgress &progress = {});
 

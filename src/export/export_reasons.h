@@ -29,4 +29,8 @@ inline QString notMade(const QString &why)
 // The bytes of one frame of `size` (four a pixel).
 inline qint64 frameBytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
 
+// `size` with an odd width or height made one larger (an MP4's H.264
+// pictures, 4:2:0, have even sides).
+inline QSize evenSides(QSize size) { return QSize((size.width() + 1) & ~1, (size.height() + 1) & ~1); }
+
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarvo {
 
@@ -30,6 +31,18 @@ struct ColorMap {
 };
 
 } // namespace
+
+quint32 gifMatted(QRgb pixel, QRgb matte)
+{
+    const int a = qAlpha(pixel);
+    if (a < 128)
+        return kGifClear;
+    if (a == 255)
+        return pixel & 0xFFFFFF;
+    const auto mix = [a](int c, int m) { return (c * a + m * (255 - a) + 127) / 255; };
+    return quint32(mix(qRed(pixel), qRed(matte))) << 16 | quint32(mix(qGreen(pixel), qGreen(matte))) << 8
+        | quint32(mix(qBlue(pixel), qBlue(matte)));
+}
 
 struct GifEncoder::GifFile {
     GifFileType *gif = nullptr;
@@ -57,7 +70,9 @@ struct GifEncoder::Group {
     // The frame's pixels as colour numbers into `out`; false, with the group
     // as it was, when its colours would pass kMostColours. `coarse` keeps
     // five bits a channel, at most 32,768 colours.
-    bool take(const QImage &frame, quint16 *out, bool coarse)
+    // `options.transparent`: the frame is ARGB32, its pixels matted
+    // (gifMatted), kGifClear among the colours.
+    bool take(const QImage &frame, quint16 *out, bool coarse, const GifOptions &options)
     {
         const size_t before = colours.size();
         const bool bytes = frame.format() == QImage::Format_RGBX8888 || frame.format() == QImage::Format_RGBA8888;
@@ -68,8 +83,15 @@ struct GifEncoder::Group {
             quint32 last = 0xFFFFFFFF;
             quint16 number = 0;
             for (int x = 0; x < w; ++x, p += 4) {
-                quint32 rgb = rgbAt(p, bytes);
-                if (coarse)
+                quint32 rgb;
+                if (options.transparent) {
+                    QRgb argb;
+                    std::memcpy(&argb, p, sizeof argb);
+                    rgb = gifMatted(argb, options.matte);
+                } else {
+                    rgb = rgbAt(p, bytes);
+                }
+                if (coarse && rgb != kGifClear)
                     rgb = (rgb & 0xF8F8F8) | 0x040404;
                 if (rgb != last) {
                     last = rgb;
@@ -141,17 +163,24 @@ bool GifEncoder::addFrame(const QImage &frame, int delayCs)
         if (full && !flush())
             return false;
     }
+    QImage argb;
+    if (m_options.transparent) {
+        argb = frame.convertToFormat(QImage::Format_ARGB32);
+        if (argb.isNull())
+            return fail(noMemoryReason());
+    }
+    const QImage &taken = m_options.transparent ? argb : frame;
     if (!m_group)
         m_group = std::make_unique<Group>();
     std::vector<quint16> numbers(pixels);
-    if (!m_group->take(frame, numbers.data(), false)) {
+    if (!m_group->take(taken, numbers.data(), false, m_options)) {
         // More colours than a group numbers: the frames before go with their
         // own palette, and this one starts a group, alone if it must be.
         if (!m_group->frames.empty() && !flush())
             return false;
         m_group = std::make_unique<Group>();
-        if (!m_group->take(frame, numbers.data(), false))
-            m_group->take(frame, numbers.data(), true);
+        if (!m_group->take(taken, numbers.data(), false, m_options))
+            m_group->take(taken, numbers.data(), true, m_options);
     }
     m_group->frames.push_back({std::move(numbers), delayCs});
     m_mostHeld = std::max(m_mostHeld, heldBytes());
@@ -178,18 +207,33 @@ bool GifEncoder::flush()
     if (!m_group || m_group->frames.empty())
         return true;
     Group &group = *m_group;
+    // The transparent pixels take the index after the palette's colours.
+    std::vector<quint32> opaque, opaqueCounts;
+    for (size_t i = 0; i < group.colours.size(); ++i) {
+        if (group.colours[i] != kGifClear) {
+            opaque.push_back(group.colours[i]);
+            opaqueCounts.push_back(group.counts[i]);
+        }
+    }
     SharedPalette palette;
-    if (!palette.build(group.colours, group.counts, m_options.quality))
-        return fail(palette.error());
+    std::vector<PaletteColour> paletteColours{{0, 0, 0}}; // a group of transparent pixels only
+    if (!opaque.empty()) {
+        if (!palette.build(opaque, opaqueCounts, m_options.quality, m_options.transparent ? 255 : 256))
+            return fail(palette.error());
+        paletteColours = palette.colours();
+    }
+    const int clearIndex = m_options.transparent ? int(paletteColours.size()) : -1;
     std::vector<unsigned char> indexOf(group.colours.size());
-    for (size_t i = 0; i < group.colours.size(); ++i)
-        indexOf[i] = palette.indexOf(group.colours[i]);
+    for (size_t i = 0; i < group.colours.size(); ++i) {
+        indexOf[i] = group.colours[i] == kGifClear ? static_cast<unsigned char>(clearIndex)
+                                                   : palette.indexOf(group.colours[i]);
+    }
     int tableSize = 2; // a colour table holds a power of two of colours
-    while (tableSize < int(palette.colours().size()))
+    while (tableSize < int(paletteColours.size()) + (clearIndex >= 0 ? 1 : 0))
         tableSize *= 2;
     std::vector<GifColorType> colours(size_t(tableSize), GifColorType{0, 0, 0});
-    for (size_t i = 0; i < palette.colours().size(); ++i)
-        colours[i] = {palette.colours()[i].r, palette.colours()[i].g, palette.colours()[i].b};
+    for (size_t i = 0; i < paletteColours.size(); ++i)
+        colours[i] = {paletteColours[i].r, paletteColours[i].g, paletteColours[i].b};
     ColorMap map{GifMakeMapObject(tableSize, colours.data())};
     if (!map.p)
         return fail(noMemoryReason());
@@ -201,7 +245,7 @@ bool GifEncoder::flush()
     // Across a change of palette, a pixel is unchanged when its colour is:
     // same[a * 256 + b] for index a of the last palette and b of this one.
     std::vector<unsigned char> same;
-    if (!m_previous.empty()) {
+    if (!m_previous.empty() && !m_options.transparent) {
         same.assign(256 * 256, 0);
         for (size_t a = 0; a < m_previousColours.size(); ++a) {
             for (size_t b = 0; b < palette.colours().size(); ++b) {
@@ -216,10 +260,11 @@ bool GifEncoder::flush()
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = indexOf[frame.pixels[i]];
         std::vector<quint16>().swap(frame.pixels); // freed as soon as it is mapped
-        if (!writeFrame(std::move(indices), frame.delayCs, first ? nullptr : map.p, k == 0 && !same.empty() ? &same : nullptr))
+        if (!writeFrame(std::move(indices), frame.delayCs, first ? nullptr : map.p,
+                        k == 0 && !same.empty() ? &same : nullptr, clearIndex))
             return false;
     }
-    m_previousColours = palette.colours();
+    m_previousColours = paletteColours;
     m_group.reset();
     return true;
 }
@@ -248,7 +293,7 @@ bool GifEncoder::open(ColorMapObject *globalMap)
 // frame), left in place for the next frame to draw over. `sameColour` (see
 // flush) when the previous frame has another palette; else indices compare.
 bool GifEncoder::writeFrame(std::vector<unsigned char> &&indices, int delayCs, ColorMapObject *localMap,
-                            const std::vector<unsigned char> *sameColour)
+                            const std::vector<unsigned char> *sameColour, int clearIndex)
 {
     const int w = m_size.width(), h = m_size.height();
     int left = 0, top = 0, right = w - 1, bottom = h - 1;
@@ -273,7 +318,12 @@ bool GifEncoder::writeFrame(std::vector<unsigned char> &&indices, int delayCs, C
         if (right < 0) // nothing changed: a frame still needs one pixel
             left = top = right = bottom = 0;
     };
-    if (!m_previous.empty() && sameColour) {
+    if (clearIndex >= 0) {
+        // Drawn on a cleared canvas: the rectangle around what is not transparent.
+        const unsigned char clear = static_cast<unsigned char>(clearIndex);
+        m_previous.assign(size_t(w) * size_t(h), clear);
+        changedBox([](unsigned char a, unsigned char b) { return a == b; });
+    } else if (!m_previous.empty() && sameColour) {
         const unsigned char *table = sameColour->data();
         changedBox([table](unsigned char a, unsigned char b) { return table[a * 256 + b] != 0; });
     } else if (!m_previous.empty()) {
@@ -282,10 +332,10 @@ bool GifEncoder::writeFrame(std::vector<unsigned char> &&indices, int delayCs, C
 
     GifFileType *gif = m_gif->gif;
     GraphicsControlBlock control;
-    control.DisposalMode = DISPOSE_DO_NOT;
+    control.DisposalMode = clearIndex >= 0 ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
     control.UserInputFlag = false;
     control.DelayTime = delayCs;
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    control.TransparentColor = clearIndex >= 0 ? clearIndex : NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     const size_t length = EGifGCBToExtension(&control, extension);
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) != GIF_OK

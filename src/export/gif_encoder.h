@@ -14,6 +14,14 @@
 // the group ends before those exceed GifOptions::groupBytes. A group ends too
 // when its exact colours would pass 65,536; a frame that alone has more is
 // kept at five bits a channel.
+//
+// Transparent (GifOptions::transparent): a GIF pixel is opaque or not at all.
+// A pixel at least half opaque is kept, its colour blended over the matte
+// colour in proportion to its alpha (so anti-aliased edges fade into the
+// colour they will be shown on, not into black); the others are transparent,
+// one index of the palette kept for them. Each frame then clears its
+// rectangle when it ends, and the next stores the rectangle around its own
+// opaque pixels.
 #pragma once
 
 #include "export/palette.h"
@@ -39,7 +47,16 @@ struct GifOptions {
     int framesPerPalette = 0;
     qint64 groupBytes = kGifGroupBytes; // at least one frame is held, whatever its size
     int quality = 95; // libimagequant's 0-100 aim for the palette
+    // Frames are ARGB32 with their alpha (not multiplied in), kept as one bit
+    // against `matte` (0xRRGGBB), as above.
+    bool transparent = false;
+    QRgb matte = 0xFFFFFF;
 };
+
+// The colour (0xRRGGBB) a pixel of straight ARGB32 is kept as in a
+// transparent GIF against `matte`, or kGifClear when it is left transparent.
+inline constexpr quint32 kGifClear = 0x01000000;
+quint32 gifMatted(QRgb pixel, QRgb matte);
 
 class ByteSink;
 
@@ -50,8 +67,9 @@ public:
     GifEncoder(const GifEncoder &) = delete;
     GifEncoder &operator=(const GifEncoder &) = delete;
 
-    // `frame` is RGBX8888 or RGB32 of the encoder's size; shown for `delayCs`
-    // hundredths. The frame is not kept.
+    // `frame` is RGBX8888 or RGB32 (transparent: ARGB32, any other layout
+    // converted) of the encoder's size; shown for `delayCs` hundredths. The
+    // frame is not kept.
     bool addFrame(const QImage &frame, int delayCs);
     // Writes what is left and ends the file.
     bool finish();
@@ -67,7 +85,7 @@ private:
     struct Group;
     bool flush();
     bool writeFrame(std::vector<unsigned char> &&indices, int delayCs, ColorMapObject *localMap,
-                    const std::vector<unsigned char> *sameColour);
+                    const std::vector<unsigned char> *sameColour, int clearIndex);
     bool open(ColorMapObject *globalMap);
     bool fail(const QString &why);
 

@@ -11,8 +11,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr qint64 kPaletteGroupBytes = qint64(128) << 20;
-
 // Owners of libimagequant's objects, so every way out frees them.
 struct LiqAttr {
     liq_attr *p = liq_attr_create();
@@ -90,12 +88,6 @@ struct SharedPalette::Lookup {
 
 SharedPalette::SharedPalette() : m_lookup(std::make_unique<Lookup>()) {}
 SharedPalette::~SharedPalette() = default;
-
-int framesPerPalette(QSize size)
-{
-    const qint64 frameBytes = qint64(size.width()) * size.height() * 4;
-    return int(std::max<qint64>(1, kPaletteGroupBytes / std::max<qint64>(1, frameBytes)));
-}
 
 bool SharedPalette::build(const std::vector<QImage> &frames, int quality)
 {
@@ -195,7 +187,8 @@ bool SharedPalette::finish()
     return build(counted->colours, counts, counted->quality);
 }
 
-bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality)
+bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality,
+                          int maxColours)
 {
     m_colours.clear();
     m_lookup->known.clear();
@@ -209,7 +202,8 @@ bool SharedPalette::build(const std::vector<quint32> &colours, const std::vector
         m_error = noMemoryReason();
         return false;
     }
-    if (liq_set_quality(attr.p, 0, std::clamp(quality, 0, 100)) != LIQ_OK || liq_set_speed(attr.p, 10) != LIQ_OK) {
+    if (liq_set_quality(attr.p, 0, std::clamp(quality, 0, 100)) != LIQ_OK || liq_set_speed(attr.p, 10) != LIQ_OK
+        || liq_set_max_colors(attr.p, std::clamp(maxColours, 2, 256)) != LIQ_OK) {
         m_error = QStringLiteral("the colour reduction could not start");
         return false;
     }

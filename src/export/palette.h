@@ -8,9 +8,11 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -35,7 +37,10 @@ public:
     // The same from the colours themselves (0xRRGGBB) and how many pixels
     // have each, as a group of frames counted them: no frame needs keeping
     // whole for its palette.
-    bool build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality);
+    // At most `maxColours` colours (2-256; a GIF with a transparent index
+    // keeps one for it).
+    bool build(const std::vector<quint32> &colours, const std::vector<quint32> &counts, int quality,
+               int maxColours = 256);
     // The same palette made a frame at a time (a frame may go as soon as it
     // is added): begin(), add() each frame, finish(). The frames' exact
     // colours are counted, so the palette is the one the colours-and-counts
@@ -113,7 +118,12 @@ private:
 };
 
 // Frames a palette is shared by by default: as many as fit in 128 MiB.
-int framesPerPalette(QSize size);
+inline constexpr qint64 kPaletteGroupBytes = qint64(128) << 20;
+inline int framesPerPalette(QSize size)
+{
+    const qint64 frameBytes = qint64(size.width()) * size.height() * 4;
+    return int(std::max<qint64>(1, kPaletteGroupBytes / std::max<qint64>(1, frameBytes)));
+}
 
 // A pixel's colour as 0xRRGGBB: of RGBX8888 when `rgbxBytes`, else of RGB32.
 inline quint32 rgbAt(const uchar *pixel, bool rgbxBytes)

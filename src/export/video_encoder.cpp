@@ -1,7 +1,7 @@
 #include "export/video_encoder.h"
 
+#include "export/alpha_edges.h"
 #include "export/export_reasons.h"
-#include "export/export_request.h"
 #include "export/output_file.h"
 
 extern "C" {
@@ -14,12 +14,14 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tarvo {
 
@@ -54,24 +56,37 @@ constexpr int kIoBufferBytes = 1 << 16;
 // 2048 x 2048 it holds ten pictures of its own (8 MB each with their 160-pixel
 // borders) and a token buffer for the whole frame, zeroed when the encoder
 // starts (48 bytes a pixel: 193 MB).
+//
+// ProRes 4444 codes every frame on its own, 10 bits a channel without
+// subsampling (and its alpha at 16 bits): large files that editing programs
+// read frame by frame.
 struct VideoKindInfo {
     VideoKind kind;
     const char *container;
     const char *encoder;
     AVPixelFormat pixels;
+    AVPixelFormat alphaPixels; // AV_PIX_FMT_NONE: the kind has no alpha
     const char *encoderOptions; // key=value:key=value
     const char *largeFrameOptions; // from kLargeFramePixels on
     const char *containerOptions;
+    const char *alphaOptions; // with alpha, after the others
 };
 
 const VideoKindInfo kVideoKinds[] = {
-    {VideoKind::Apng, "apng", "apng", AV_PIX_FMT_RGB24, "", "", "plays=0"},
-    {VideoKind::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "preset=veryfast:crf=23:tune=animation:rc-lookahead=5",
-     "threads=1:bf=1:rc-lookahead=1:weightp=0", ""},
+    {VideoKind::Apng, "apng", "apng", AV_PIX_FMT_RGB24, AV_PIX_FMT_RGBA, "", "", "plays=0", ""},
+    {VideoKind::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, AV_PIX_FMT_NONE,
+     "preset=veryfast:crf=23:tune=animation:rc-lookahead=5", "threads=1:bf=1:rc-lookahead=1:weightp=0", "", ""},
     // A cluster a second at most, so that the file is written as it goes.
-    {VideoKind::WebM, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P,
+    // With alpha (coded by a second VP9 encoder of the same settings), the
+    // real-time mode leaves transparent areas at 1 of 255 here and there;
+    // the good mode at its fastest keeps them at 0, for about a third more
+    // time and a smaller file (1080 x 1920 text: 13 s against 10 s, 174 KB
+    // against 201 KB, for 30 frames).
+    {VideoKind::WebM, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVA420P,
      "deadline=realtime:cpu-used=8:crf=32:b=0:row-mt=1:lag-in-frames=0", "",
-     "cluster_time_limit=1000:cluster_size_limit=4194304"},
+     "cluster_time_limit=1000:cluster_size_limit=4194304", "deadline=good:cpu-used=8"},
+    {VideoKind::Mov, "mov", "prores_ks", AV_PIX_FMT_YUV444P10LE, AV_PIX_FMT_YUVA444P10LE, "profile=4444:vendor=apl0",
+     "", "", ""},
 };
 
 const VideoKindInfo &infoOf(VideoKind kind)
@@ -182,11 +197,22 @@ int setOptions(AVDictionary **dict, const char *list)
     return *list ? av_dict_parse_string(dict, list, "=", ":", 0) : 0;
 }
 
+// Whether the pixel format is one of luma and chroma (else RGB).
+bool isYuv(AVPixelFormat pixels)
+{
+    return pixels != AV_PIX_FMT_RGB24 && pixels != AV_PIX_FMT_RGBA;
+}
+
 } // namespace
+
+bool videoKeepsAlpha(VideoKind kind)
+{
+    return infoOf(kind).alphaPixels != AV_PIX_FMT_NONE;
+}
 
 QSize videoFrameSize(VideoKind kind, QSize size)
 {
-    return exportedPictureSize(kind == VideoKind::Mp4 ? ExportFormat::Mp4 : ExportFormat::None, size);
+    return kind == VideoKind::Mp4 ? evenSides(size) : size;
 }
 
 struct VideoEncoder::Private {
@@ -194,6 +220,7 @@ struct VideoEncoder::Private {
     QSize size, padded;
     int fps;
     ByteSink &sink;
+    bool alpha;
     AVFormatContext *format = nullptr;
     AVIOContext *io = nullptr;
     AVCodecContext *codec = nullptr;
@@ -204,7 +231,10 @@ struct VideoEncoder::Private {
     bool headerWritten = false;
     QByteArray said; // what the libraries wrote to standard error
 
-    Private(VideoKind k, QSize s, int f, ByteSink &out) : kind(k), size(s), padded(videoFrameSize(k, s)), fps(f), sink(out) {}
+    Private(VideoKind k, QSize s, int f, ByteSink &out, bool a)
+        : kind(k), size(s), padded(videoFrameSize(k, s)), fps(f), sink(out), alpha(a && videoKeepsAlpha(k))
+    {
+    }
     ~Private()
     {
         av_packet_free(&packet);
@@ -222,8 +252,8 @@ struct VideoEncoder::Private {
     }
 };
 
-VideoEncoder::VideoEncoder(VideoKind kind, QSize size, int fps, ByteSink &sink)
-    : d(std::make_unique<Private>(kind, size, fps, sink))
+VideoEncoder::VideoEncoder(VideoKind kind, QSize size, int fps, ByteSink &sink, bool alpha)
+    : d(std::make_unique<Private>(kind, size, fps, sink, alpha))
 {
 }
 
@@ -284,14 +314,18 @@ bool VideoEncoder::open()
     c->height = d->padded.height();
     c->time_base = AVRational{1, d->fps};
     c->framerate = AVRational{d->fps, 1};
-    c->pix_fmt = info.pixels;
-    if (info.pixels == AV_PIX_FMT_YUV420P) {
+    c->pix_fmt = d->alpha ? info.alphaPixels : info.pixels;
+    if (isYuv(c->pix_fmt)) {
         // Marked as the usual colours of video, which the conversion below uses.
-        c->colorspace = AVCOL_SPC_BT709;
+        c->colorspace = d->kind == VideoKind::Mov ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
         c->color_primaries = AVCOL_PRI_BT709;
         c->color_trc = AVCOL_TRC_BT709;
         c->color_range = AVCOL_RANGE_MPEG;
         c->gop_size = 10 * d->fps;
+    }
+    if (d->kind == VideoKind::Mov) {
+        // The four characters editing programs know ProRes 4444 by.
+        c->codec_tag = MKTAG('a', 'p', '4', 'h');
     }
     if (d->format->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -299,6 +333,8 @@ bool VideoEncoder::open()
     setOptions(&options, info.encoderOptions);
     if (qint64(c->width) * c->height >= kLargeFramePixels)
         setOptions(&options, info.largeFrameOptions);
+    if (d->alpha)
+        setOptions(&options, info.alphaOptions);
     {
         const LibraryChatter quiet(d->said);
         code = avcodec_open2(c, codec, &options);
@@ -318,13 +354,18 @@ bool VideoEncoder::open()
     code = av_frame_get_buffer(d->frame, 0);
     if (code < 0)
         return fail(code, QString());
-    d->scale = sws_getContext(c->width, c->height, AV_PIX_FMT_0RGB32, c->width, c->height, c->pix_fmt,
+    d->scale = sws_getContext(c->width, c->height, d->alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32, c->width,
+                              c->height, c->pix_fmt,
                               SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
     if (!d->scale)
         return fail(AVERROR(ENOMEM), QString());
-    if (info.pixels == AV_PIX_FMT_YUV420P) {
-        const int *bt709 = sws_getCoefficients(SWS_CS_ITU709);
-        sws_setColorspaceDetails(d->scale, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    if (isYuv(c->pix_fmt)) {
+        // The MOV's ProRes carries no matrix its readers all take (FFmpeg's
+        // decoder reads none, and takes the one of standard definition,
+        // whatever the file's colr box says): so it is coded, and marked,
+        // with that one, and reads the same everywhere.
+        const int *matrix = sws_getCoefficients(d->kind == VideoKind::Mov ? SWS_CS_SMPTE170M : SWS_CS_ITU709);
+        sws_setColorspaceDetails(d->scale, matrix, 1, matrix, 0, 0, 1 << 16, 1 << 16);
     }
 
     auto *buffer = static_cast<unsigned char *>(av_malloc(kIoBufferBytes));
@@ -381,9 +422,14 @@ bool VideoEncoder::addFrame(const QImage &frame, int index)
 {
     if (!d->headerWritten)
         return fail(AVERROR(EINVAL), QStringLiteral("the file was not started"));
-    QImage source = frame.convertToFormat(QImage::Format_RGB32);
+    QImage source = frame.convertToFormat(d->alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (source.isNull())
         return fail(AVERROR(ENOMEM), QString());
+    if (d->alpha && isYuv(d->codec->pix_fmt)) {
+        // Far enough for the chroma's halving and the coder's blocks to
+        // mix only the text's own colours at its edges.
+        bleedColours(source, 4);
+    }
     if (d->padded != d->size) {
         // The extra column or row repeats the last, so nothing new shows at the edge.
         source = source.copy(QRect(QPoint(0, 0), d->padded));

@@ -1,5 +1,6 @@
 #include "export/webp_encoder.h"
 
+#include "export/alpha_edges.h"
 #include "export/export_reasons.h"
 #include "export/output_file.h"
 #include "export/palette.h"
@@ -513,15 +514,29 @@ bool WebPEncoder::fail(const QString &why)
 // The library's coding of `w` x `h` ARGB pixels (rows `stride` apart): the
 // chunks of a frame's data (a VP8L chunk), taken from the RIFF file the
 // library writes around it.
-bool WebPEncoder::codeByLibrary(const quint32 *argb, int stride, int w, int h, std::vector<unsigned char> &chunks)
+bool WebPEncoder::codeByLibrary(const quint32 *argb, int stride, int w, int h, std::vector<unsigned char> &chunks,
+                                bool lossy)
 {
     WebPConfig config;
     WebPPicture picture;
     if (!WebPConfigInit(&config) || !WebPPictureInit(&picture))
         return fail(QStringLiteral("the WebP encoder could not start"));
-    config.lossless = 1;
-    config.quality = m_options.effort;
-    config.method = m_options.method;
+    if (lossy) {
+        // The colours at the quality asked, the alpha without loss; the
+        // colours converted sharply, as thin strokes of text need.
+        config.lossless = 0;
+        config.quality = float(m_options.quality);
+        config.method = 2;
+        config.alpha_compression = 1;
+        config.alpha_quality = 100;
+        config.alpha_filtering = 1;
+        config.use_sharp_yuv = 1;
+        config.exact = 1; // the colours under transparent pixels are ours (bled from the edges)
+    } else {
+        config.lossless = 1;
+        config.quality = m_options.effort;
+        config.method = m_options.method;
+    }
     picture.use_argb = 1;
     picture.width = w;
     picture.height = h;
@@ -602,7 +617,7 @@ bool WebPEncoder::addPicture(const std::vector<quint32> &argb, int startMs, cons
     // transparent (which makes long runs of a picture that changes in few
     // places). Without loss, the library's coding of the pixels as they are
     // competes too: its predictors pay off on the many blends of the colours.
-    std::vector<unsigned char> opaque = codeLosslessPicture(rect, w, rw, rh, false);
+    std::vector<unsigned char> opaque = codeLosslessPicture(rect, w, rw, rh, m_options.alpha);
     if (m_options.lossless) {
         std::vector<unsigned char> library;
         if (!codeByLibrary(rect, w, rw, rh, library))
@@ -613,14 +628,21 @@ bool WebPEncoder::addPicture(const std::vector<quint32> &argb, int startMs, cons
     std::vector<unsigned char> clear;
     if (!m_frames.empty()) {
         std::vector<quint32> sub(size_t(rw) * size_t(rh));
-        for (int y = 0; y < rh; ++y) {
+        // Drawn over the canvas, a pixel that is not opaque would mix with
+        // the one it replaces: then only the rectangle as it is will do.
+        bool opaqueChanges = true;
+        for (int y = 0; y < rh && opaqueChanges; ++y) {
             const quint32 *now = rect + size_t(y) * size_t(w);
             const quint32 *before = m_canvas.data() + size_t(top + y) * size_t(w) + size_t(left);
             quint32 *out = sub.data() + size_t(y) * size_t(rw);
-            for (int x = 0; x < rw; ++x)
+            for (int x = 0; x < rw; ++x) {
                 out[x] = now[x] == before[x] ? kTransparent : now[x];
+                if (now[x] != before[x] && (now[x] >> 24) != 0xFF)
+                    opaqueChanges = false;
+            }
         }
-        clear = codeLosslessPicture(sub.data(), rw, rw, rh, true);
+        if (opaqueChanges)
+            clear = codeLosslessPicture(sub.data(), rw, rw, rh, true);
     }
     if (!clear.empty() && (opaque.empty() || clear.size() < opaque.size())) {
         frame.blend = true;
@@ -636,9 +658,73 @@ bool WebPEncoder::addPicture(const std::vector<quint32> &argb, int startMs, cons
     return true;
 }
 
+// A frame with alpha, lossy: the rectangle that changed since the frame
+// before, coded by the library, replacing the canvas's pixels there.
+bool WebPEncoder::addLossyAlpha(const std::vector<quint32> &argb, int startMs)
+{
+    const int w = m_size.width(), h = m_size.height();
+    int left = 0, top = 0, right = w - 1, bottom = h - 1;
+    if (!m_frames.empty()) {
+        left = w, top = h, right = -1, bottom = -1;
+        for (int y = 0; y < h; ++y) {
+            const quint32 *now = argb.data() + size_t(y) * size_t(w);
+            const quint32 *before = m_canvas.data() + size_t(y) * size_t(w);
+            int x0 = 0;
+            while (x0 < w && now[x0] == before[x0])
+                ++x0;
+            if (x0 == w)
+                continue;
+            int x1 = w - 1;
+            while (now[x1] == before[x1])
+                --x1;
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+            top = std::min(top, y);
+            bottom = y;
+        }
+        if (right < 0)
+            return true; // the frame before lasts longer
+        left &= ~1;
+        top &= ~1;
+    }
+    Frame frame;
+    frame.x = left;
+    frame.y = top;
+    frame.w = right - left + 1;
+    frame.h = bottom - top + 1;
+    frame.startMs = startMs;
+    if (!codeByLibrary(argb.data() + size_t(top) * size_t(w) + size_t(left), w, frame.w, frame.h, frame.data, true))
+        return false;
+    m_frames.push_back(std::move(frame));
+    for (int y = top; y <= bottom; ++y)
+        std::memcpy(m_canvas.data() + size_t(y) * size_t(w) + size_t(left),
+                    argb.data() + size_t(y) * size_t(w) + size_t(left), size_t(right - left + 1) * 4);
+    return true;
+}
+
 bool WebPEncoder::addFrame(const QImage &frame, int startMs)
 {
     const int w = m_size.width(), h = m_size.height();
+    if (m_options.alpha) {
+        m_alpha = true;
+        // ARGB, not premultiplied. Without loss a pixel without alpha is 0
+        // whatever its colour, so that transparency is one value to the
+        // coder; lossy, it takes its visible neighbours' colours, which the
+        // halved chroma mixes into the edges (export/alpha_edges.h).
+        QImage argbImage = frame.convertToFormat(QImage::Format_ARGB32);
+        if (argbImage.isNull())
+            return fail(noMemoryReason());
+        if (!m_options.lossless)
+            bleedColours(argbImage, 4);
+        std::vector<quint32> argb(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y) {
+            const QRgb *p = reinterpret_cast<const QRgb *>(argbImage.constScanLine(y));
+            quint32 *out = argb.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                out[x] = m_options.lossless && qAlpha(p[x]) == 0 ? kTransparent : quint32(p[x]);
+        }
+        return m_options.lossless ? addPicture(argb, startMs, QRect(0, 0, w, h)) : addLossyAlpha(argb, startMs);
+    }
     if (m_options.lossless) {
         std::vector<quint32> argb(size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y) {
@@ -776,7 +862,7 @@ bool WebPEncoder::finish(int endMs, ByteSink &sink)
     putLE(head, quint32(w - 1), 3);
     putLE(head, quint32(h - 1), 3);
     putChunkHeader(head, "ANIM", 6);
-    putLE(head, 0xFF000000u, 4);
+    putLE(head, m_options.alpha ? 0u : 0xFF000000u, 4); // with alpha, a transparent background
     putLE(head, 0, 2);
     if (!sink.write(head.data(), qint64(head.size()))) {
         m_writeFailed = true;

@@ -25,6 +25,13 @@
 // each frame is a few hundred pixels (Hopscotch's one letter), whose colours
 // a WebP frame must carry itself while the GIF's are the file's palette.
 // Lossless on request keeps every colour.
+//
+// With alpha (WebPOptions::alpha) the frames' transparency is kept, every
+// pixel's alpha as drawn: without loss by the coding above (a changed
+// rectangle replaces the canvas's pixels instead of being drawn over them,
+// unless all it changes is opaque), lossy by the library's coding (VP8 for
+// the colours, the alpha beside it without loss), as a palette of opaque
+// colours cannot hold the blends of the edges with nothing.
 #pragma once
 
 #include <QImage>
@@ -51,6 +58,8 @@ struct WebPOptions {
     int method = 1;
     float effort = 25;
     int framesPerPalette = 0; // 0: as many as fit in 128 MiB
+    // The frames are RGBA8888 (not premultiplied) and keep their alpha.
+    bool alpha = false;
 };
 
 // The VP8L chunk ("VP8L", its size, the coded picture) of `w` x `h` ARGB
@@ -65,7 +74,8 @@ public:
     WebPEncoder(const WebPEncoder &) = delete;
     WebPEncoder &operator=(const WebPEncoder &) = delete;
 
-    // `frame` is RGBX8888 of the encoder's size, shown from `startMs` on.
+    // `frame` is RGBX8888 (with alpha RGBA8888) of the encoder's size, shown
+    // from `startMs` on.
     bool addFrame(const QImage &frame, int startMs);
     // Ends the last frame at `endMs` and writes the whole file to `sink`.
     bool finish(int endMs, ByteSink &sink);
@@ -95,7 +105,9 @@ private:
     bool fail(const QString &why);
     bool flush();
     bool addPicture(const std::vector<quint32> &argb, int startMs, const QRect &changed);
-    bool codeByLibrary(const quint32 *argb, int stride, int w, int h, std::vector<unsigned char> &chunks);
+    bool codeByLibrary(const quint32 *argb, int stride, int w, int h, std::vector<unsigned char> &chunks,
+                       bool lossy = false);
+    bool addLossyAlpha(const std::vector<quint32> &argb, int startMs);
 
     QSize m_size;
     std::vector<Pending> m_pending;

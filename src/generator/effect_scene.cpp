@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -71,6 +72,49 @@ EffectScene sceneOf(const SettingsRecord &record)
     SceneParams sink(scene);
     walkParams(record, sink, sink);
     return scene;
+}
+
+EffectScene withoutBackground(EffectScene scene)
+{
+    if (!isTransparent(scene)) {
+        // First, as the first of a name is the one the script reads.
+        scene.params.prepend({QString::fromLatin1(kTransparentParam), QString::fromLatin1(kTransparentValue)});
+    }
+    return scene;
+}
+
+bool isTransparent(const EffectScene &scene)
+{
+    for (const auto &pair : scene.params) {
+        if (pair.first.trimmed().compare(QLatin1String(kTransparentParam), Qt::CaseInsensitive) != 0)
+            continue;
+        // The values the player takes for yes.
+        const QString value = pair.second.trimmed().toLower();
+        return value == QLatin1String("1") || value == QLatin1String("true") || value == QLatin1String("yes")
+            || value == QLatin1String("on");
+    }
+    return false;
+}
+
+quint32 sceneBackground(const EffectScene &scene)
+{
+    for (const auto &pair : scene.params) {
+        if (pair.first.trimmed().compare(QLatin1String("background"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QStringList parts = pair.second.split(QLatin1Char(','));
+        if (parts.size() != 3)
+            break;
+        quint32 rgb = 0;
+        for (const QString &part : parts) {
+            bool ok = false;
+            const double v = part.trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(v))
+                return 0xFFFFFF;
+            rgb = rgb << 8 | quint32(std::clamp(int(std::lround(v)), 0, 255));
+        }
+        return rgb;
+    }
+    return 0xFFFFFF;
 }
 
 namespace {

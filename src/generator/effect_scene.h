@@ -33,6 +33,21 @@ struct EffectScene {
 // value here as well).
 EffectScene sceneOf(const SettingsRecord &record);
 
+// The name of the value that leaves the effect's background out (the page,
+// or a picture's alpha, shows through), and the value that says so.
+inline constexpr char kTransparentParam[] = "transparent";
+inline constexpr char kTransparentValue[] = "true";
+
+// The scene with its background left out: every picture transparent where
+// the background would be, the text and the effect's own shapes drawn as
+// before. A scene already so is returned as it is.
+EffectScene withoutBackground(EffectScene scene);
+// Whether the scene leaves its background out.
+bool isTransparent(const EffectScene &scene);
+// The scene's background colour as 0xRRGGBB, as the player reads its
+// "background" value ("r,g,b"); white when it has none it can read.
+quint32 sceneBackground(const EffectScene &scene);
+
 // The caption of the scene's effect ("Zoom"); empty for no effect.
 QString sceneCaption(const EffectScene &scene);
 

@@ -2,6 +2,7 @@
 
 #include "core/effect_catalogue.h"
 #include "core/settings_record.h"
+#include "generator/effect_scene.h"
 #include "generator/modern_snippet.h"
 #include "generator/player_script.h"
 #include "generator/value_format.h"
@@ -75,7 +76,7 @@ TextLanguage languageOf(const QString &text)
     return {han ? QStringLiteral("zh") : QStringLiteral("en"), false};
 }
 
-QString CreatePublishedPage(SettingsRecord &record, MessageSink &messages, const PagePoster &poster)
+QString CreatePublishedPage(SettingsRecord &record, MessageSink &messages, const PagePoster &poster, bool transparent)
 {
     QString snippet = CreateModernSnippet(record, messages); // puts the default text into an empty box first
     const QString words = wordsOf(record);
@@ -107,6 +108,12 @@ QString CreatePublishedPage(SettingsRecord &record, MessageSink &messages, const
         snippet.replace(QLatin1String("<span data-tarvo="),
                         QLatin1String("<span data-still=\"") + QString::number(poster.ms)
                             + QLatin1String("\" data-tarvo="));
+    }
+    // The player reads it as the value that leaves the background out.
+    if (transparent) {
+        snippet.replace(QLatin1String(" data-tarvo="), QLatin1String(" data-") + QLatin1String(kTransparentParam)
+                                                            + QLatin1String("=\"") + QLatin1String(kTransparentValue)
+                                                            + QLatin1String("\" data-tarvo="));
     }
     out += QLatin1String("</head>") + kCrLf;
     out += QLatin1String("<body>") + kCrLf;

@@ -33,6 +33,10 @@ TextLanguage languageOf(const QString &text);
 // with a poster, og:image with its width and height; in the body the code
 // without APPLET (the text as content), which under reduced motion shows the
 // poster's moment (data-still), and the line that loads tarvo-player.js.
-QString CreatePublishedPage(SettingsRecord &record, MessageSink &messages, const PagePoster &poster);
+// `transparent`: the effect's canvas leaves its background out, so the page
+// shows through around the text (data-transparent="true"; the poster should
+// be drawn so too).
+QString CreatePublishedPage(SettingsRecord &record, MessageSink &messages, const PagePoster &poster,
+                            bool transparent = false);
 
 } // namespace tarvo

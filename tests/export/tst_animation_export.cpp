@@ -1423,8 +1423,8 @@ void TestAnimationExport::badRequestsRefused_data()
     const QString rate = QStringLiteral("The frame rate must be between 1 and 100 frames per second.");
     const QString length = QStringLiteral("The length must be more than 0 and at most 600 seconds.");
     const QString neither = QStringLiteral("An animation can be saved as a GIF file (.gif), a WebP file (.webp), "
-                                           "an animated PNG file (.png, .apng), an MP4 video (.mp4) or a WebM "
-                                           "video (.webm); %1 is none of these.");
+                                           "an animated PNG file (.png, .apng), an MP4 video (.mp4), a WebM "
+                                           "video (.webm) or a MOV video (.mov); %1 is none of these.");
     QTest::newRow("bmp") << "a.bmp" << kSize << 1.0 << 25 << neither;
     QTest::newRow("mkv") << "a.mkv" << kSize << 1.0 << 25 << neither;
     QTest::newRow("no extension") << "gif" << kSize << 1.0 << 25 << neither;
@@ -1440,7 +1440,7 @@ void TestAnimationExport::badRequestsRefused_data()
     QTest::newRow("fps 101") << "a.webp" << kSize << 1.0 << 101 << rate;
     QTest::newRow("gif fps 51") << "a.gif" << kSize << 1.0 << 51
                                 << "A GIF file shows at most 50 frames per second: choose 50 or fewer, or save as "
-                                   "WebP, animated PNG, MP4 or WebM.";
+                                   "WebP, animated PNG, MP4, WebM or MOV.";
     QTest::newRow("mp4 fps 101") << "a.mp4" << kSize << 1.0 << 101 << rate;
     QTest::newRow("webm too high") << "a.webm" << QSize(100, 4097) << 1.0 << 25
                                    << "The animation must be between 1 x 1 and 4096 x 4096 pixels; it is 100 x 4097.";

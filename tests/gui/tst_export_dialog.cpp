@@ -3,13 +3,17 @@
 // file dialog in each format and what the dialog then says, the name and
 // folder its save box offers, Show Folder, the WebP quality, Cancel while the
 // progress bar runs, a failure (memory running out among them) shown as a
-// message, and the question before a long export.
+// message, and the question before a long export; "Transparent background",
+// its note on the formats that cannot keep it, the GIF matte chosen through
+// the colour dialog, and the frames without the background saved with their
+// alpha.
 #include "window_test.h"
 
 #include "core/export_naming.h"
 #include "gui/dialogs/export_dialog.h"
 #include "gui/dialogs/help_viewer.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QCheckBox>
 #include <QDir>
@@ -43,6 +47,20 @@ QImage plainFrame(double ms)
     QImage image(kSize, QImage::Format_RGB32);
     image.fill(QColor(0, 0, 200));
     image.setPixelColor(int(ms / 20) % kSize.width(), 10, Qt::red);
+    return image;
+}
+
+// The frames without the background: a red disc, its edge anti-aliased,
+// over nothing.
+QImage clearFrame(double ms)
+{
+    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::red);
+    p.drawEllipse(QPointF(30 + std::fmod(ms / 20, 40.0), 20), 12.3, 12.3);
     return image;
 }
 
@@ -88,6 +106,8 @@ private slots:
     void losslessTakesTheQualityAway();
     void outOfMemoryIsAMessage();
     void longExportAsksFirst();
+    void transparentBackground();
+    void transparentMp4IsRefused();
 
 private:
     ExportDialog *open(FrameSource frames = plainFrame, QSize size = kSize);
@@ -169,7 +189,7 @@ void TestExportDialog::exportsToTheChosenFile()
     const FileDialogDouble::Call call = m_doubles->files->calls.first();
     QCOMPARE(call.kind, QStringLiteral("save"));
     QCOMPARE(call.filter, QStringLiteral("GIF image (*.gif);;WebP image (*.webp);;Animated PNG image (*.png *.apng);;"
-                                         "MP4 video (*.mp4);;WebM video (*.webm)"));
+                                         "MP4 video (*.mp4);;WebM video (*.webm);;MOV video, ProRes 4444 (*.mov)"));
     QCOMPARE(call.defaultSuffix, QStringLiteral("gif"));
     QCOMPARE(m_drawn, (QList<double>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900}));
     QFile file(path);
@@ -597,6 +617,99 @@ void TestExportDialog::longExportAsksFirst()
     QCOMPARE(entries(m_dir->path()), QStringList());
     QVERIFY(d->isVisible());
     QVERIFY(control<QPushButton>(d, "sscmdExport")->isEnabled());
+}
+
+void TestExportDialog::transparentBackground()
+{
+    ExportDialog *d = open();
+    auto *transparent = control<QCheckBox>(d, "chkTransparent");
+    // Without frames that leave the background out there is nothing to choose.
+    QVERIFY(!transparent->isEnabled());
+    QCOMPARE(transparent->accessibleName(), QStringLiteral("Transparent background"));
+    QList<double> clearDrawn;
+    d->setTransparentFrames(
+        [&clearDrawn](double ms) {
+            clearDrawn << ms;
+            return clearFrame(ms);
+        },
+        QColor(0, 0, 200));
+    QVERIFY(transparent->isEnabled());
+    auto *note = control<QLabel>(d, "lblAlphaNote");
+    auto *matte = control<QPushButton>(d, "cmdMatte");
+    QVERIFY(!note->isVisible());
+    QVERIFY(!matte->isEnabled());
+    // Reached from the keyboard: Tab from the WebP quality past Lossless,
+    // then Space.
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    control<QSpinBox>(d, "txtQuality")->setFocus(Qt::MouseFocusReason);
+    pressTab(d);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("chkLossless"));
+    pressTab(d);
+    QCOMPARE(QApplication::focusWidget(), transparent);
+    QTest::keyClick(transparent, Qt::Key_Space);
+    QVERIFY(transparent->isChecked());
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), transparencyNote());
+    QVERIFY2(note->text().contains(QLatin1String("MP4")) && note->text().contains(QLatin1String("WebM"))
+                 && note->text().contains(QLatin1String("MOV")) && note->text().contains(QLatin1String("GIF")),
+             qPrintable(note->text()));
+    QVERIFY(matte->isEnabled());
+    QCOMPARE(matte->toolTip(), QStringLiteral("#0000c8"));
+    // The matte is picked in the colour dialog, which opens on the background.
+    m_doubles->backgroundColor->next = 0x0000FF; // red, as the program keeps colours
+    click(d, "cmdMatte");
+    QCOMPARE(m_doubles->backgroundColor->openedWith, (QList<quint32>{0xC80000}));
+    QCOMPARE(matte->toolTip(), QStringLiteral("#ff0000"));
+
+    // An animated PNG of the frames without the background, with their alpha.
+    retype(d, "txtSeconds", "0.2");
+    const QString path = m_dir->filePath("clear.png");
+    m_doubles->files->answers << path;
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->messages->count(), 0);
+    QVERIFY(m_drawn.isEmpty());
+    QCOMPARE(clearDrawn.size(), 5);
+    const QImage first(path);
+    QVERIFY(!first.isNull());
+    QVERIFY(first.hasAlphaChannel());
+    QCOMPARE(qAlpha(first.pixel(0, 0)), 0);
+    QCOMPARE(first.pixel(30, 20), qRgb(255, 0, 0));
+    bool partly = false;
+    for (int x = 0; x < first.width() && !partly; ++x) {
+        const int a = qAlpha(first.pixel(x, 20));
+        partly = a > 0 && a < 255;
+    }
+    QVERIFY2(partly, "the disc's edge is not partly transparent");
+
+    // Cleared again, the frames with the background are saved.
+    click(d, "chkTransparent");
+    QVERIFY(!note->isVisible());
+    const QString opaque = m_dir->filePath("opaque.png");
+    m_doubles->files->answers << opaque;
+    click(d, "sscmdExport");
+    QCOMPARE(m_drawn.size(), 5);
+    QCOMPARE(QImage(opaque).pixel(0, 0), qRgb(0, 0, 200));
+}
+
+void TestExportDialog::transparentMp4IsRefused()
+{
+    ExportDialog *d = open();
+    d->setTransparentFrames(clearFrame, QColor(Qt::white));
+    click(d, "chkTransparent");
+    const QString path = m_dir->filePath("clear.mp4");
+    m_doubles->files->answers << path;
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->messages->count(), 1);
+    const RecordedMessage said = m_doubles->messages->last();
+    QCOMPARE(said.text, transparencyProblem(ExportFormat::Mp4));
+    QVERIFY2(said.text.contains(QLatin1String(".webm")) && said.text.contains(QLatin1String(".mov")), qPrintable(said.text));
+    QCOMPARE(said.icon, MsgIcon::Exclamation);
+    QCOMPARE(said.buttons, MsgButtons::Ok);
+    QCOMPARE(said.title, appTitle());
+    QVERIFY(m_drawn.isEmpty());
+    QCOMPARE(entries(m_dir->path()), QStringList());
+    QVERIFY(d->isVisible());
 }
 
 QTEST_MAIN(TestExportDialog)

@@ -4,6 +4,7 @@
 #   default, the same as --seconds loop
 #   a saved project's effect and size are what is exported
 #   bad requests exit 2, say why and leave no file; an existing file survives
+#   --transparent keeps alpha in a GIF and a MOV, and is refused for an MP4
 #   an effect with nothing to show is refused; a name that is not UTF-8 is used
 #   byte for byte; progress shows on a terminal only; memory limits, file-size
 #   limits and Ctrl-C or SIGTERM end an export with a message or the signal,
@@ -82,7 +83,31 @@ done <<'CASES'
 --export out.gif --fps 60|at most 50 frames per second
 --effect Curtain --export out.gif|Nothing to export: the Curtain list has no lines
 --effect Marquee --export out.mp4|Nothing to export: the Marquee list has no lines
+--export out.mp4 --transparent|An MP4 video cannot be transparent: save it as a WebM video (.webm) or a MOV video (.mov)
+--transparent|--transparent goes with --export or --publish
+--export out.gif --matte #FF0000|--matte goes with a --transparent GIF export
+--export out.webm --transparent --matte #FF0000|--matte goes with a --transparent GIF export
+--export out.gif --transparent --matte red|--matte needs a colour #RRGGBB
+--export out.png --at 100 --transparent|--at goes with --export OUT.png alone
 CASES
+
+# Transparent: the GIF keeps a transparent index (the corner), the MOV is
+# ProRes 4444 with alpha; without --transparent neither has alpha.
+"$prog" --effect Ricochet --export clear.gif --transparent --matte '#FFFFFF' --seconds 0.4 --fps 10 2> err ||
+  fail "a transparent GIF export failed: $(cat err)"
+[ "$(identify -format '%[channels]\n' clear.gif | sort -u)" = "srgba" ] ||
+  fail "clear.gif has no alpha: $(identify -format '%[channels]\n' clear.gif | sort -u)"
+# The alpha of the first frame's top left pixel, as ffmpeg reads it.
+corner_alpha() {
+  ffmpeg -v error -i "$1" -frames:v 1 -vf crop=1:1:0:0 -f rawvideo -pix_fmt rgba - | od -An -tu1 | awk '{ print $4 }'
+}
+[ "$(corner_alpha clear.gif)" = "0" ] || fail "clear.gif's corner is not transparent: $(corner_alpha clear.gif)"
+"$prog" --effect Ricochet --export solid.gif --seconds 0.4 --fps 10 2> err || fail "a GIF export failed: $(cat err)"
+[ "$(corner_alpha solid.gif)" = "255" ] || fail "solid.gif's corner is not opaque: $(corner_alpha solid.gif)"
+"$prog" --effect Ricochet --export clear.mov --transparent --seconds 0.4 --fps 10 2> err ||
+  fail "a transparent MOV export failed: $(cat err)"
+[ "$(ffprobe -v error -show_entries stream=pix_fmt,codec_tag_string -of csv=p=0 clear.mov)" = "ap4h,yuva444p12le" ] ||
+  fail "clear.mov is not ProRes 4444 with alpha: $(ffprobe -v error -show_entries stream=pix_fmt,codec_tag_string -of csv=p=0 clear.mov)"
 
 # A folder that does not exist: refused, nothing written; an existing file
 # is kept when the export fails.

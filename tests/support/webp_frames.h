@@ -16,11 +16,12 @@ struct WebPFrames {
     QString error; // empty when every frame was read
     QSize size;
     bool loopsForever = false;
-    QList<QImage> frames; // the whole picture after each frame, RGB32
+    QList<QImage> frames; // the whole picture after each frame, RGB32 (or as asked)
     QList<int> ends;      // when each frame ends, in ms from the start
 };
 
-inline WebPFrames readWebPFrames(const QString &path)
+// `format`: the layout of the frames; RGBA8888 keeps their alpha.
+inline WebPFrames readWebPFrames(const QString &path, QImage::Format format = QImage::Format_RGB32)
 {
     WebPFrames w;
     QFile file(path);
@@ -50,8 +51,10 @@ inline WebPFrames readWebPFrames(const QString &path)
             w.error = QStringLiteral("frame %1 could not be decoded").arg(w.frames.size() + 1);
             break;
         }
+        // A copy: the decoder's buffer is its own (and reused for the next frame).
         w.frames << QImage(pixels, w.size.width(), w.size.height(), QImage::Format_RGBA8888)
-                        .convertToFormat(QImage::Format_RGB32);
+                        .convertToFormat(format)
+                        .copy();
         w.ends << end;
     }
     WebPAnimDecoderDelete(decoder);

@@ -6,6 +6,7 @@
 #include "core/seams.h"
 #include "format/user_state.h"
 #include "gui/dialogs/help_viewer.h"
+#include "gui/dialogs/output_size_box.h"
 #include "gui/main_window/main_form.h"
 #include "gui/modules/motion.h"
 #include "export/export_reasons.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -68,6 +71,14 @@ QString roughTime(double seconds)
 } // namespace
 
 ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
+    : ExportDialog(size, FittedFrameSource([frames = std::move(frames)](double ms, const OutputFit &) {
+                       return frames ? frames(ms) : QImage();
+                   }),
+                   parent)
+{
+}
+
+ExportDialog::ExportDialog(QSize size, FittedFrameSource frames, QWidget *parent)
     : QDialog(parent), m_size(size), m_frames(std::move(frames))
 {
     setObjectName(QStringLiteral("frmExport"));
@@ -101,14 +112,22 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     m_lossless = new QCheckBox(QStringLiteral("&Lossless WebP"), m_frame);
     m_lossless->setObjectName(QStringLiteral("chkLossless"));
     connect(m_lossless, &QCheckBox::toggled, m_quality, [this](bool on) { m_quality->setEnabled(!on); });
-    // A file of the format that cannot keep the size exactly says so here,
-    // before a name (and so a format) is chosen.
-    QString sizeText = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
-    const QString mp4Note = pictureSizeNote(ExportFormat::Mp4, size);
-    if (!mp4Note.isEmpty())
-        sizeText += QLatin1Char('\n') + mp4Note;
-    m_sizeLabel = new QLabel(sizeText, m_frame);
+    m_transparent = new QCheckBox(QStringLiteral("&Transparent background"), m_frame);
+    m_transparent->setObjectName(QStringLiteral("chkTransparent"));
+    m_transparent->setAccessibleName(QStringLiteral("Transparent background"));
+    m_transparent->setEnabled(false); // until the frames without the background are given
+    m_matte = new QPushButton(QStringLiteral("GIF edge &matte..."), m_frame);
+    m_matte->setObjectName(QStringLiteral("cmdMatte"));
+    m_matte->setAccessibleName(QStringLiteral("GIF edge matte colour"));
+    m_matte->setAutoDefault(false);
+    m_alphaNote = new QLabel(transparencyNote(), m_frame);
+    m_alphaNote->setObjectName(QStringLiteral("lblAlphaNote"));
+    m_alphaNote->setWordWrap(true);
+    m_alphaNote->setMinimumWidth(px(3600));
+    m_outputSize = new OutputSizeBox(size, m_frame);
+    m_sizeLabel = new QLabel(m_frame);
     m_sizeLabel->setObjectName(QStringLiteral("lblSize"));
+    showSize();
     m_plan = new QLabel(m_frame);
     m_plan->setObjectName(QStringLiteral("lblPlan"));
     m_note = new QLabel(m_frame);
@@ -125,6 +144,9 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     qualityLabel->setBuddy(m_quality);
     auto *sizeCaption = new QLabel(QStringLiteral("Size:"), m_frame);
     sizeCaption->setObjectName(QStringLiteral("lblSizeCaption"));
+    auto *outputCaption = new QLabel(QStringLiteral("Picture si&ze:"), m_frame);
+    outputCaption->setObjectName(QStringLiteral("lblOutputSize"));
+    outputCaption->setBuddy(m_outputSize->firstField());
     auto *planCaption = new QLabel(QStringLiteral("Saves:"), m_frame);
     planCaption->setObjectName(QStringLiteral("lblPlanCaption"));
     fields->addRow(m_oneLoop);
@@ -132,6 +154,9 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     fields->addRow(fpsLabel, m_fps);
     fields->addRow(qualityLabel, m_quality);
     fields->addRow(QString(), m_lossless);
+    fields->addRow(m_transparent, m_matte);
+    fields->addRow(m_alphaNote);
+    fields->addRow(outputCaption, m_outputSize);
     fields->addRow(sizeCaption, m_sizeLabel);
     fields->addRow(planCaption, m_plan);
     fields->addRow(m_note);
@@ -187,6 +212,9 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &ExportDialog::reject);
     connect(m_showFolder, &QPushButton::clicked, this, &ExportDialog::onShowFolder);
     connect(m_saveMoment, &QPushButton::clicked, this, &ExportDialog::onSaveMoment);
+    connect(m_matte, &QPushButton::clicked, this, &ExportDialog::onMatte);
+    connect(m_transparent, &QCheckBox::toggled, this, &ExportDialog::showTransparency);
+    showTransparency();
     // Typing a length chooses it.
     connect(m_seconds, &QDoubleSpinBox::valueChanged, this, [this] {
         m_length->setChecked(true);
@@ -194,6 +222,7 @@ ExportDialog::ExportDialog(QSize size, FrameSource frames, QWidget *parent)
     });
     connect(m_fps, &QSpinBox::valueChanged, this, &ExportDialog::showPlan);
     connect(m_oneLoop, &QRadioButton::toggled, this, &ExportDialog::showPlan);
+    connect(m_outputSize, &OutputSizeBox::changed, this, &ExportDialog::showSize);
 
     adjustSize();
     centreOnScreen(this);
@@ -210,6 +239,47 @@ void ExportDialog::setLoopShape(const LoopShape &shape, std::function<int(double
     m_oneLoop->setEnabled(known);
     (known ? m_oneLoop : m_length)->setChecked(true);
     showPlan();
+}
+
+void ExportDialog::setTransparentFrames(FrameSource frames, const QColor &background)
+{
+    setTransparentFrames(FittedFrameSource([frames = std::move(frames)](double ms, const OutputFit &) {
+                             return frames ? frames(ms) : QImage();
+                         }),
+                         background);
+}
+
+void ExportDialog::setTransparentFrames(FittedFrameSource frames, const QColor &background)
+{
+    m_clearFrames = std::move(frames);
+    m_matteColour = background;
+    m_transparent->setEnabled(bool(m_clearFrames));
+    showTransparency();
+}
+
+// The matte's colour on its button, and the note and the button only while
+// the background is left out.
+void ExportDialog::showTransparency()
+{
+    const bool on = m_transparent->isChecked();
+    m_matte->setEnabled(on);
+    m_alphaNote->setVisible(on);
+    QPixmap swatch(px(180), px(180));
+    swatch.fill(m_matteColour.isValid() ? m_matteColour : QColor(Qt::white));
+    m_matte->setIcon(QIcon(swatch));
+    m_matte->setToolTip(m_matteColour.isValid() ? m_matteColour.name() : QString());
+}
+
+void ExportDialog::onMatte()
+{
+    const QColor current = m_matteColour.isValid() ? m_matteColour : QColor(Qt::white);
+    // The colour dialog speaks the program's 0x00BBGGRR.
+    const quint32 was = quint32(current.red()) | quint32(current.green()) << 8 | quint32(current.blue()) << 16;
+    quint32 chosen = was;
+    if (!seams().backgroundColorDialog->choose(was, chosen))
+        return;
+    m_matteColour = QColor(int(chosen & 0xFF), int(chosen >> 8 & 0xFF), int(chosen >> 16 & 0xFF));
+    showTransparency();
 }
 
 LoopPlan ExportDialog::plan() const
@@ -234,6 +304,18 @@ void ExportDialog::showPlan()
         note[0] = note[0].toUpper();
     m_note->setText(note.isEmpty() ? QString() : note + QLatin1Char('.'));
     m_note->setVisible(!note.isEmpty());
+}
+
+void ExportDialog::showSize()
+{
+    // A file of the format that cannot keep the size exactly says so here,
+    // before a name (and so a format) is chosen.
+    const QSize size = m_outputSize->outputSize();
+    QString text = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    const QString mp4Note = pictureSizeNote(ExportFormat::Mp4, size);
+    if (!mp4Note.isEmpty())
+        text += QLatin1Char('\n') + mp4Note;
+    m_sizeLabel->setText(text);
 }
 
 void ExportDialog::reject()
@@ -285,14 +367,22 @@ void ExportDialog::onExport()
     m_result->hide();
     m_showFolder->hide();
     setExporting(true);
-    // The frames sample whole loops evenly (the export's times stretched to
-    // the plan's moments), or end in a blend back to the first.
-    const LoopPlan planned = plan();
-    ExportRequest request{fileName, m_size, planned.seconds(), planned.fps};
+    // The request is planned once: the frames sample whole loops evenly
+    // (the export's times stretched to the plan's moments), or end in a
+    // blend back to the first; the pictures are drawn at the chosen size.
+    ExportRequest request{fileName, m_size, m_oneLoop->isChecked() ? 0 : m_seconds->value(), m_fps->value()};
+    request.loop = m_shape;
+    request.outputSize = m_outputSize->outputSize();
+    request.fill = m_outputSize->fill();
     request.lossless = m_lossless->isChecked();
     request.quality = request.lossless ? -1 : m_quality->value();
-    const FrameSource frames = plannedFrames(planned, m_frames);
-    const QString problem = exportRequestProblem(request);
+    request.transparent = m_transparent->isChecked() && m_clearFrames;
+    request.matte = m_matteColour;
+    const ExportPlan planned = planExport(request);
+    const FittedFrameSource &drawAt = request.transparent ? m_clearFrames : m_frames;
+    const OutputFit fit = planned.fit;
+    const FrameSource frames = [drawAt, fit](double ms) { return drawAt(ms, fit); };
+    const QString problem = planned.problem;
     if (!problem.isEmpty()) {
         setExporting(false);
         showMessage(Message{problem, appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
@@ -307,12 +397,12 @@ void ExportDialog::onExport()
                             appTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
         return;
     }
-    if (!confirmLarge(*motion, request, frames)) {
+    if (!confirmLarge(*motion, planned, frames)) {
         setExporting(false);
         return;
     }
     const ExportResult result = motion->exportAnimation(
-        request, frames, [this](int done, int total) { return onProgress(done, total); });
+        planned, frames, [this](int done, int total) { return onProgress(done, total); });
     setExporting(false);
     if (result.ok) {
         m_progress->setRange(0, 100);
@@ -341,11 +431,11 @@ void ExportDialog::showSaved(const QString &fileName)
 
 // A large export is measured on its first frames; when it will take long or
 // make a large file, the user is told how long and how large and decides.
-bool ExportDialog::confirmLarge(Motion &motion, const ExportRequest &request, const FrameSource &frames)
+bool ExportDialog::confirmLarge(Motion &motion, const ExportPlan &plan, const FrameSource &frames)
 {
-    if (!exportIsLarge(request))
+    if (!plan.large)
         return true;
-    const ExportEstimate estimate = motion.estimateExport(request, frames);
+    const ExportEstimate estimate = motion.estimateExport(plan, frames);
     if (!estimate.known || (estimate.seconds <= kAskSeconds && estimate.fileBytes <= kAskBytes))
         return true;
     const QString text = QStringLiteral("This export will take about %1 and make a file of about %2 MB. Export it?")
@@ -414,13 +504,17 @@ void ExportDialog::onSaveMoment()
                    .arg(shown(fileName), shown(folder)));
         return;
     }
-    // The very frame an export draws at this moment, opaque as its frames are.
+    // The very frame an export with the dialog's settings draws at this
+    // moment: at the chosen size, without the background when it is left out.
+    const bool clear = m_transparent->isChecked() && m_clearFrames;
+    const OutputFit fit{m_size, m_outputSize->outputSize(), m_outputSize->fill()};
     QByteArray bytes;
     try {
-        const QImage picture = m_frames(m_moment);
+        const QImage picture = (clear ? m_clearFrames : m_frames)(m_moment, fit);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG"))
+        const QImage::Format format = clear ? QImage::Format_ARGB32 : QImage::Format_RGB888;
+        if (picture.isNull() || !picture.convertToFormat(format).save(&buffer, "PNG"))
             bytes.clear();
     } catch (const std::bad_alloc &) {
         refuse(QStringLiteral("The picture was not saved to %1: %2.").arg(shown(fileName), noMemoryReason()));

@@ -3,7 +3,8 @@
 // of the effect, the default when the caller tells the loop, or a length in
 // seconds, made the nearest whole number of loops), the frame rate and the
 // WebP quality (or lossless), chooses the file with Export... (its ending
-// chooses the format) and watches a progress bar, which Cancel stops; nothing
+// chooses the format), the pictures' size (gui/dialogs/output_size_box.h: the
+// applet's, a preset or any, fitted whole or filled) and watches a progress bar, which Cancel stops; nothing
 // is saved then. An export that will take long or make a large file says how
 // long and how large first, and goes ahead when the user agrees. A failure is
 // shown as a message and the dialog stays open.
@@ -13,11 +14,16 @@
 // desktop's file manager. F1 opens the export's help page.
 // Told a moment (the live preview's timeline), Save This Moment saves that
 // one picture as a PNG file: the very frame an export shows at that moment.
+// "Transparent background" leaves the effect's background out (when the
+// caller gives the frames without it): the dialog then says which formats
+// cannot keep it, and a GIF's edges are blended against the matte colour,
+// the background colour unless the user picks another.
 #pragma once
 
 #include "core/loop_timing.h"
-#include "export/export_request.h"
+#include "export/export_plan.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <functional>
@@ -34,12 +40,18 @@ class QSpinBox;
 namespace tarvo {
 
 class Motion;
+class OutputSizeBox;
 
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    // `frames` draws the animation at a time; `size` is the size of its pictures.
+    // `frames` draws the animation at a time; `size` is the size of its
+    // pictures, the applet's. Pictures of another size are then the drawn
+    // ones scaled.
     ExportDialog(QSize size, FrameSource frames, QWidget *parent = nullptr);
+    // `frames` draws the animation at a time at any size (the effect drawn
+    // at that resolution); `size` is the applet's.
+    ExportDialog(QSize size, FittedFrameSource frames, QWidget *parent = nullptr);
 
     bool exporting() const { return m_exporting; }
     // The effect's caption, for the file name the save box offers.
@@ -63,6 +75,12 @@ public:
     // (below 0: no moment, the button hidden, as before this is called).
     void setMoment(double ms);
     double moment() const { return m_moment; }
+    // The frames drawn without the background (at any size, or at the
+    // applet's), which "Transparent background" saves, and the background's
+    // colour (the matte offered for a GIF's edges). Until this is called the
+    // check box is disabled.
+    void setTransparentFrames(FittedFrameSource frames, const QColor &background);
+    void setTransparentFrames(FrameSource frames, const QColor &background);
 
 public slots:
     // Closes the dialog; while an export runs it stops the export instead.
@@ -75,17 +93,22 @@ private slots:
     void onExport();
     void onShowFolder();
     void onSaveMoment();
+    void onMatte();
 
 private:
     bool onProgress(int done, int total);
-    bool confirmLarge(Motion &motion, const ExportRequest &request, const FrameSource &frames);
+    bool confirmLarge(Motion &motion, const ExportPlan &plan, const FrameSource &frames);
     void setExporting(bool on);
     void showPlan();
     // Says in the dialog that `fileName` was saved, with Show Folder beside it.
     void showSaved(const QString &fileName);
+    void showTransparency();
+    void showSize();
 
     QSize m_size;
-    FrameSource m_frames;
+    FittedFrameSource m_frames;
+    FittedFrameSource m_clearFrames; // without the background; empty until told
+    QColor m_matteColour;
     QString m_fileName; // the last file chosen, offered again
     QString m_caption;
     QString m_exported;
@@ -102,6 +125,10 @@ private:
     QSpinBox *m_fps = nullptr;
     QSpinBox *m_quality = nullptr;
     QCheckBox *m_lossless = nullptr;
+    QCheckBox *m_transparent = nullptr;
+    QPushButton *m_matte = nullptr;
+    QLabel *m_alphaNote = nullptr;
+    OutputSizeBox *m_outputSize = nullptr;
     QLabel *m_sizeLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_result = nullptr;

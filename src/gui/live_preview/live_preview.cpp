@@ -357,13 +357,21 @@ void LivePreview::exportAnimation()
     }
     std::shared_ptr<FrameEngine> engine = motion->newEngine();
     ExportDialog dialog(QSize(scene.width, scene.height),
-                        [engine, scene](double ms) { return engine->frame(scene, ms); }, this);
+                        FittedFrameSource([engine, scene](double ms, const OutputFit &fit) {
+                            return engine->frame(scene, ms, fit);
+                        }),
+                        this);
     const LoopShape shape = engine->loopShape(scene);
     dialog.setLoopShape(shape, [engine, scene](double ms) { return engine->linesShown(scene, ms); });
     dialog.setEffectCaption(sceneCaption(scene));
     // The moment the timeline shows, for Save This Moment.
     dialog.setMoment(shape.loopMs > 0 ? std::fmod(std::max(0.0, m_shownAt), shape.loopMs)
                      : shape.loopMs == 0 ? 0.0 : m_shownAt);
+    const EffectScene clear = withoutBackground(scene);
+    dialog.setTransparentFrames(FittedFrameSource([engine, clear](double ms, const OutputFit &fit) {
+                                    return engine->frame(clear, ms, fit);
+                                }),
+                                QColor(QRgb(0xFF000000u | sceneBackground(scene))));
     dialog.exec();
 }
 

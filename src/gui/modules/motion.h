@@ -14,7 +14,7 @@
 // those of export/animation_export.h.
 #pragma once
 
-#include "export/export_request.h"
+#include "export/export_plan.h"
 #include "generator/effect_scene.h"
 
 #include <QImage>
@@ -33,6 +33,7 @@ public:
     virtual QString errorString() const = 0;
     virtual bool draw(QPainter &painter, const EffectScene &scene, double ms) = 0;
     virtual QImage frame(const EffectScene &scene, double ms) = 0;
+    virtual QImage frame(const EffectScene &scene, double ms, const OutputFit &fit) = 0;
     virtual double loopMs(const EffectScene &scene) = 0;
     // As EffectEngine's: what an export's plan is fitted to, and the lines a
     // list shows by `ms`.
@@ -50,8 +51,8 @@ public:
     // The poster of the scene: the moment of its first loop where the whole
     // text shows (engine/poster_frame.h), put in *ms; null on a failure.
     virtual QImage poster(const EffectScene &scene, double *ms) = 0;
-    virtual ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &frames) = 0;
-    virtual ExportResult exportAnimation(const ExportRequest &request, const FrameSource &frames,
+    virtual ExportEstimate estimateExport(const ExportPlan &plan, const FrameSource &frames) = 0;
+    virtual ExportResult exportAnimation(const ExportPlan &plan, const FrameSource &frames,
                                          const ExportProgress &progress) = 0;
 };
 

@@ -18,6 +18,10 @@ public:
         return m_engine.draw(painter, scene, ms);
     }
     QImage frame(const EffectScene &scene, double ms) override { return m_engine.frame(scene, ms); }
+    QImage frame(const EffectScene &scene, double ms, const OutputFit &fit) override
+    {
+        return m_engine.frame(scene, ms, fit);
+    }
     double loopMs(const EffectScene &scene) override { return m_engine.loopMs(scene); }
     LoopShape loopShape(const EffectScene &scene) override { return m_engine.loopShape(scene); }
     int linesShown(const EffectScene &scene, double ms) override { return m_engine.linesShown(scene, ms); }
@@ -39,14 +43,14 @@ public:
             *ms = frame.ms;
         return frame.picture;
     }
-    ExportEstimate estimateExport(const ExportRequest &request, const FrameSource &frames) override
+    ExportEstimate estimateExport(const ExportPlan &plan, const FrameSource &frames) override
     {
-        return tarvo::estimateExport(request, frames);
+        return tarvo::estimateExport(plan, frames);
     }
-    ExportResult exportAnimation(const ExportRequest &request, const FrameSource &frames,
+    ExportResult exportAnimation(const ExportPlan &plan, const FrameSource &frames,
                                  const ExportProgress &progress) override
     {
-        return tarvo::exportAnimation(request, frames, progress);
+        return tarvo::exportAnimation(plan, frames, progress);
     }
 };
 
