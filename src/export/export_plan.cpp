@@ -54,22 +54,6 @@ QStringList suffixesAfter(const ExportFormatInfo &info, const QString &before)
 // when its frames together take more than this.
 constexpr qint64 kLargeExportBytes = qint64(256) << 20;
 
-// The memory a WebP export needs besides its coded frames and the changed
-// rectangles that wait for their palette, in whole frames. Lossy: the drawn
-// frame and its conversion, four pictures of the encoder (the last frame
-// added, the last coded, the same in its palette's colours, the canvas) and,
-// while a group's first frame is coded whole, its palette indices and the
-// picture coded (a quarter and one frame); measured at 7.25 frames from
-// 1024 x 1024 to 4096 x 4096 (bench/bench_engine_export --webp-memory).
-// Lossless: the drawn frame and its conversion, the canvas, the frame's
-// colours and the library's picture and its coder's tables, measured at 7.1
-// to 7.5 frames.
-constexpr double kWebPLossyFrames = 7.25;
-constexpr double kWebPLosslessFrames = 8;
-// Each coded frame keeps some of the heap's pages in use beside its bytes
-// (the frame's buffers were freed around it): measured at 8 to 14 KiB a frame.
-constexpr qint64 kWebPBytesPerFrame = 16 << 10;
-
 bool sideOutOfRange(QSize s)
 {
     return s.width() < 1 || s.height() < 1 || s.width() > kMaxExportSide || s.height() > kMaxExportSide;
@@ -141,16 +125,6 @@ QString problemOf(const ExportRequest &request, const ExportPlan &plan)
 }
 
 } // namespace
-
-qint64 ExportPlan::webpMemoryBytes(qint64 fileBytes, double changedPerFrame) const
-{
-    // The coded frames (kept until the file is written, then written straight
-    // from where they are) with the pages they keep, the rectangles of a
-    // palette group but the one being coded, and the rest.
-    const double fixed = (webp.lossless ? kWebPLosslessFrames : kWebPLossyFrames) * double(frameBytes);
-    const double waiting = webp.lossless ? 0 : changedPerFrame * (paletteGroupFrames - 1);
-    return fileBytes + kWebPBytesPerFrame * frames + qint64(std::llround(fixed + waiting));
-}
 
 namespace {
 

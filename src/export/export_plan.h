@@ -23,7 +23,25 @@
 #include <QSize>
 #include <QString>
 
+#include <cmath>
+
 namespace tarvo {
+
+// The memory a WebP export needs besides its coded frames and the changed
+// rectangles that wait for their palette, in whole frames. Lossy: the drawn
+// frame and its conversion, four pictures of the encoder (the last frame
+// added, the last coded, the same in its palette's colours, the canvas) and,
+// while a group's first frame is coded whole, its palette indices and the
+// picture coded (a quarter and one frame); measured at 7.25 frames from
+// 1024 x 1024 to 4096 x 4096 (bench/bench_engine_export --webp-memory).
+// Lossless: the drawn frame and its conversion, the canvas, the frame's
+// colours and the library's picture and its coder's tables, measured at 7.1
+// to 7.5 frames.
+inline constexpr double kWebPLossyFrames = 7.25;
+inline constexpr double kWebPLosslessFrames = 8;
+// Each coded frame keeps some of the heap's pages in use beside its bytes
+// (the frame's buffers were freed around it): measured at 8 to 14 KiB a frame.
+inline constexpr qint64 kWebPBytesPerFrame = 16 << 10;
 
 struct ExportPlan {
     // Why the request cannot be exported; empty when it can. Then why its
@@ -82,7 +100,15 @@ struct ExportPlan {
     bool estimateFirst() const { return large || (format == ExportFormat::WebP && !webpSurelyFits); }
     // The memory a WebP export whose frames code to `fileBytes` and whose
     // frames after the first change `changedPerFrame` bytes of pixels needs.
-    qint64 webpMemoryBytes(qint64 fileBytes, double changedPerFrame) const;
+    qint64 webpMemoryBytes(qint64 fileBytes, double changedPerFrame) const
+    {
+        // The coded frames (kept until the file is written, then written
+        // straight from where they are) with the pages they keep, the
+        // rectangles of a palette group but the one being coded, and the rest.
+        const double fixed = (webp.lossless ? kWebPLosslessFrames : kWebPLossyFrames) * double(frameBytes);
+        const double waiting = webp.lossless ? 0 : changedPerFrame * (paletteGroupFrames - 1);
+        return fileBytes + kWebPBytesPerFrame * frames + qint64(std::llround(fixed + waiting));
+    }
 };
 
 // The plan of a request.

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QCheckBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -108,6 +110,7 @@ private slots:
     void longExportAsksFirst();
     void transparentBackground();
     void transparentMp4IsRefused();
+    void pictureSizeByPresetsAndTyping();
 
 private:
     ExportDialog *open(FrameSource frames = plainFrame, QSize size = kSize);
@@ -710,6 +713,71 @@ void TestExportDialog::transparentMp4IsRefused()
     QVERIFY(m_drawn.isEmpty());
     QCOMPARE(entries(m_dir->path()), QStringList());
     QVERIFY(d->isVisible());
+// The picture size: the applet's by default; a preset chosen from the
+// keyboard fills in its width and height; typing another makes it a custom
+// size; the export asks the frame source for that size and fit.
+void TestExportDialog::pictureSizeByPresetsAndTyping()
+{
+    QList<OutputFit> fits;
+    m_dialog = std::make_unique<ExportDialog>(kSize, FittedFrameSource([&fits](double ms, const OutputFit &fit) {
+        fits << fit;
+        QImage image(fit.output, QImage::Format_RGB32);
+        image.fill(QColor(0, 0, 200));
+        image.setPixelColor(int(ms / 20) % fit.output.width(), fit.output.height() / 2, Qt::red);
+        return image;
+    }));
+    ExportDialog *d = m_dialog.get();
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    auto *presets = control<QComboBox>(d, "cboOutputSize");
+    auto *width = control<QSpinBox>(d, "txtOutputWidth");
+    auto *height = control<QSpinBox>(d, "txtOutputHeight");
+    auto *size = control<QLabel>(d, "lblSize");
+    QCOMPARE(presets->currentText(), QStringLiteral("The applet's size (120 x 40)"));
+    QCOMPARE(width->value(), 120);
+    QCOMPARE(height->value(), 40);
+    QCOMPARE(size->text(), QStringLiteral("120 x 40 pixels"));
+
+    // Alt+Z goes to the list; Down three times is the portrait feed.
+    QTest::keyClick(d, Qt::Key_Z, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), presets);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(presets, Qt::Key_Down);
+    QCOMPARE(presets->currentText(), QStringLiteral("Portrait 1080 x 1920"));
+    QCOMPARE(width->value(), 1080);
+    QCOMPARE(height->value(), 1920);
+    QCOMPARE(size->text(), QStringLiteral("1080 x 1920 pixels"));
+
+    // An odd width typed: a custom size, which an MP4 pads.
+    retype(d, "txtOutputWidth", "91");
+    retype(d, "txtOutputHeight", "161");
+    QCOMPARE(presets->currentText(), QStringLiteral("Custom size"));
+    QVERIFY2(size->text().startsWith(QStringLiteral("91 x 161 pixels\nAn MP4 video has even sides")),
+             qPrintable(size->text()));
+    retype(d, "txtOutputWidth", "90");
+    retype(d, "txtOutputHeight", "160");
+    click(d, "chkFill");
+    QVERIFY(control<QCheckBox>(d, "chkFill")->isChecked());
+
+    retype(d, "txtSeconds", "0.5");
+    retype(d, "txtFps", "10");
+    const QString path = m_dir->filePath("tall.gif");
+    m_doubles->files->answers << path;
+    click(d, "sscmdExport");
+    QCOMPARE(m_doubles->messages->count(), 0);
+    QCOMPARE(fits.size(), 5);
+    for (const OutputFit &fit : fits) {
+        QCOMPARE(fit.applet, kSize);
+        QCOMPARE(fit.output, QSize(90, 160));
+        QVERIFY(fit.fill);
+    }
+    // The file's own width and height (the GIF's screen descriptor).
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(10);
+    QCOMPARE(head.left(6), QByteArray("GIF89a"));
+    QCOMPARE(uchar(head[6]) | uchar(head[7]) << 8, 90);
+    QCOMPARE(uchar(head[8]) | uchar(head[9]) << 8, 160);
 }
 
 QTEST_MAIN(TestExportDialog)

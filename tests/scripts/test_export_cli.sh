@@ -89,6 +89,18 @@ done <<'CASES'
 --export out.webm --transparent --matte #FF0000|--matte goes with a --transparent GIF export
 --export out.gif --transparent --matte red|--matte needs a colour #RRGGBB
 --export out.png --at 100 --transparent|--at goes with --export OUT.png alone
+--output-size 1080x1920|--output-size, --fill and --scale go with --export
+--export out.gif --output-size wide|--output-size needs a width and height such as 1080x1920
+--export out.gif --output-size 1080|--output-size needs a width and height
+--export out.gif --output-size 0x100|between 1 x 1 and 4096 x 4096 pixels; it is 0 x 100
+--export out.gif --output-size 5000x100|between 1 x 1 and 4096 x 4096 pixels; it is 5000 x 100
+--export out.gif --scale 5|--scale needs a whole number from 1 to 4
+--export out.gif --scale 0|--scale needs a whole number from 1 to 4
+--export out.gif --scale 1.5|--scale needs a whole number from 1 to 4
+--export out.gif --output-size 100x100 --scale 2|--output-size and --scale each set the pictures' size
+--export out.gif --fill|--fill goes with --output-size
+--export out.gif --output-size 100x100 --output-size 200x200|--output-size is given more than once
+--export out.png --at 100 --scale 2|--at goes with --export OUT.png alone
 CASES
 
 # Transparent: the GIF keeps a transparent index (the corner), the MOV is
@@ -108,6 +120,42 @@ corner_alpha() {
   fail "a transparent MOV export failed: $(cat err)"
 [ "$(ffprobe -v error -show_entries stream=pix_fmt,codec_tag_string -of csv=p=0 clear.mov)" = "ap4h,yuva444p12le" ] ||
   fail "clear.mov is not ProRes 4444 with alpha: $(ffprobe -v error -show_entries stream=pix_fmt,codec_tag_string -of csv=p=0 clear.mov)"
+
+# Any size, the effect drawn at it: --output-size fits it whole (its background
+# around it) or fills it; --scale N is N times the applet's pixels. Each
+# format keeps the size at 60 frames a second (GIF at its 50); one loop of
+# Undulate each (its loop is short), small pictures but one at the feed's
+# 1080 x 1920.
+while IFS='|' read -r name args size; do
+  # shellcheck disable=SC2086
+  "$prog" --effect Undulate --export "$name" $args 2> err || { fail "$name $args: $(cat err)"; continue; }
+  if [[ "$name" == *.gif || "$name" == *.webp || "$name" == *.png ]]; then
+    got=$(identify -format '%W x %H\n' "$name" | sort -u)
+  elif command -v ffprobe >/dev/null; then
+    got=$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 "$name" | sed 's/x/ x /')
+  else
+    continue
+  fi
+  [ "$got" = "$size" ] || fail "$name $args is $got, not $size"
+done <<'SIZES'
+tall.gif|--output-size 90x160 --fps 50|90 x 160
+tall.webp|--output-size 90x160 --fps 60|90 x 160
+tall.png|--output-size 90x160 --fps 60|90 x 160
+tall.mp4|--output-size 90x160 --fps 60|90 x 160
+tall.webm|--output-size 90x160 --fps 60|90 x 160
+feed.mp4|--output-size 1080x1920 --fps 5|1080 x 1920
+square.gif|--output-size 100x100 --fill --fps 10|100 x 100
+twice.gif|--scale 2 --fps 5|1200 x 200
+odd.mp4|--output-size 101x51 --fps 10|102 x 52
+SIZES
+# --size still types the applet's own size: the pictures are that size.
+"$prog" --size 300x60 --export applet.gif --fps 5 2> err || fail "--size with --export: $(cat err)"
+[ "$(identify -format '%W x %H\n' applet.gif | sort -u)" = "300 x 60" ] || fail "--size 300x60 did not make a 300 x 60 export"
+# Fitted, the background lies above and below the effect: the top 60 rows
+# of a 600 x 100 Undulate fitted into 90 x 160 (its 15 rows in the middle) are
+# one colour.
+band=$(convert 'tall.png[0]' -crop 90x60+0+0 +repage -format '%[fx:standard_deviation]' info: 2>&1)
+[ "$band" = "0" ] || fail "the band above the fitted effect is not plain background: $band"
 
 # A folder that does not exist: refused, nothing written; an existing file
 # is kept when the export fails.

@@ -41,10 +41,9 @@ OutputSizeBox::OutputSizeBox(QSize applet, QWidget *parent) : QWidget(parent), m
     m_height = new QSpinBox(this);
     m_height->setObjectName(QStringLiteral("txtOutputHeight"));
     m_height->setAccessibleName(QStringLiteral("Picture height"));
-    for (QSpinBox *box : {m_width, m_height}) {
+    // The size shown below follows the typing.
+    for (QSpinBox *box : {m_width, m_height})
         box->setRange(1, kMaxExportSide);
-        box->setKeyboardTracking(false);
-    }
     auto *by = new QLabel(QStringLiteral("x"), this);
     by->setObjectName(QStringLiteral("lblOutputBy"));
     m_fill = new QCheckBox(QStringLiteral("F&ill (crop)"), this);
