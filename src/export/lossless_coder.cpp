@@ -601,6 +601,10 @@ CacheChoice bestCache(const std::vector<Token> &tokens, const quint32 *px)
     return best;
 }
 
+// The largest picture whose copies are searched among all earlier pixels:
+// beyond it the search costs more time than its bytes are worth.
+constexpr size_t kMostPixelsSearched = 4096;
+
 // An entropy-coded image (its colour cache, for the main picture its
 // meta-code bit, its five prefix codes and its pixels) of `w` x `h` pixels.
 void putImage(BitWriter &out, const quint32 *px, int w, int h, bool main)
@@ -610,7 +614,7 @@ void putImage(BitWriter &out, const quint32 *px, int w, int h, bool main)
     const size_t count = size_t(w) * size_t(h);
     std::vector<Token> tokens = tokensOf(px, w, h, nullptr);
     CacheChoice cache = bestCache(tokens, px);
-    if (count >= 16) {
+    if (count >= 16 && count <= kMostPixelsSearched) {
         const Costs costs = costsOf(tokens, px, count);
         std::vector<Token> further = tokensOf(px, w, h, &costs);
         const CacheChoice furtherCache = bestCache(further, px);

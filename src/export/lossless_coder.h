@@ -4,9 +4,10 @@
 // most 16, 4 or 2), else as green, and red and blue less green, whichever
 // is smaller. Each pixel is a literal, a colour recently seen (the colour
 // cache, its size chosen for the picture) or part of a copy of earlier
-// pixels: the run to its left, the row above, the near places of the rows
-// above, or any earlier pixels that begin alike; one set of prefix codes
-// covers the whole picture.
+// pixels: the run to its left or the row above, and in a picture of at most
+// 4096 pixels also the near places of the rows above or any earlier pixels
+// that begin alike (in larger ones that search cost more processor time than
+// the bytes it saved); one set of prefix codes covers the whole picture.
 #pragma once
 
 #include <QtGlobal>

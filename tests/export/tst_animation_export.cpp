@@ -464,7 +464,7 @@ QImage coderFixture(const QString &name)
         // The same block of noise twice, 30 rows and 41 columns apart: a
         // copy from farther than the near places reach.
         QRandomGenerator random(9);
-        QImage image(90, 50, QImage::Format_ARGB32);
+        QImage image(80, 50, QImage::Format_ARGB32); // small enough for the search of all earlier pixels
         image.fill(qRgba(20, 40, 60, 255));
         for (int y = 0; y < 14; ++y) {
             for (int x = 0; x < 23; ++x) {
