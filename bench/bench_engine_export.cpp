@@ -5,7 +5,8 @@
 // saturated pairs, bold and italic, small and large sizes, Arabic, CJK, a
 // long list) at 25 frames a second; the program exports it to
 // each format, drawing included, and the peers encode the same frames, saved
-// as PNG files beforehand (not timed): ImageMagick's convert for GIF, img2webp
+// as PNG files beforehand (not timed): ImageMagick for GIF (a shared palette
+// without dithering, frames cut to their changes, as the program makes it), img2webp
 // with its defaults for WebP, ffmpeg for animated PNG, MP4 (libx264 with the
 // program's preset and quality) and WebM (libvpx-vp9 with the program's
 // settings). Prints time (wall clock and processor) and size of each, and the
@@ -76,6 +77,7 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -105,9 +107,15 @@ QStringList frameFiles(const QString &folder, int count)
 }
 
 const Peer kPeers[] = {
-    {"gif", "convert",
+    // ImageMagick as it makes a GIF like the program's: one palette for all
+    // the frames (+remap), no dithering, each frame cut to where it changed
+    // (-layers Optimize). Its plain call quantizes every frame on its own
+    // with tables of 140 MB, half a second a frame of 600 x 100 here, too
+    // slow for a whole loop and no fair match for a shared palette.
+    {"gif", "magick",
      [](const QString &frames, const QString &out, int count) {
-         return QStringList{"-delay", "4", "-loop", "0"} + frameFiles(frames, count) + QStringList{out};
+         return QStringList{"-delay", "4", "-loop", "0"} + frameFiles(frames, count)
+             + QStringList{"+dither", "+remap", "-layers", "Optimize", out};
      },
      1.0},
     {"webp", "img2webp",
@@ -154,6 +162,21 @@ double cpuMs(int who)
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
+// The peer's program file. ImageMagick is called by the name of its own
+// version where there is one (magick for 7, convert-im6.q16 for Debian's 6),
+// so no other program named convert earlier in the search path stands in.
+QString peerProgram(const Peer &peer)
+{
+    if (std::strcmp(peer.program, "magick") == 0) {
+        for (const char *name : {"magick", "convert-im6.q16", "convert-im6", "convert"}) {
+            const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return QString::fromLatin1(peer.program);
+}
+
 Figure runPeer(const Peer &peer, const QString &frames, const QString &out, int count)
 {
     Figure f;
@@ -161,7 +184,7 @@ Figure runPeer(const Peer &peer, const QString &frames, const QString &out, int 
     const double cpu = cpuMs(RUSAGE_CHILDREN);
     QElapsedTimer t;
     t.start();
-    process.start(QString::fromLatin1(peer.program), peer.arguments(frames, out, count));
+    process.start(peerProgram(peer), peer.arguments(frames, out, count));
     if (!process.waitForFinished(600000) || process.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", peer.program, process.readAllStandardError().constData());
         return f;

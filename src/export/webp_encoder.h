@@ -5,25 +5,26 @@
 // lengthens the one before. The encoder keeps the coded frames; finish()
 // writes the file to the sink.
 //
-// The pictures are coded without loss (VP8L) by a small coder of our own: a
-// picture of at most 256 colours as indices into a table of its own colours
-// (packed two, four or eight to a pixel when there are at most 16, 4 or 2),
-// else as green, and red and blue less green; each pixel a literal or a copy
-// of the run to its left or of the row above, with one set of prefix codes
-// for the whole picture. It packs the effects' flat colours and the small
-// rectangles most frames are as tight as the library's coding (measured on
-// the palette's pictures: the library gained under 1%, at 30-60% of
-// img2webp's processor time more), and in a fraction of its time. Without
-// loss the library codes each rectangle as well, and the smaller is kept.
+// The pictures are coded without loss (VP8L) by a coder of our own
+// (export/lossless_coder.h): a table of the picture's colours where there
+// are few, a colour cache, copies of the run to the left, of the rows above
+// and of any earlier pixels, one set of prefix codes for the whole picture.
+// It packs the effects' flat colours and the small rectangles most frames
+// are about as tight as the library's coding does (the library at img2webp's
+// settings, tried beside it on every rectangle of the default export over
+// the table of looks, saved 0.3% of the bytes) and in a fraction of its time.
+// Without loss the library codes each rectangle as well, and the smaller is
+// kept.
 //
 // Lossy by default, the loss being the GIF's: the colours of each group of
 // frames are reduced to a shared palette at `quality` (export/palette.h) and
 // the pictures coded as above. Edges stay as sharp as drawn, with none of the
 // blur and ringing of VP8's lossy coding around thin strokes, and the file is
 // smaller than the GIF of the same palette for nearly every look and effect
-// (bench/bench_engine_export prints both over a table of looks); not where
-// each frame is a few hundred pixels (Hopscotch's one letter), whose colours
-// a WebP frame must carry itself while the GIF's are the file's palette.
+// (bench/bench_engine_export prints both over a table of looks); not always
+// where every frame changes most of the picture and differs little from the
+// GIF's, as a WebP frame carries its own colours and codes while the GIF's
+// palette is the file's.
 // Lossless on request keeps every colour.
 //
 // With alpha (WebPOptions::alpha) the frames' transparency is kept, every
@@ -33,6 +34,8 @@
 // the colours, the alpha beside it without loss), as a palette of opaque
 // colours cannot hold the blends of the edges with nothing.
 #pragma once
+
+#include "export/lossless_coder.h"
 
 #include <QImage>
 #include <QRect>
@@ -61,11 +64,6 @@ struct WebPOptions {
     // The frames are RGBA8888 (not premultiplied) and keep their alpha.
     bool alpha = false;
 };
-
-// The VP8L chunk ("VP8L", its size, the coded picture) of `w` x `h` ARGB
-// pixels, rows `stride` pixels apart, as our own coder codes it; `alpha` tells
-// a reader whether any pixel is transparent. At most 16384 x 16384.
-std::vector<unsigned char> codeLosslessPicture(const quint32 *argb, int stride, int w, int h, bool alpha);
 
 class WebPEncoder {
 public:

@@ -447,7 +447,61 @@ QImage coderFixture(const QString &name)
             p.drawEllipse(QRectF(4 + i * 10.3, 5.5, 7.2, 12.6));
         return image;
     }
+    if (name == QLatin1String("noise shifted a column a row")) {
+        // Each row the row above moved one pixel: copies from above-right.
+        QRandomGenerator random(5);
+        std::vector<QRgb> row(131);
+        for (QRgb &c : row)
+            c = 0xFF000000u | random.bounded(0x1000000u);
+        QImage image(97, 23, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, row[size_t(x + y)]);
+        }
+        return image;
+    }
+    if (name == QLatin1String("a block of noise again far below")) {
+        // The same block of noise twice, 30 rows and 41 columns apart: a
+        // copy from farther than the near places reach.
+        QRandomGenerator random(9);
+        QImage image(80, 50, QImage::Format_ARGB32); // small enough for the search of all earlier pixels
+        image.fill(qRgba(20, 40, 60, 255));
+        for (int y = 0; y < 14; ++y) {
+            for (int x = 0; x < 23; ++x) {
+                const QRgb c = 0xFF000000u | random.bounded(0x1000000u);
+                image.setPixel(x + 3, y + 2, c);
+                image.setPixel(x + 44, y + 32, c);
+            }
+        }
+        return image;
+    }
+    if (name == QLatin1String("few colours in many places")) {
+        // Over 256 colours (no table of them), most pixels one of a dozen
+        // in no order a copy finds: the colour cache's case.
+        QRandomGenerator random(3);
+        QImage image(120, 40, QImage::Format_ARGB32);
+        QRgb few[12];
+        for (QRgb &c : few)
+            c = 0xFF000000u | random.bounded(0x1000000u);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, y < 4 ? 0xFF000000u | random.bounded(0x1000000u) : few[random.bounded(12)]);
+        }
+        return image;
+    }
     return QImage();
+}
+
+// Whether a VP8L picture coded without a colour table (only the subtract
+// green transform) uses a colour cache: the bit after its header (the
+// signature, 14 + 14 bits of size, alpha, 3 of version) and its transform.
+bool usesColourCache(const std::vector<unsigned char> &chunk)
+{
+    const auto bit = [&chunk](int i) { return (chunk[size_t(8 + i / 8)] >> (i % 8)) & 1; };
+    // Bits 40-43: a transform (1), its kind (2 bits, 2: subtract green), no more (0).
+    if (chunk.size() < 14 || bit(40) != 1 || bit(41) != 0 || bit(42) != 1 || bit(43) != 0)
+        return false;
+    return bit(44) == 1;
 }
 
 } // namespace
@@ -1147,6 +1201,9 @@ void TestAnimationExport::ownCoderKeepsEveryPixel_data()
     QTest::newRow("one colour, runs longer than a copy") << "one colour, long" << 0;
     QTest::newRow("1 x 1") << "one pixel" << 1;
     QTest::newRow("grey strokes") << "grey strokes" << 5;
+    QTest::newRow("copies from the row above, a column on") << "noise shifted a column a row" << 2;
+    QTest::newRow("a copy from far") << "a block of noise again far below" << 0;
+    QTest::newRow("colours recalled by the cache") << "few colours in many places" << 1;
 }
 
 // Our own coder's picture, as the only chunk of a WebP file, read back by
@@ -1167,6 +1224,18 @@ void TestAnimationExport::ownCoderKeepsEveryPixel()
         }
     }
     const std::vector<unsigned char> chunk = codeLosslessPicture(argb.data(), w + stride, w, h, alpha);
+    if (fixture == QLatin1String("few colours in many places"))
+        QVERIFY2(usesColourCache(chunk), "the picture is coded without a colour cache");
+    // Noise that only a copy from its own earlier place can shorten: under
+    // one and a half times the three bytes of each of its pixels seen once
+    // (119 in the shifted rows, 322 in the block), where coding it twice
+    // would take twice.
+    const int distinctNoise = fixture.startsWith(QLatin1String("noise shifted")) ? 119
+        : fixture.startsWith(QLatin1String("a block"))                         ? 322
+                                                                                : 0;
+    if (distinctNoise > 0)
+        QVERIFY2(chunk.size() < size_t(distinctNoise) * 3 * 3 / 2,
+                 qPrintable(QStringLiteral("%1 bytes for %2 pixels of noise").arg(chunk.size()).arg(distinctNoise)));
     QByteArray file("RIFF\0\0\0\0WEBP", 12);
     file.append(reinterpret_cast<const char *>(chunk.data()), qsizetype(chunk.size()));
     const quint32 riff = quint32(file.size() - 8);

@@ -402,12 +402,10 @@ void TestExportLoops::webpNoLargerThanTheGifInAnyLook_data()
     QTest::addColumn<int>("look");
     QTest::addColumn<int>("effect");
     QTest::addColumn<bool>("knownLarger");
-    // Where the WebP is still larger: Hopscotch's frames are one letter each,
-    // whose few hundred pixels can cost less in the GIF, whose palette is the
-    // file's, than in a WebP frame, which must carry its colours itself (light
-    // text on dark); and three cells within 5% of their GIF.
-    const QStringList knownLarger{"light on dark, Hopscotch", "bold italic, Slither", "bold italic, Marquee",
-                                  "large, Serpent"};
+    // Where the WebP is still larger, by under 1%: bold italic text whose
+    // every frame changes most of its letters, where each WebP frame's own
+    // colour table and prefix codes cost more than the GIF's frame header.
+    const QStringList knownLarger{"bold italic, Slither", "bold italic, Marquee"};
     for (int l = 0; l < int(std::size(testsupport::kExportLooks)); ++l) {
         for (int e = 0; e < kEffectCount; ++e) {
             const QString name = QStringLiteral("%1, %2").arg(QString::fromUtf8(testsupport::kExportLooks[l].name),
