@@ -713,6 +713,8 @@ void TestExportDialog::transparentMp4IsRefused()
     QVERIFY(m_drawn.isEmpty());
     QCOMPARE(entries(m_dir->path()), QStringList());
     QVERIFY(d->isVisible());
+}
+
 // The picture size: the applet's by default; a preset chosen from the
 // keyboard fills in its width and height; typing another makes it a custom
 // size; the export asks the frame source for that size and fit.
