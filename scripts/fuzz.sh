@@ -29,8 +29,16 @@ for t in "${targets[@]}"; do
     echo "$t: $runs executions in ${seconds} s, $cov"
   else
     echo "$t: FAILED" >&2
-    grep -m 20 -E 'property broken|ERROR|SUMMARY|runtime error' "$work/$t.log" >&2
-    tail -30 "$work/$t.log" >&2
+    # The report: from the first line of the finding to the sanitizer's or
+    # libFuzzer's summary, stack traces included; then libFuzzer's lines on
+    # the input. A log without such a line shows its end instead.
+    report=$(awk '/property broken|ERROR: |runtime error:/ {on = 1} on {print} on && /^SUMMARY: / {exit}' "$work/$t.log")
+    if [ -n "$report" ]; then
+      printf '%s\n' "$report" >&2
+      grep -E '^(MS: |artifact_prefix=)' "$work/$t.log" >&2 || true
+    else
+      tail -30 "$work/$t.log" >&2
+    fi
     # The failing input, base64-encoded: `base64 -d` turns it back into the
     # file that replays the finding (build-fuzz/bin/TARGET FILE).
     for found in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
