@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) into ./build-fuzz (or $TARVO_FUZZ_BUILD_DIR) and
-# runs each for SECONDS (default 60) on a copy of its seed corpus, in a
-# temporary folder of its own. A broken property or a sanitizer report fails.
+# runs each for SECONDS (default 60) on a copy of its corpus (tests/fuzz/corpus),
+# in a temporary folder of its own. A broken property or a sanitizer report
+# fails, with libFuzzer's report and the failing input.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,8 +29,23 @@ for t in "${targets[@]}"; do
     echo "$t: $runs executions in ${seconds} s, $cov"
   else
     echo "$t: FAILED" >&2
-    grep -m 20 -E 'property broken|ERROR|SUMMARY|runtime error' "$work/$t.log" >&2
-    tail -30 "$work/$t.log" >&2
+    # The report: from the first line of the finding to the sanitizer's or
+    # libFuzzer's summary, stack traces included; then libFuzzer's lines on
+    # the input. A log without such a line shows its end instead.
+    report=$(awk '/property broken|ERROR: |runtime error:/ {on = 1} on {print} on && /^SUMMARY: / {exit}' "$work/$t.log")
+    if [ -n "$report" ]; then
+      printf '%s\n' "$report" >&2
+      grep -E '^(MS: |artifact_prefix=)' "$work/$t.log" >&2 || true
+    else
+      tail -30 "$work/$t.log" >&2
+    fi
+    # The failing input, base64-encoded: `base64 -d` turns it back into the
+    # file that replays the finding (build-fuzz/bin/TARGET FILE).
+    for found in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
+      [ -f "$found" ] || continue
+      echo "$t: failing input ${found##*/} ($(stat -c %s "$found") bytes), base64:" >&2
+      base64 "$found" >&2
+    done
     status=1
   fi
 done

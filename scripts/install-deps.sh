@@ -15,9 +15,10 @@ run_packages=(
   libgl1-mesa-dev
   fonts-dejavu-core fonts-liberation fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
 )
-# Tests, sanitizers, fuzzing, benchmarks, the desktop files and the package.
+# Tests, sanitizers, fuzzing, benchmarks, the desktop files and the package;
+# ccache keeps compiles for the next build of the same kind (CMakeLists.txt).
 test_packages=(
-  clang libclang-rt-14-dev
+  ccache clang libclang-rt-14-dev
   xvfb xauth dbus dbus-x11 xdotool x11-utils twm xfonts-base
   at-spi2-core python3-pyatspi
   sox imagemagick ffmpeg gifsicle webp
