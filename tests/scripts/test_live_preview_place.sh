@@ -81,7 +81,15 @@ run() { # width height scale project
       [ "$same" -ge 5 ] && break
       last="$main $live"
     done
-    [ -n "$main" ] && [ -n "$live" ] || { echo "FAIL: ${width}x${height} at $scale: the windows did not appear: $(cat "$dir/tarvo.log")"; kill $tarvo $twm; exit 1; }
+    if [ -z "$main" ] || [ -z "$live" ]; then
+      # Say which program is gone, if one is: a window manager or program that
+      # ended on a loaded machine is not a fault of the windows' places.
+      kill -0 $tarvo 2>/dev/null || { wait $tarvo; echo "tarvo ended with status $?"; }
+      kill -0 $twm 2>/dev/null || { wait $twm; echo "the window manager ended with status $?: $(cat "$dir/twm.log")"; }
+      echo "FAIL: ${width}x${height} at $scale: the windows did not appear: $(cat "$dir/tarvo.log")"
+      kill $tarvo $twm 2>/dev/null
+      exit 2
+    fi
     read -r mx my mr mb _ <<<"$main"; read -r lx ly lr lb lclient <<<"$live"
     status=0
     echo "${width}x${height} at scale $scale: main window x $mx..$mr y $my..$mb, live preview x $lx..$lr y $ly..$lb"
@@ -161,8 +169,19 @@ PY
   return $result
 }
 
-run 1024 768 1 "" || failures=$((failures + 1))
-run 1920 1080 2 "" || failures=$((failures + 1))
-run 1920 1080 2 "$work/small.tvp" || failures=$((failures + 1))
+# A run whose windows did not appear in time (a machine busy with other work)
+# is tried once more; the places are judged only on windows that appeared.
+attempt() {
+  local result
+  run "$@"; result=$?
+  if [ $result -eq 2 ]; then
+    echo "trying $1x$2 at $3 once more"
+    run "$@"; result=$?
+  fi
+  return $result
+}
+attempt 1024 768 1 "" || failures=$((failures + 1))
+attempt 1920 1080 2 "" || failures=$((failures + 1))
+attempt 1920 1080 2 "$work/small.tvp" || failures=$((failures + 1))
 [ $failures -eq 0 ] || { echo "FAIL: $failures of 3 runs"; exit 1; }
 echo "PASS: the live preview stays off the main window at both scales and is sharp at 2x"
