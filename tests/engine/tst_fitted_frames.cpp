@@ -194,6 +194,7 @@ void TestFittedFrames::inkScalesAndEdgesStaySharp()
             const InkBox small = inkBoxOf(plain, cover);
             QVERIFY2(small.found, qPrintable(QStringLiteral("%1 on %2 shows no text").arg(look.name, effect)));
             const double edge1 = edgeWidthOf(plain, cover);
+            QVERIFY2(edge1 > 0, look.name); // the applet-size frame has edges to measure
             for (const Output &out : kOutputs) {
                 const QSize size = out.size.isEmpty() ? applet * 2 : out.size;
                 const OutputFit fit{applet, size, false};
@@ -208,6 +209,7 @@ void TestFittedFrames::inkScalesAndEdgesStaySharp()
                                              std::abs(ink.top - (at.y() + s * small.top)),
                                              std::abs(ink.bottom - (at.y() + s * small.bottom))});
                 const double edge = edgeWidthOf(big, cover);
+                QVERIFY2(edge > 0, out.name);
                 // The same frame enlarged as a picture, for comparison: the
                 // measure tells a blurred edge from a sharp one.
                 const QImage enlarged = plain.scaled(applet * s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -224,7 +226,11 @@ void TestFittedFrames::inkScalesAndEdgesStaySharp()
                     worstEdge = ratio;
                     worstEdgeCase = name;
                 }
-                leastBitmapEdge = std::min(leastBitmapEdge, edgeEnlarged / edge1);
+                // An enlarged picture of thin strokes may never reach full ink
+                // (no edge to measure: blurred past the measure), which says
+                // nothing about the drawn frame's edges.
+                if (edgeEnlarged > 0)
+                    leastBitmapEdge = std::min(leastBitmapEdge, edgeEnlarged / edge1);
             }
         }
     }
