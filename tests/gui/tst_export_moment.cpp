@@ -187,6 +187,41 @@ private slots:
         QCOMPARE(m_doubles->files->calls.last().offeredName, tempFile(QStringLiteral("moving at 2460 ms.png")));
     }
 
+    // With a picture size and "Transparent background" chosen, the moment is
+    // the frame that export would hold: drawn at that size, without the
+    // background, saved with its alpha.
+    void theMomentFollowsTheSizeAndTransparency()
+    {
+        ExportDialog *d = openDialog();
+        QList<OutputFit> fits;
+        d->setTransparentFrames(FittedFrameSource([&fits](double ms, const OutputFit &fit) {
+                                    fits << fit;
+                                    QImage image(fit.output, QImage::Format_ARGB32);
+                                    image.fill(Qt::transparent);
+                                    image.setPixelColor(fit.output.width() / 2, fit.output.height() / 2,
+                                                        QColor(255, 0, 0, int(ms) % 200 + 50));
+                                    return image;
+                                }),
+                                QColor(0, 0, 200));
+        d->setMoment(120);
+        click(d, "chkTransparent");
+        retype(d, "txtOutputWidth", "60");
+        retype(d, "txtOutputHeight", "90");
+        const QString path = tempFile(QStringLiteral("clear.png"));
+        m_doubles->files->answers << path;
+        click(d, "sscmdSaveMoment");
+        QCOMPARE(m_doubles->messages->count(), 0);
+        QCOMPARE(fits.size(), 1);
+        QCOMPARE(fits.first().applet, kSize);
+        QCOMPARE(fits.first().output, QSize(60, 90));
+        QVERIFY(m_drawn.isEmpty()); // the opaque frames were not asked
+        const QImage saved(path);
+        QCOMPARE(saved.size(), QSize(60, 90));
+        QVERIFY(saved.hasAlphaChannel());
+        QCOMPARE(qAlpha(saved.pixel(0, 0)), 0);
+        QCOMPARE(saved.pixelColor(30, 45), QColor(255, 0, 0, 170));
+    }
+
     void aFileDialogCancelledSavesNothing()
     {
         ExportDialog *d = openDialog();
