@@ -28,6 +28,27 @@ void putChunkHeader(std::vector<unsigned char> &out, const char *tag, quint32 si
     putLE(out, size, 4);
 }
 
+// The box of the pixels of `now` (rows `stride` pixels apart) that differ
+// from `before` (rows `w` apart), both `w` x `h`; empty when none do.
+QRect changedBox(const quint32 *now, qsizetype stride, const quint32 *before, int w, int h)
+{
+    QRect box;
+    for (int y = 0; y < h; ++y) {
+        const quint32 *row = now + y * stride;
+        const quint32 *was = before + size_t(y) * size_t(w);
+        int x0 = 0;
+        while (x0 < w && row[x0] == was[x0])
+            ++x0;
+        if (x0 == w)
+            continue;
+        int x1 = w - 1;
+        while (row[x1] == was[x1])
+            --x1;
+        box |= QRect(x0, y, x1 - x0 + 1, 1);
+    }
+    return box;
+}
+
 } // namespace
 
 WebPEncoder::WebPEncoder(QSize size, WebPOptions options)
@@ -199,25 +220,10 @@ bool WebPEncoder::addLossyAlpha(const std::vector<quint32> &argb, int startMs)
     const int w = m_size.width(), h = m_size.height();
     int left = 0, top = 0, right = w - 1, bottom = h - 1;
     if (!m_frames.empty()) {
-        left = w, top = h, right = -1, bottom = -1;
-        for (int y = 0; y < h; ++y) {
-            const quint32 *now = argb.data() + size_t(y) * size_t(w);
-            const quint32 *before = m_canvas.data() + size_t(y) * size_t(w);
-            int x0 = 0;
-            while (x0 < w && now[x0] == before[x0])
-                ++x0;
-            if (x0 == w)
-                continue;
-            int x1 = w - 1;
-            while (now[x1] == before[x1])
-                --x1;
-            left = std::min(left, x0);
-            right = std::max(right, x1);
-            top = std::min(top, y);
-            bottom = y;
-        }
-        if (right < 0)
+        const QRect box = changedBox(argb.data(), w, m_canvas.data(), w, h);
+        if (box.isEmpty())
             return true; // the frame before lasts longer
+        left = box.left(), top = box.top(), right = box.right(), bottom = box.bottom();
         left &= ~1;
         top &= ~1;
     }
@@ -276,20 +282,8 @@ bool WebPEncoder::addFrame(const QImage &frame, int startMs)
         m_raw.resize(size_t(w) * size_t(h));
         m_rawShown = m_raw;
     } else {
-        changed = QRect();
-        for (int y = 0; y < h; ++y) {
-            const quint32 *now = reinterpret_cast<const quint32 *>(frame.constScanLine(y));
-            const quint32 *before = m_raw.data() + size_t(y) * size_t(w);
-            int x0 = 0;
-            while (x0 < w && now[x0] == before[x0])
-                ++x0;
-            if (x0 == w)
-                continue;
-            int x1 = w - 1;
-            while (now[x1] == before[x1])
-                --x1;
-            changed |= QRect(x0, y, x1 - x0 + 1, 1);
-        }
+        changed = changedBox(reinterpret_cast<const quint32 *>(frame.constBits()), frame.bytesPerLine() / 4,
+                             m_raw.data(), w, h);
     }
     // A group's first frame is counted whole, the others where they changed.
     if (!m_palette) {
